@@ -1,0 +1,32 @@
+# The two commands of the README, and a few more for working on the game.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SNIPER := ./build/app/sniper
+
+.PHONY: play test deps build asan bench format clean
+
+play: build
+	$(SNIPER) $(ARGS)
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@cmake --preset default > /dev/null
+	@cmake --build --preset default -j $(JOBS)
+
+asan: deps
+	@cmake --preset asan > /dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: build
+	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	@find app engine game services tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,40 @@
+#include "engine/assets/asset.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+std::filesystem::path& rootPath() {
+    static std::filesystem::path p = std::filesystem::path(SNIPER_SOURCE_DIR) / "assets";
+    return p;
+}
+}  // namespace
+
+const std::filesystem::path& AssetKind::root() { return rootPath(); }
+void AssetKind::setRoot(std::filesystem::path root) { rootPath() = std::move(root); }
+
+void AssetKind::setLoader(Loader loader) {
+    loader_ = std::move(loader);
+    cache_.clear();
+}
+
+std::shared_ptr<const void> AssetKind::load(std::string_view name, std::string& error) const {
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    if (!loader_) {
+        error = "no " + name_ + " called \"" + std::string(name) + "\"";
+        return nullptr;
+    }
+    auto asset = loader_(name, error);
+    if (asset) cache_.emplace(std::string(name), asset);
+    return asset;
+}
+
+void AssetKind::put(const std::string& name, std::shared_ptr<const void> asset) { cache_[name] = std::move(asset); }
+
+void AssetKind::clearCache() { cache_.clear(); }
+
+void logAssetProblem(const AssetKind& kind, std::string_view name, const std::string& error) {
+    Log::error(kind.name() + " \"" + std::string(name) + "\": " + error);
+}
+
+}  // namespace engine

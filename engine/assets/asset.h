@@ -1,0 +1,72 @@
+#pragma once
+// Named, shared, read-only assets (templates, textures, sounds). Each asset type declares
+// `static AssetKind& assetKind()`, whose loader turns a name into the asset; loads are cached.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class AssetKind {
+public:
+    using Loader = std::function<std::shared_ptr<const void>(std::string_view name, std::string& error)>;
+
+    explicit AssetKind(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+    void setLoader(Loader loader);
+    // The cached asset, loading it on first use; null with a reason when it cannot be had.
+    std::shared_ptr<const void> load(std::string_view name, std::string& error) const;
+    // Adds or replaces an asset made in code.
+    void put(const std::string& name, std::shared_ptr<const void> asset);
+    void clearCache();
+
+    // Where asset files live (the project's assets/ folder unless changed).
+    static const std::filesystem::path& root();
+    static void setRoot(std::filesystem::path root);
+
+private:
+    std::string name_;
+    Loader loader_;
+    mutable std::map<std::string, std::shared_ptr<const void>, std::less<>> cache_;
+};
+
+// A field holding a named asset.
+template <class T>
+class Asset {
+public:
+    Asset() = default;
+    Asset(std::string name, std::shared_ptr<const T> asset) : name_(std::move(name)), asset_(std::move(asset)) {}
+    // Loads by name; empty when not found (the reason goes to the log).
+    static Asset load(std::string_view name);
+
+    const std::string& name() const { return name_; }
+    const T* get() const { return asset_.get(); }
+    const T* operator->() const { return asset_.get(); }
+    const T& operator*() const { return *asset_; }
+    explicit operator bool() const { return static_cast<bool>(asset_); }
+    std::shared_ptr<const void> shared() const { return asset_; }
+
+private:
+    std::string name_;
+    std::shared_ptr<const T> asset_;
+};
+
+void logAssetProblem(const AssetKind& kind, std::string_view name, const std::string& error);
+
+template <class T>
+Asset<T> Asset<T>::load(std::string_view name) {
+    std::string error;
+    auto p = T::assetKind().load(name, error);
+    if (!p) {
+        logAssetProblem(T::assetKind(), name, error);
+        return {};
+    }
+    return Asset(std::string(name), std::static_pointer_cast<const T>(p));
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/assets/json_file.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& error) {
+    try {
+        out = nlohmann::json::parse(text);
+        return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        // Work out line and column from the byte offset ourselves, so messages look the same
+        // whatever the library's wording.
+        size_t line = 1, col = 1;
+        size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        for (size_t i = 0; i < end; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string what = e.what();
+        // The library's message ends with its own reason after "parse error at ...: ".
+        if (size_t p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
+        error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": malformed JSON (" + what + ")";
+        return false;
+    }
+}
+
+bool readJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be opened";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseJsonText(text.str(), out, error);
+}
+
+std::string jsonPath(const std::string& parent, const std::string& key) {
+    return parent.empty() ? key : parent + "." + key;
+}
+
+std::string jsonPath(const std::string& parent, size_t index) { return parent + "[" + std::to_string(index) + "]"; }
+
+namespace {
+
+std::string shown(const nlohmann::json& j) {
+    std::string s = j.dump();
+    if (s.size() > 60) s = s.substr(0, 57) + "...";
+    return s;
+}
+
+bool numbers(const nlohmann::json& j, size_t minN, size_t maxN, float* out) {
+    if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+bool hexColor(const std::string& s, Color& c) {
+    if (s.size() != 7 && s.size() != 9) return false;
+    if (s[0] != '#') return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+        std::string part = s.substr(1 + i * 2, 2);
+        char* end = nullptr;
+        v[i] = static_cast<unsigned>(std::strtoul(part.c_str(), &end, 16));
+        if (*end) return false;
+    }
+    c = Color{v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+    return true;
+}
+
+}  // namespace
+
+bool jsonToValue(const FieldType& type, const nlohmann::json& j, Value& out, std::string& error,
+                 RefResolver* resolver) {
+    auto fail = [&] {
+        error = "expected " + describe(type) + ", got " + shown(j);
+        return false;
+    };
+    switch (type.kind) {
+        case Kind::Bool:
+            if (!j.is_boolean()) return fail();
+            out = j.get<bool>();
+            return true;
+        case Kind::Int:
+            if (!j.is_number_integer()) return fail();
+            out = j.get<int>();
+            return true;
+        case Kind::Float:
+            if (!j.is_number()) return fail();
+            out = j.get<float>();
+            return true;
+        case Kind::String:
+            if (!j.is_string()) return fail();
+            out = j.get<std::string>();
+            return true;
+        case Kind::Vec2: {
+            float v[2];
+            if (!numbers(j, 2, 2, v)) return fail();
+            out = Vec2(v[0], v[1]);
+            return true;
+        }
+        case Kind::Vec3:
+        case Kind::Rotation: {
+            float v[3];
+            if (!numbers(j, 3, 3, v)) return fail();
+            if (type.kind == Kind::Vec3) out = Vec3(v[0], v[1], v[2]);
+            else out = fromEuler(Vec3(v[0], v[1], v[2]));
+            return true;
+        }
+        case Kind::Color: {
+            Color c;
+            float v[4] = {1, 1, 1, 1};
+            if (j.is_string() && hexColor(j.get<std::string>(), c)) out = c;
+            else if (numbers(j, 3, 4, v)) out = Color{v[0], v[1], v[2], v[3]};
+            else return fail();
+            return true;
+        }
+        case Kind::Object:
+        case Kind::Component:
+        case Kind::Asset:
+            if (j.is_null()) {
+                if (type.kind == Kind::Object) out = ObjectRefValue{};
+                else if (type.kind == Kind::Component) out = ComponentRefValue{};
+                else out = AssetValue{};
+                return true;
+            }
+            if (!j.is_string()) return fail();
+            return parseText(type, j.get<std::string>(), out, error, resolver);
+        case Kind::List: {
+            if (!j.is_array()) return fail();
+            ValueList list;
+            for (size_t i = 0; i < j.size(); ++i) {
+                Value v;
+                if (!jsonToValue(*type.element, j[i], v, error, resolver)) {
+                    error = "item " + std::to_string(i) + ": " + error;
+                    return false;
+                }
+                list.push_back(std::move(v));
+            }
+            out = std::move(list);
+            return true;
+        }
+    }
+    return fail();
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/registry/value.h"
+
+namespace engine {
+
+// Reads and parses a JSON file. On failure `error` says why, with the line and column of a
+// syntax error ("line 3, column 7: ...").
+bool readJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
+bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& error);
+
+// Converts a JSON value to a field value of `type`. References are resolved through `resolver`.
+bool jsonToValue(const FieldType& type, const nlohmann::json& j, Value& out, std::string& error,
+                 RefResolver* resolver);
+
+// A JSON path for messages: "objects[0].components[1].FireRate".
+std::string jsonPath(const std::string& parent, const std::string& key);
+std::string jsonPath(const std::string& parent, size_t index);
+
+}  // namespace engine

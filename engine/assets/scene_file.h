@@ -1,0 +1,74 @@
+#pragma once
+// Builds the objects of a scene file or a template file (see docs/scene-format.md). Building can
+// run in one go or a few objects at a time (asynchronous loads). Every problem is collected with
+// the file, the JSON path and what was expected; a file with problems builds nothing usable and
+// the caller discards the target scene.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Component;
+class Scene;
+class SceneObject;
+
+class SceneBuilder {
+public:
+    enum class FileKind { Scene, Template };
+
+    SceneBuilder(Scene& target, std::filesystem::path file, FileKind kind = FileKind::Scene);
+    // From text already in memory; `label` names it in messages.
+    SceneBuilder(Scene& target, std::string label, std::string text, FileKind kind = FileKind::Scene);
+
+    // Builds about `budget` objects; true once everything is built (or it failed).
+    bool step(size_t budget);
+    // Builds the rest; true when the file had no problems.
+    bool finish();
+    bool isFinished() const { return phase_ == Phase::Done; }
+    bool failed() const { return !problems_.empty(); }
+    // 0..1 over reading, creating objects and setting their fields.
+    float progress() const;
+    const std::vector<std::string>& problems() const { return problems_; }
+    void logProblems() const;
+    Scene& scene() const { return scene_; }
+
+private:
+    enum class Phase { Read, Create, Fields, Done };
+    struct Pending {
+        Component* component;
+        const nlohmann::json* json;
+        std::string path;
+    };
+    struct Node {
+        const nlohmann::json* json;
+        int parent;
+        std::string path;
+        SceneObject* object = nullptr;
+        std::vector<Pending> components;
+    };
+
+    bool read();
+    void collect(const nlohmann::json& j, int parent, const std::string& path);
+    void create(Node& node);
+    void addComponents(Node& node, SceneObject& obj, bool mergeWithExisting);
+    void setFields(Node& node);
+    void problem(const std::string& path, const std::string& what);
+
+    Scene& scene_;
+    std::string label_;
+    std::filesystem::path file_;
+    std::string text_;
+    bool fromText_;
+    FileKind kind_;
+    Phase phase_ = Phase::Read;
+    nlohmann::json doc_;
+    std::vector<Node> nodes_;
+    size_t cursor_ = 0;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace engine {
+
+// Game time. Frame time and play time are scaled by the time scale; real time never is.
+// The physics step length is game seconds per step and may be changed while running.
+class Clock {
+public:
+    static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+    static constexpr float kDefaultPhysicsStep = 0.02f;
+    static constexpr float kMaxTimeScale = 100.0f;
+
+    // Starts a frame that took `realSeconds` of wall-clock (or simulated) time.
+    void beginFrame(double realSeconds);
+    // Advances the physics clock by one step.
+    void advancePhysics(float step) { physicsTime_ += step; }
+
+    float scale() const { return scale_; }
+    // Clamped to 0..100; a negative or non-finite scale is refused.
+    void setScale(float scale);
+
+    float frameTime() const { return frameTime_; }
+    float unscaledFrameTime() const { return unscaledFrameTime_; }
+    double playTime() const { return playTime_; }
+    double realTime() const { return realTime_; }
+    double physicsTime() const { return physicsTime_; }
+    float physicsStep() const { return physicsStep_; }
+    void setPhysicsStep(float step);
+    long long frameCount() const { return frameCount_; }
+
+private:
+    float scale_ = 1.0f;
+    float frameTime_ = 0.0f;
+    float unscaledFrameTime_ = 0.0f;
+    double playTime_ = 0.0;
+    double realTime_ = 0.0;
+    double physicsTime_ = 0.0;
+    float physicsStep_ = kDefaultPhysicsStep;
+    long long frameCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/core/game.h"
+
+#include <cstdlib>
+#include <thread>
+
+#include "engine/assets/asset.h"
+#include "engine/assets/scene_file.h"
+#include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
+
+namespace engine {
+namespace {
+// More steps than this in one frame means the step is tiny; the rest of the time is dropped
+// rather than stalling the frame.
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+// How many object nodes an asynchronous load builds per frame.
+constexpr size_t kAsyncBuildBudget = 64;
+}  // namespace
+
+std::filesystem::path Game::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "sniper";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "sniper";
+    return std::filesystem::current_path() / ".sniper-data";
+}
+
+Game::Game(GameOptions options)
+    : options_(std::move(options)),
+      dataDir_(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir),
+      scheduler_(clock_),
+      random_(options_.seed),
+      app_(*this) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec) Log::error("cannot create the data directory " + dataDir_.string() + ": " + ec.message());
+    if (options_.logToFile) Log::setFile((dataDir_ / "sniper.log").string());
+    prefs_ = std::make_unique<PreferenceStore>(dataDir_ / "prefs.json");
+    scene_ = std::make_unique<Scene>(this, "");
+}
+
+Game::~Game() {
+    scene_.reset();
+    scheduler_.clear();
+    subsystems_.clear();
+    if (options_.logToFile) Log::setFile("");
+}
+
+std::filesystem::path Game::scenePath(const std::string& name) {
+    return AssetKind::root() / "scenes" / (name + ".json");
+}
+
+void Game::loadScene(const std::string& name) { pendingLoad_ = name; }
+
+std::shared_ptr<SceneLoad> Game::loadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<SceneLoad>();
+    op->name = name;
+    asyncLoad_ = op;
+    return op;
+}
+
+bool Game::loadSceneNow(const std::string& name) {
+    auto next = std::make_unique<Scene>(this, name);
+    SceneBuilder builder(*next, scenePath(name));
+    if (!builder.finish()) {
+        builder.logProblems();
+        return false;
+    }
+    switchTo(std::move(next));
+    return true;
+}
+
+void Game::setScene(std::unique_ptr<Scene> scene) { switchTo(std::move(scene)); }
+
+void Game::switchTo(std::unique_ptr<Scene> next) {
+    std::unique_ptr<Scene> old = std::move(scene_);
+    for (auto& [root, rest] : old->takeSurvivors()) next->adopt(std::move(root), std::move(rest), *old);
+    scene_ = std::move(next);
+    old.reset();
+    scene_->activateAll();
+    for (auto& s : subsystems_) s->sceneChanged(*scene_);
+}
+
+void Game::advanceScene() {
+    if (!pendingLoad_.empty()) {
+        std::string name = std::move(pendingLoad_);
+        pendingLoad_.clear();
+        // A plain load supersedes an asynchronous one still under way.
+        if (asyncLoad_) {
+            asyncLoad_->failed_ = asyncLoad_->done_ = true;
+            asyncLoad_.reset();
+        }
+        loadSceneNow(name);
+        return;
+    }
+    stepAsyncLoad();
+}
+
+void Game::stepAsyncLoad() {
+    if (!asyncLoad_) return;
+    SceneLoad& op = *asyncLoad_;
+    if (!op.builder) {
+        op.scene = std::make_unique<Scene>(this, op.name);
+        op.builder = std::make_unique<SceneBuilder>(*op.scene, scenePath(op.name));
+    }
+    SceneBuilder& b = *op.builder;
+    if (!b.isFinished()) b.step(kAsyncBuildBudget);
+    if (b.failed()) {
+        b.logProblems();
+        op.builder.reset();
+        op.scene.reset();
+        op.failed_ = op.done_ = true;
+        asyncLoad_.reset();
+        return;
+    }
+    op.progress_ = std::max(op.progress_, b.progress());
+    if (b.isFinished() && op.allowSceneActivation) {
+        auto keep = std::move(asyncLoad_);
+        keep->builder.reset();
+        switchTo(std::move(keep->scene));
+        keep->done_ = true;
+    }
+}
+
+double Game::measureFrame() {
+    auto now = std::chrono::steady_clock::now();
+    if (!measuredOnce_) {
+        measuredOnce_ = true;
+        lastFrame_ = now;
+        return 1.0 / options_.fps;
+    }
+    int target = app_.targetFrameRate();
+    if (target > 0) {
+        auto minFrame = std::chrono::duration<double>(1.0 / target);
+        auto elapsed = now - lastFrame_;
+        if (elapsed < minFrame) {
+            std::this_thread::sleep_for(minFrame - elapsed);
+            now = std::chrono::steady_clock::now();
+        }
+    }
+    double dt = std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    return dt;
+}
+
+void Game::runFrame() { runFrame(options_.simulatedClock ? 1.0 / options_.fps : measureFrame()); }
+
+void Game::runFrame(double realSeconds) {
+    if (hasQuit_) return;
+    clock_.beginFrame(realSeconds);
+    for (auto& s : subsystems_) s->beginFrame(*this);
+
+    Scene& sc = *scene_;
+    sc.runPendingStarts();
+    physicsAccumulator_ += clock_.frameTime();
+    int steps = 0;
+    while (clock_.physicsStep() > 0 && physicsAccumulator_ >= clock_.physicsStep()) {
+        if (++steps > kMaxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0;
+            break;
+        }
+        float step = clock_.physicsStep();
+        physicsAccumulator_ -= step;
+        sc.runPendingStarts();
+        sc.dispatchPhysicsStep();
+        for (auto& s : subsystems_) s->physicsStep(sc, step);
+        clock_.advancePhysics(step);
+    }
+    sc.runPendingStarts();
+    sc.dispatchFrame();
+    scheduler_.runDue();
+    sc.dispatchAfterFrame();
+    for (auto& s : subsystems_) s->animate(sc);
+    sc.flushDestroyed();
+    for (auto& s : subsystems_) s->render(sc);
+
+    if (quitRequested_) {
+        finishQuit();
+        return;
+    }
+    advanceScene();
+}
+
+void Game::finishQuit() {
+    scene_->dispatchQuitting();
+    prefs_->save();
+    hasQuit_ = true;
+}
+
+void Game::run(long long maxFrames) {
+    for (long long n = 0; !hasQuit_ && (maxFrames < 0 || n < maxFrames); ++n) runFrame();
+}
+
+}  // namespace engine

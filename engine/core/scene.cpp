@@ -1,0 +1,370 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/assets/template.h"
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+#include "engine/core/scheduler.h"
+#include "engine/registry/type_registry.h"
+
+namespace engine {
+
+Scene::Scene(Game* game, std::string name) : game_(game), name_(std::move(name)) {}
+
+Scene::~Scene() {
+    // Unloading switches everything off first, while every object still exists.
+    for (auto& o : objects_)
+        if (o->live_ && o->activeInHierarchy_)
+            for (auto& c : o->components_)
+                if (c->created_ && c->enabled_) c->disabled();
+    objects_.clear();
+    for (auto it = extensionOrder_.rbegin(); it != extensionOrder_.rend(); ++it) extensions_.erase(*it);
+}
+
+SceneObject& Scene::addObject(std::unique_ptr<SceneObject> object, Transform* parent) {
+    SceneObject& o = *object;
+    o.sceneIndex_ = objects_.size();
+    objects_.push_back(std::move(object));
+    o.transform_.parent_ = parent;
+    o.attachToParent();
+    o.activeInHierarchy_ = o.activeSelf_ && (!parent || parent->object().activeInHierarchy_);
+    return o;
+}
+
+SceneObject& Scene::createObject(std::string name, Transform* parent) {
+    return addObject(std::make_unique<SceneObject>(this, std::move(name)), parent);
+}
+
+SceneObject& Scene::createUnborn(std::string name, Transform* parent) {
+    SceneObject& o = createObject(std::move(name), parent);
+    o.live_ = false;
+    return o;
+}
+
+void Scene::registerComponent(Component& c) {
+    Ref<Component> r(&c);
+    frameList_.push_back(r);
+    physicsList_.push_back(r);
+    afterFrameList_.push_back(r);
+    overlayList_.push_back(r);
+}
+
+void Scene::componentBecameActive(Component& c) {
+    if (!c.created_) {
+        c.created_ = true;
+        c.created();
+    }
+    if (c.enabled_ && c.object_->activeInHierarchy_) {
+        c.enabled();
+        if (c.enabled_ && c.object_->activeInHierarchy_) queueStart(c);
+    }
+}
+
+void Scene::queueStart(Component& c) {
+    if (c.started_ || c.queuedForStart_) return;
+    c.queuedForStart_ = true;
+    pendingStart_.push_back(Ref<Component>(&c));
+}
+
+void Scene::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const {
+    out.push_back(&root);
+    for (Transform* k : root.transform_.children()) collectSubtree(k->object(), out);
+}
+
+void Scene::activate(SceneObject& root) {
+    std::vector<SceneObject*> subtree;
+    collectSubtree(root, subtree);
+    // Objects that are live already (survivors of a load) have had their hooks.
+    std::erase_if(subtree, [](SceneObject* o) { return o->live_; });
+    for (SceneObject* o : subtree) o->live_ = true;
+    std::vector<Ref<SceneObject>> refs(subtree.begin(), subtree.end());
+    for (auto& r : refs) {
+        SceneObject* o = r.get();
+        if (!o || !o->activeInHierarchy_) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& c : comps)
+            if (Component* comp = c.get(); comp && o->activeInHierarchy_) componentBecameActive(*comp);
+    }
+}
+
+void Scene::activateAll() {
+    std::vector<Ref<SceneObject>> roots(roots_.begin(), roots_.end());
+    for (auto& r : roots)
+        if (SceneObject* o = r.get()) activate(*o);
+}
+
+void Scene::runPendingStarts() {
+    // Starts may instantiate objects whose components want starting too; they are handled in
+    // the same pass so nothing reaches a frame unstarted.
+    for (size_t guard = 0; !pendingStart_.empty() && guard < 64; ++guard) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c) continue;
+            c->queuedForStart_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->started();
+        }
+    }
+}
+
+template <class F>
+void Scene::dispatch(std::vector<Ref<Component>>& list, unsigned hook, F&& call) {
+    bool holes = false;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i].get();
+        if (!c || (c->unusedHooks_ & hook)) {
+            list[i].reset();
+            holes = true;
+            continue;
+        }
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        call(*c);
+    }
+    if (holes) std::erase_if(list, [](const Ref<Component>& r) { return !r; });
+}
+
+void Scene::dispatchPhysicsStep() {
+    dispatch(physicsList_, Component::kPhysicsStep, [](Component& c) { c.physicsStep(); });
+}
+void Scene::dispatchFrame() {
+    dispatch(frameList_, Component::kFrame, [](Component& c) { c.frame(); });
+}
+void Scene::dispatchAfterFrame() {
+    dispatch(afterFrameList_, Component::kAfterFrame, [](Component& c) { c.afterFrame(); });
+}
+void Scene::dispatchOverlay(Overlay& overlay) {
+    dispatch(overlayList_, Component::kPaintOverlay, [&](Component& c) { c.paintOverlay(overlay); });
+}
+
+void Scene::dispatchQuitting() {
+    std::vector<Ref<Component>> all;
+    for (auto& o : objects_)
+        if (o->live_ && o->activeInHierarchy_)
+            for (auto& c : o->components_)
+                if (c->created_) all.emplace_back(c.get());
+    for (auto& r : all)
+        if (Component* c = r.get()) c->quitting();
+}
+
+SceneObject* Scene::find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (SceneObject* r : roots_) {
+        if (r->name() != rootName) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->object();
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    visit([&](SceneObject& o) {
+        if (o.compareTag(tag)) found = &o;
+        return !found;
+    }, false);
+    return found;
+}
+
+std::vector<SceneObject*> Scene::findObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    visit([&](SceneObject& o) {
+        if (o.compareTag(tag)) out.push_back(&o);
+        return true;
+    }, false);
+    return out;
+}
+
+size_t Scene::countActiveWithTag(std::string_view tag) const {
+    size_t n = 0;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && o->compareTag(tag)) ++n;
+    return n;
+}
+
+// --- Copies ---
+
+SceneObject& Scene::cloneHierarchy(const SceneObject& original, Transform* parent) {
+    RemapTable remap;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    auto build = [&](auto& self, const SceneObject& src, Transform* under) -> SceneObject& {
+        SceneObject& copy = createUnborn(src.name(), under);
+        copy.tag_ = src.tag_;
+        copy.layer_ = src.layer_;
+        copy.activeSelf_ = src.activeSelf_;
+        copy.activeInHierarchy_ = copy.activeSelf_ && (!under || under->object().activeInHierarchy_);
+        copy.transform_.localPosition_ = src.transform_.localPosition_;
+        copy.transform_.localRotation_ = src.transform_.localRotation_;
+        copy.transform_.localScale_ = src.transform_.localScale_;
+        copy.transform_.touch();
+        remap.objects[&src] = &copy;
+        for (const auto& c : src.components_) {
+            const TypeInfo* type = c->typeInfo();
+            std::unique_ptr<Component> made = type ? type->create() : nullptr;
+            if (!made) {
+                Log::warn("copy of \"" + src.path() + "\": " + c->typeName() + " is not registered and is left out");
+                continue;
+            }
+            made->enabled_ = c->enabled_;
+            Component& placed = copy.attachComponent(std::move(made));
+            remap.components[c.get()] = &placed;
+            pairs.emplace_back(c.get(), &placed);
+        }
+        for (Transform* k : src.transform_.children()) self(self, k->object(), &copy.transform_);
+        return copy;
+    };
+    SceneObject& root = build(build, original, parent);
+    for (auto& [src, dst] : pairs) src->typeInfo()->copyFields(*src, *dst, remap);
+    return root;
+}
+
+SceneObject* Scene::instantiateUnborn(const Template& tmpl, Transform* parent) {
+    const SceneObject* proto = tmpl.prototype();
+    return proto ? &cloneHierarchy(*proto, parent) : nullptr;
+}
+
+SceneObject* Scene::instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation, Transform* parent) {
+    SceneObject* root = instantiateUnborn(tmpl, parent);
+    if (!root) return nullptr;
+    root->transform_.setPositionAndRotation(position, rotation);
+    activate(*root);
+    return root;
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, Transform* parent) {
+    Vec3 pos = original.transform().position();
+    Quat rot = original.transform().rotation();
+    SceneObject& root = cloneHierarchy(original, parent);
+    if (!parent) root.transform_.setPositionAndRotation(pos, rot);
+    activate(root);
+    return root;
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+    SceneObject& root = cloneHierarchy(original, parent);
+    root.transform_.setPositionAndRotation(position, rotation);
+    activate(root);
+    return root;
+}
+
+// --- Destruction ---
+
+void Scene::destroy(SceneObject& object) {
+    if (object.pendingDestroy_ || object.scene_ != this) return;
+    object.setPendingDestroyRecursive();
+    destroyObjects_.emplace_back(&object);
+}
+
+void Scene::destroy(SceneObject& object, float seconds) {
+    if (seconds <= 0) destroy(object);
+    else if (game_) game_->scheduler().destroyLater(object, seconds);
+}
+
+void Scene::destroy(Component& component) {
+    if (component.pendingDestroy_) return;
+    component.pendingDestroy_ = true;
+    destroyComponents_.emplace_back(&component);
+}
+
+void Scene::destroyNow(SceneObject& object) {
+    std::vector<SceneObject*> subtree;
+    collectSubtree(object, subtree);
+    for (SceneObject* o : subtree)
+        if (o->live_ && o->activeInHierarchy_)
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.created_ && c.enabled_) c.disabled();
+            }
+    object.detachFromParent();
+    for (SceneObject* o : subtree) {
+        size_t idx = o->sceneIndex_;
+        std::unique_ptr<SceneObject> owned = std::move(objects_[idx]);
+        if (idx + 1 != objects_.size()) {
+            objects_[idx] = std::move(objects_.back());
+            objects_[idx]->sceneIndex_ = idx;
+        }
+        objects_.pop_back();
+    }
+}
+
+void Scene::flushDestroyed() {
+    // Hooks run here may destroy more; keep going until nothing is left.
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponents_);
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            SceneObject& o = *c->object_;
+            if (o.live_ && o.activeInHierarchy_ && c->created_ && c->enabled_) c->disabled();
+            auto& list = o.components_;
+            auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        std::vector<Ref<SceneObject>> objs;
+        objs.swap(destroyObjects_);
+        for (auto& r : objs)
+            if (SceneObject* o = r.get()) destroyNow(*o);
+    }
+}
+
+// --- Moving between scenes ---
+
+std::vector<std::pair<std::unique_ptr<SceneObject>, std::vector<std::unique_ptr<SceneObject>>>> Scene::takeSurvivors() {
+    std::vector<std::pair<std::unique_ptr<SceneObject>, std::vector<std::unique_ptr<SceneObject>>>> out;
+    std::vector<SceneObject*> survivors;
+    for (SceneObject* r : roots_)
+        if (r->survivesLoads_ && !r->pendingDestroy_) survivors.push_back(r);
+    for (SceneObject* root : survivors) {
+        std::vector<SceneObject*> subtree;
+        collectSubtree(*root, subtree);
+        root->detachFromParent();
+        std::unique_ptr<SceneObject> ownedRoot;
+        std::vector<std::unique_ptr<SceneObject>> rest;
+        for (SceneObject* o : subtree) {
+            size_t idx = o->sceneIndex_;
+            std::unique_ptr<SceneObject> owned = std::move(objects_[idx]);
+            if (idx + 1 != objects_.size()) {
+                objects_[idx] = std::move(objects_.back());
+                objects_[idx]->sceneIndex_ = idx;
+            }
+            objects_.pop_back();
+            if (o == root) ownedRoot = std::move(owned);
+            else rest.push_back(std::move(owned));
+        }
+        out.emplace_back(std::move(ownedRoot), std::move(rest));
+    }
+    return out;
+}
+
+void Scene::adopt(std::unique_ptr<SceneObject> root, std::vector<std::unique_ptr<SceneObject>> subtree, Scene& from) {
+    std::vector<SceneObject*> moved;
+    auto take = [&](std::unique_ptr<SceneObject> o) {
+        o->scene_ = this;
+        o->sceneIndex_ = objects_.size();
+        moved.push_back(o.get());
+        objects_.push_back(std::move(o));
+    };
+    SceneObject* r = root.get();
+    take(std::move(root));
+    for (auto& o : subtree) take(std::move(o));
+    roots_.push_back(r);
+    for (SceneObject* o : moved)
+        for (auto& c : o->components_) {
+            registerComponent(*c);
+            c->queuedForStart_ = false;
+            if (!c->started_ && c->isActiveAndEnabled()) queueStart(*c);
+        }
+    for (SceneObject* o : moved)
+        for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->movedToScene(from);
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace engine {
+
+class Game;
+class Scene;
+
+// An engine module (window, renderer, physics, audio, input, ...) hooked into the game loop.
+// Subsystems run in the order they were added to the game.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    // Start of a frame: poll the window, devices and input.
+    virtual void beginFrame(Game&) {}
+    // After the components' physicsStep hooks, once per physics step of `step` game seconds.
+    virtual void physicsStep(Scene&, float /*step*/) {}
+    // After afterFrame(): animation and other per-frame engine work.
+    virtual void animate(Scene&) {}
+    // Draws the scene and its overlay and presents the frame.
+    virtual void render(Scene&) {}
+    // A new scene has replaced the old one.
+    virtual void sceneChanged(Scene&) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/prefs/preference_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+int PreferenceStore::getInt(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const int* i = std::get_if<int>(&it->second);
+    return i ? *i : fallback;
+}
+
+float PreferenceStore::getFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const float* f = std::get_if<float>(&it->second);
+    return f ? *f : fallback;
+}
+
+std::optional<PreferenceStore::Entry> PreferenceStore::get(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void PreferenceStore::setInt(const std::string& key, int value) { values_[key] = value; }
+void PreferenceStore::setFloat(const std::string& key, float value) { values_[key] = value; }
+void PreferenceStore::remove(const std::string& key) { values_.erase(key); }
+
+void PreferenceStore::load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        moveAside("it cannot be read");
+        return;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        moveAside("it is not a JSON object");
+        return;
+    }
+    std::map<std::string, Entry> read;
+    for (auto& [section, entries] : doc.items()) {
+        if ((section != "int" && section != "float") || !entries.is_object()) {
+            moveAside("unexpected entry \"" + section + "\"");
+            return;
+        }
+        for (auto& [key, v] : entries.items()) {
+            if (section == "int") {
+                if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX) {
+                    moveAside("\"" + key + "\" is not an integer");
+                    return;
+                }
+                read[key] = v.get<int>();
+            } else {
+                if (!v.is_number() || !std::isfinite(v.get<double>())) {
+                    moveAside("\"" + key + "\" is not a number");
+                    return;
+                }
+                read[key] = v.get<float>();
+            }
+        }
+    }
+    values_ = std::move(read);
+}
+
+void PreferenceStore::moveAside(const std::string& why) {
+    values_.clear();
+    std::filesystem::path aside = file_;
+    aside += ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec)
+        Log::error("preferences " + file_.string() + " are unreadable (" + why + ") and could not be moved aside: " +
+                   ec.message() + "; starting from defaults");
+    else
+        Log::error("preferences " + file_.string() + " are unreadable (" + why + "); moved to " + aside.string() +
+                   ", starting from defaults");
+}
+
+namespace {
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+bool PreferenceStore::save() {
+    nlohmann::json doc = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}};
+    for (const auto& [key, v] : values_) {
+        if (const int* i = std::get_if<int>(&v)) doc["int"][key] = *i;
+        else doc["float"][key] = std::get<float>(v);
+    }
+    std::string data = doc.dump(2) + "\n";
+    std::filesystem::path tmp = file_;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::error("cannot save preferences to " + tmp.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), file_.c_str()) != 0) {
+        Log::error("cannot save preferences to " + file_.string() + ": " + std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk too.
+    int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The persistent key-value store: integers and floats by key, kept in one JSON file. Saving
+// writes a temporary file, flushes it to disk and renames it over the old one, so the file on
+// disk is always either the last saved state or the one before it.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    using Entry = std::variant<int, float>;
+
+    // Reads the file; one that cannot be read is moved aside and the store starts empty.
+    explicit PreferenceStore(std::filesystem::path file);
+
+    bool has(const std::string& key) const { return values_.contains(key); }
+    // An integer key; `fallback` when missing or a float.
+    int getInt(const std::string& key, int fallback = 0) const;
+    // A float key; `fallback` when missing or an integer.
+    float getFloat(const std::string& key, float fallback = 0) const;
+    std::optional<Entry> get(const std::string& key) const;
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void remove(const std::string& key);
+
+    // Writes the store to disk. Once it has returned true the values survive a crash.
+    bool save();
+    const std::filesystem::path& file() const { return file_; }
+    size_t size() const { return values_.size(); }
+
+private:
+    void load();
+    void moveAside(const std::string& why);
+
+    std::filesystem::path file_;
+    std::map<std::string, Entry> values_;
+};
+
+}  // namespace engine

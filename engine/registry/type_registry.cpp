@@ -1,0 +1,133 @@
+#include "engine/registry/type_registry.h"
+
+namespace engine {
+
+const char* registeredName(std::type_index type) {
+    const TypeInfo* info = Registry::instance().of(type);
+    return info ? info->name().c_str() : type.name();
+}
+
+bool TypeInfo::isA(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        if (t->name_ == name) return true;
+    return false;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view name) const {
+    for (const auto& f : fields_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::method(std::string_view name, size_t argc) const {
+    for (const auto& m : methods_)
+        if (m.name == name && m.params.size() == argc) return &m;
+    return nullptr;
+}
+
+bool TypeInfo::hasMethod(std::string_view name) const {
+    for (const auto& m : methods_)
+        if (m.name == name) return true;
+    return false;
+}
+
+std::unique_ptr<Component> TypeInfo::create() const {
+    if (!create_) return nullptr;
+    auto c = create_();
+    if (c) c->type_ = this;
+    return c;
+}
+
+void TypeInfo::copyFields(const Component& src, Component& dst, const RemapTable& remap) const {
+    const void* s = self(src);
+    void* d = self(dst);
+    for (const auto& f : fields_) f.copy(s, d, remap);
+}
+
+namespace {
+// Brings an argument to the kind a parameter wants where that loses nothing.
+bool coerce(const FieldType& type, const Value& in, Value& out) {
+    if (type.kind == Kind::Float) {
+        if (const int* i = in.as<int>()) {
+            out = static_cast<float>(*i);
+            return true;
+        }
+        if (in.as<float>()) return out = in, true;
+        return false;
+    }
+    if (type.kind == Kind::Int) {
+        if (in.as<int>()) return out = in, true;
+        if (const float* f = in.as<float>(); f && *f == static_cast<float>(static_cast<int>(*f))) {
+            out = static_cast<int>(*f);
+            return true;
+        }
+        return false;
+    }
+    out = in;
+    return true;
+}
+}  // namespace
+
+bool TypeInfo::call(void* self, std::string_view name, const ValueList& args, Value* result,
+                    std::string& error) const {
+    const MethodInfo* m = method(name, args.size());
+    if (!m) {
+        error = hasMethod(name) ? name_ + "." + std::string(name) + " has no form taking " +
+                                      std::to_string(args.size()) + " argument(s)"
+                                : name_ + " has no method " + std::string(name);
+        return false;
+    }
+    ValueList converted(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!coerce(*m->params[i], args[i], converted[i])) {
+            error = "argument " + std::to_string(i + 1) + " of " + name_ + "." + std::string(name) + ": expected " +
+                    describe(*m->params[i]);
+            return false;
+        }
+    }
+    Value r = m->invoke(self, converted);
+    if (result) *result = std::move(r);
+    return true;
+}
+
+Registry& Registry::instance() {
+    static Registry r;
+    return r;
+}
+
+TypeInfo& Registry::insert(std::string name, std::type_index type) {
+    auto& slot = byName_[name];
+    slot = std::make_unique<TypeInfo>(name);
+    byType_[type] = slot.get();
+    return *slot;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::of(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const Registry::StaticTarget* Registry::findStatic(std::string_view name) const {
+    auto it = statics_.find(name);
+    return it == statics_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Registry::staticNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, _] : statics_) out.push_back(name);
+    return out;
+}
+
+std::vector<const TypeInfo*> Registry::componentTypes() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [_, t] : byName_)
+        if (t->isComponent()) out.push_back(t.get());
+    return out;
+}
+
+}  // namespace engine

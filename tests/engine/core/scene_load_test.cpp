@@ -1,0 +1,177 @@
+// Scene loads: survivors, asynchronous progress, reporting of bad files, and copies of objects.
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/template.h"
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+#include "tests/engine/core/recorder_fixture.h"
+#include "tests/support/test_env.h"
+
+using namespace engine;
+using core_test::Recorder;
+
+namespace {
+
+class SceneLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core_test::registerRecorder();
+        core_test::events().clear();
+    }
+    testing_support::TestGame t;
+};
+
+TEST_F(SceneLoading, SurvivorsMoveToTheNextSceneAndEverythingElseGoes) {
+    t.writeScene("First", R"({"objects": [
+        {"name": "Music", "survivesLoads": true, "components": [{"type": "Recorder", "label": "m"}],
+         "children": [{"name": "Speaker"}]},
+        {"name": "Menu", "components": [{"type": "Recorder", "label": "menu"}]}
+    ]})");
+    t.writeScene("Second", R"({"objects": [{"name": "Level"}]})");
+    ASSERT_TRUE(t.game().loadSceneNow("First"));
+    t.frames(1);
+    Ref<SceneObject> music(t.scene().find("Music")), menu(t.scene().find("Menu"));
+    t.game().loadScene("Second");
+    t.frames(1);
+    EXPECT_EQ(t.scene().name(), "Second");
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->scene(), &t.scene());
+    EXPECT_NE(t.scene().find("Music/Speaker"), nullptr);
+    EXPECT_FALSE(menu);
+    // The survivor keeps running without being created or started again.
+    core_test::events().clear();
+    t.frames(1);
+    EXPECT_EQ(core_test::events(), (std::vector<std::string>{"m:frame"}));
+}
+
+TEST_F(SceneLoading, AsynchronousProgressNeverGoesBackAndEndsDone) {
+    std::string objects;
+    for (int i = 0; i < 300; ++i) objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
+    t.writeScene("Big", "{\"objects\": [" + objects + "]}");
+    auto op = t.game().loadSceneAsync("Big");
+    op->allowSceneActivation = false;
+    float last = 0;
+    int framesAtOne = 0;
+    for (int i = 0; i < 100 && framesAtOne < 3; ++i) {
+        t.frames(1);
+        EXPECT_GE(op->progress(), last);
+        last = op->progress();
+        if (last == 1.0f) ++framesAtOne;
+    }
+    EXPECT_EQ(last, 1.0f);
+    EXPECT_FALSE(op->isDone()) << "activation was not allowed yet";
+    EXPECT_NE(t.scene().name(), "Big");
+    op->allowSceneActivation = true;
+    t.frames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(t.scene().name(), "Big");
+    EXPECT_EQ(t.scene().objectCount(), 300u);
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    const char* message;  // the logged problem, after "<file>: "
+};
+
+class LoaderErrors : public SceneLoading, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(LoaderErrors, ReportTheProblemAndKeepTheCurrentScene) {
+    const BadFile& c = GetParam();
+    t.writeScene("Good", R"({"objects": [{"name": "Still here"}]})");
+    t.writeScene("Bad", c.text);
+    ASSERT_TRUE(t.game().loadSceneNow("Good"));
+    LogCapture log;
+    EXPECT_FALSE(t.game().loadSceneNow("Bad"));
+    // Messages are compared by their start: the missing template's ends with a scratch path.
+    std::string expected = Game::scenePath("Bad").string() + ": " + c.message;
+    bool found = std::any_of(log.lines().begin(), log.lines().end(),
+                             [&](const std::string& l) { return l.rfind(expected, 0) == 0; });
+    EXPECT_TRUE(found) << "expected: " << expected << "\nlogged:\n" << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(t.scene().name(), "Good");
+    EXPECT_NE(t.scene().find("Still here"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoaderErrors,
+    ::testing::Values(
+        BadFile{"malformed", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+                "line 2, column 16: malformed JSON (syntax error while parsing object key - unexpected '}'; expected "
+                "string literal)"},
+        BadFile{"unknown_type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                "objects[0].components[0].type: unknown component type \"Nope\""},
+        BadFile{"unknown_field", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
+                "objects[0].components[0].lable: Recorder has no field \"lable\""},
+        BadFile{"wrong_type", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "pings": "two"}]}]})",
+                "objects[0].components[0].pings: expected an integer, got \"two\""},
+        BadFile{"missing_object",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": "Nowhere/Else"}]}]})",
+                "objects[0].components[0].other: no object at \"Nowhere/Else\""},
+        BadFile{"missing_component",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "partner": "B"}]}, {"name": "B"}]})",
+                "objects[0].components[0].partner: \"B\" has no Recorder component"},
+        BadFile{"missing_template", R"({"objects": [{"template": "Ghost"}]})",
+                "objects[0].template: no template \"Ghost\" (no file "},
+        BadFile{"unknown_key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+                "objects[0].postion: unknown key"},
+        BadFile{"bad_pose", R"({"objects": [{"name": "A", "children": [{"name": "B", "rotation": [1, 2]}]}]})",
+                "objects[0].children[0].rotation: expected Euler degrees [x, y, z], got [1,2]"},
+        BadFile{"nameless", R"({"objects": [{"tag": "Player"}]})", "objects[0]: an object needs a \"name\""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SceneLoading, EveryProblemOfAFileIsReported) {
+    t.writeScene("Bad", R"({"objects": [
+        {"name": "A", "components": [{"type": "Nope"}, {"type": "Recorder", "pings": 1.5}]},
+        {"name": "B", "layer": "No Such Layer"}
+    ]})");
+    LogCapture log;
+    EXPECT_FALSE(t.game().loadSceneNow("Bad"));
+    EXPECT_EQ(log.lines().size(), 3u) << ::testing::PrintToString(log.lines());
+}
+
+TEST_F(SceneLoading, CopiesRepointInternalReferencesAndKeepOutsideOnes) {
+    SceneObject& outside = t.scene().createObject("Outside");
+    SceneObject& root = t.scene().createObject("Root");
+    SceneObject& child = t.scene().createObject("Child", &root.transform());
+    auto& rootRec = root.addComponent<Recorder>();
+    auto& childRec = child.addComponent<Recorder>();
+    rootRec.label = "root";
+    rootRec.other = &child;
+    rootRec.partner = &childRec;
+    childRec.other = &outside;
+    childRec.pings = 7;
+    root.transform().setPosition(Vec3(1, 2, 3));
+
+    SceneObject& copy = t.scene().instantiate(root);
+    auto* copyRec = copy.getComponent<Recorder>();
+    SceneObject* copyChild = &copy.transform().child(0)->object();
+    ASSERT_NE(copyRec, nullptr);
+    EXPECT_EQ(copyRec->label, "root");
+    EXPECT_EQ(copyRec->other.get(), copyChild);
+    EXPECT_EQ(copyRec->partner.get(), copyChild->getComponent<Recorder>());
+    EXPECT_EQ(copyChild->getComponent<Recorder>()->other.get(), &outside);
+    EXPECT_EQ(copyChild->getComponent<Recorder>()->pings, 7);
+    EXPECT_EQ(copy.transform().position(), Vec3(1, 2, 3));
+}
+
+TEST_F(SceneLoading, TemplateInstancesInAScenePlaceTheTemplateAndOverrideItsFields) {
+    t.writeTemplate("Target", R"({"name": "Target", "tag": "enemy", "components": [{"type": "Recorder", "pings": 3}],
+                                  "children": [{"name": "Head"}]})");
+    t.writeScene("Range", R"({"objects": [
+        {"template": "Target", "name": "Near", "position": [0, 0, 50]},
+        {"template": "Target", "position": [0, 0, 100], "components": [{"type": "Recorder", "pings": 9}]}
+    ]})");
+    ASSERT_TRUE(t.game().loadSceneNow("Range"));
+    SceneObject* near = t.scene().find("Near");
+    SceneObject* far = t.scene().find("Target");
+    ASSERT_TRUE(near && far);
+    EXPECT_EQ(near->tag(), "enemy");
+    EXPECT_EQ(near->transform().position(), Vec3(0, 0, 50));
+    EXPECT_NE(t.scene().find("Near/Head"), nullptr);
+    EXPECT_EQ(near->getComponent<Recorder>()->pings, 3);
+    EXPECT_EQ(far->getComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(far->getComponent<Recorder>()->pings, 9);
+}
+
+}  // namespace

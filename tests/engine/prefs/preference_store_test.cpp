@@ -1,0 +1,124 @@
+// The preference store: values, recovery from bad files, and surviving a kill mid-save.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
+#include "tests/support/test_env.h"
+
+using namespace engine;
+using testing_support::TempDir;
+
+namespace {
+
+TEST(PreferenceStore, ValuesSurviveASaveAndAReload) {
+    TempDir dir;
+    auto file = dir.path() / "prefs.json";
+    {
+        PreferenceStore s(file);
+        s.setInt("currency", 100);
+        s.setFloat("volume", 0.15f);
+        s.setInt("gone", 1);
+        s.remove("gone");
+        ASSERT_TRUE(s.save());
+    }
+    PreferenceStore s(file);
+    EXPECT_EQ(s.getInt("currency"), 100);
+    EXPECT_FLOAT_EQ(s.getFloat("volume"), 0.15f);
+    EXPECT_FALSE(s.has("gone"));
+    // Missing keys, and keys of the other kind, give the default.
+    EXPECT_EQ(s.getInt("unlockedLevels"), 0);
+    EXPECT_EQ(s.getInt("unlockedLevels", 1), 1);
+    EXPECT_EQ(s.getInt("volume", 5), 5);
+    EXPECT_FLOAT_EQ(s.getFloat("currency", 2.5f), 2.5f);
+}
+
+struct CorruptCase {
+    const char* name;
+    const char* text;
+};
+
+class CorruptFiles : public ::testing::TestWithParam<CorruptCase> {};
+
+TEST_P(CorruptFiles, AreMovedAsideAndTheGameGoesOnFromDefaults) {
+    TempDir dir;
+    auto file = dir.write("prefs.json", GetParam().text);
+    LogCapture log;
+    PreferenceStore s(file);
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_EQ(s.getInt("currency", 0), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("moved to"), std::string::npos) << log.lines()[0];
+    EXPECT_FALSE(std::filesystem::exists(file));
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) ++aside;
+    EXPECT_EQ(aside, 1);
+    // The store works normally afterwards.
+    s.setInt("currency", 5);
+    EXPECT_TRUE(s.save());
+    EXPECT_EQ(PreferenceStore(file).getInt("currency"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorruptFiles,
+    ::testing::Values(CorruptCase{"empty", ""}, CorruptCase{"truncated", "{\"int\": {\"currency\": 1"},
+                      CorruptCase{"not_json", "currency=100"}, CorruptCase{"not_an_object", "[1, 2]"},
+                      CorruptCase{"string_value", R"({"int": {"currency": "lots"}})"},
+                      CorruptCase{"float_in_int", R"({"int": {"currency": 1.5}})"},
+                      CorruptCase{"unknown_section", R"({"int": {}, "strings": {"a": "b"}})"},
+                      CorruptCase{"too_big", R"({"int": {"currency": 99999999999}})"}),
+    [](const auto& info) { return info.param.name; });
+
+// A child process sets and saves a counter in a loop and reports each saved value; the parent
+// kills it at a random moment and reads the file. The file must always be whole and hold the
+// last reported value (or the one being saved when the kill came).
+TEST(PreferenceStore, AKillMidSaveNeverLosesASavedValue) {
+    TempDir dir;
+    auto file = dir.path() / "prefs.json";
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            PreferenceStore s(file);
+            for (int i = s.getInt("counter") + 1;; ++i) {
+                s.setInt("counter", i);
+                s.setFloat("half", static_cast<float>(i) / 2);
+                if (!s.save()) _exit(3);
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+        }
+        close(fds[1]);
+        int reported = 0, v;
+        ASSERT_EQ(read(fds[0], &v, sizeof v), static_cast<ssize_t>(sizeof v));
+        reported = v;
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        kill(pid, SIGKILL);
+        while (read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported = v;
+        close(fds[0]);
+        int status;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+
+        LogCapture log;
+        PreferenceStore s(file);
+        ASSERT_TRUE(log.lines().empty()) << "round " << round << ": " << log.lines()[0];
+        int saved = s.getInt("counter");
+        EXPECT_TRUE(saved == reported || saved == reported + 1) << "round " << round << ": file holds " << saved
+                                                                << ", child reported " << reported;
+        EXPECT_FLOAT_EQ(s.getFloat("half"), static_cast<float>(saved) / 2);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "tests/support/test_env.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/registration.h"
+#include "engine/assets/asset.h"
+#include "engine/assets/template.h"
+#include "engine/core/log.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    const char* base = std::getenv("SNIPER_TEST_TMP");
+    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
+    path_ = root / ("sniper-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::write(const std::string& relative, const std::string& text) const {
+    std::filesystem::path p = path_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+}
+
+TestGame::TestGame(std::uint32_t seed) : previousRoot_(engine::AssetKind::root()) {
+    app::registerAllTypes();
+    engine::Log::setQuiet(true);
+    engine::AssetKind::setRoot(assets_.path());
+    engine::Template::assetKind().clearCache();
+    engine::GameOptions options;
+    options.dataDir = data_.path();
+    options.seed = seed;
+    game_ = std::make_unique<engine::Game>(options);
+}
+
+TestGame::~TestGame() {
+    game_.reset();
+    engine::Template::assetKind().clearCache();
+    engine::AssetKind::setRoot(previousRoot_);
+}
+
+void TestGame::writeScene(const std::string& name, const std::string& json) const {
+    assets_.write("scenes/" + name + ".json", json);
+}
+
+void TestGame::writeTemplate(const std::string& name, const std::string& json) const {
+    assets_.write("templates/" + name + ".json", json);
+    engine::Template::assetKind().clearCache();
+}
+
+void TestGame::frames(int n) {
+    for (int i = 0; i < n; ++i) game_->runFrame();
+}
+
+void TestGame::seconds(double s) {
+    double until = game_->clock().playTime() + s;
+    // A guard against a time scale of 0 holding game time forever.
+    for (int i = 0; game_->clock().playTime() < until - 1e-9 && i < 1000000; ++i) game_->runFrame();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,50 @@
+#pragma once
+// Shared test helpers: scratch directories, a game with its own assets folder, and frame
+// stepping.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/game.h"
+
+namespace testing_support {
+
+// A fresh directory, removed when the object goes away.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// A headless game whose assets root is a scratch folder the test fills in; every type of the
+// project is registered.
+class TestGame {
+public:
+    explicit TestGame(std::uint32_t seed = 1);
+    ~TestGame();
+    engine::Game& game() { return *game_; }
+    engine::Scene& scene() { return game_->scene(); }
+    const TempDir& assets() const { return assets_; }
+    void writeScene(const std::string& name, const std::string& json) const;
+    void writeTemplate(const std::string& name, const std::string& json) const;
+    // Runs `n` frames of 1/60 s.
+    void frames(int n);
+    // Runs frames until `seconds` of game time have passed.
+    void seconds(double s);
+
+private:
+    TempDir assets_;
+    TempDir data_;
+    std::filesystem::path previousRoot_;
+    std::unique_ptr<engine::Game> game_;
+};
+
+}  // namespace testing_support
