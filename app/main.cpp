@@ -1,17 +1,13 @@
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "app/registration.h"
-#include "engine/assets/settings.h"
-#include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "app/app.h"
 
 int main(int argc, char** argv) {
-    engine::GameOptions options;
-    std::string firstScene = "MainMenu";
-    long long frames = -1;
+    app::AppOptions options;
+    // Until a window exists every run is headless.
+    options.headless = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -21,21 +17,15 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--headless") options.simulatedClock = true;
+        if (a == "--headless") options.headless = true;
         else if (a == "--data-dir") options.dataDir = value();
-        else if (a == "--scene") firstScene = value();
-        else if (a == "--frames") frames = std::atoll(value().c_str());
+        else if (a == "--scene") options.firstScene = value();
+        else if (a == "--frames") options.frames = std::atoll(value().c_str());
         else if (a == "--seed") options.seed = static_cast<std::uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
         else {
             std::fprintf(stderr, "usage: sniper [--headless] [--data-dir DIR] [--scene NAME] [--frames N] [--seed N]\n");
             return 2;
         }
     }
-    app::registerAllTypes();
-    engine::Settings::load();
-    options.logToFile = true;
-    engine::Game game(options);
-    if (!game.loadSceneNow(firstScene)) return 1;
-    game.run(frames < 0 ? 600 : frames);
-    return 0;
+    return app::runApp(options);
 }

@@ -124,6 +124,7 @@ struct DelayCase {
     int frames;  // frames of 1/60 s run after scheduling a call 1 s ahead
     int expectedPings;
 };
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
 
 class DelayedCalls : public Lifecycle, public ::testing::WithParamInterface<DelayCase> {};
 

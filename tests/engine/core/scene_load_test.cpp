@@ -74,6 +74,7 @@ struct BadFile {
     const char* text;
     const char* message;  // the logged problem, after "<file>: "
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class LoaderErrors : public SceneLoading, public ::testing::WithParamInterface<BadFile> {};
 

@@ -44,6 +44,7 @@ struct CorruptCase {
     const char* name;
     const char* text;
 };
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
 class CorruptFiles : public ::testing::TestWithParam<CorruptCase> {};
 

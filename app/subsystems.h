@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/app_options.h"
+
+namespace engine {
+class Game;
+}
+
+namespace app {
+
+// Adds the engine's subsystems to a game, real or null backends as the options say. The order
+// is the order they run in each frame.
+void addSubsystems(engine::Game& game, const AppOptions& options);
+
+}  // namespace app
