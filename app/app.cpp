@@ -7,6 +7,7 @@
 #include "engine/assets/settings.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
+#include "game/state/game_constants.h"
 
 namespace app {
 
@@ -14,6 +15,7 @@ int runApp(const AppOptions& options) {
     registerAllTypes();
     engine::Log::setEcho(options.verbose);
     engine::Settings::load();
+    game::GameConstants::setDefaults();
 
     engine::GameOptions go;
     go.dataDir = options.dataDir;

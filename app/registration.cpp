@@ -1,9 +1,13 @@
 #include "app/registration.h"
 
 #include "engine/registry/core_types.h"
+#include "game/game_types.h"
 
 namespace app {
 
-void registerAllTypes() { engine::registerCoreTypes(); }
+void registerAllTypes() {
+    engine::registerCoreTypes();
+    game::registerGameTypes();
+}
 
 }  // namespace app
