@@ -1,0 +1,68 @@
+#include "game/shooting/gun_handdle.h"
+
+#include "engine/core/scene_object.h"
+#include "game/shooting/fps_controller.h"
+
+namespace game {
+
+using namespace engine;
+
+void GunHanddle::started() {
+    if (Guns.empty())
+        for (Gun* gun : object().getComponentsInChildren<Gun>()) Guns.emplace_back(gun);
+    for (auto& ref : Guns) {
+        Gun* gun = ref.get();
+        Camera* cam = FPScamera.get();
+        if (!gun || !cam) continue;
+        gun->NormalCamera = cam;
+        gun->fovTemp = cam->fieldOfView;
+    }
+    SwitchGun(0);
+}
+
+void GunHanddle::SwitchGun(int index) {
+    // Refused while another camera (the bullet camera) has taken the view over.
+    Camera* cam = FPScamera.get();
+    if (!cam || !cam->isActiveAndEnabled()) return;
+    for (auto& ref : Guns)
+        if (Gun* gun = ref.get()) gun->SetActive(false);
+    if (index >= 0 && index < static_cast<int>(Guns.size())) {
+        GunIndex = index;
+        CurrentGun = Guns[static_cast<size_t>(index)];
+        if (Gun* gun = CurrentGun.get()) gun->SetActive(true);
+    }
+}
+
+void GunHanddle::SwitchGun() {
+    if (Guns.empty()) return;
+    SwitchGun((GunIndex + 1) % static_cast<int>(Guns.size()));
+}
+
+void GunHanddle::Reload() {
+    Gun* gun = CurrentGun.get();
+    if (gun && gun->gunState == Gun::kReady) gun->gunState = Gun::kReloadRequested;
+}
+
+void GunHanddle::ZoomAdjust(int delta) {
+    if (Gun* gun = CurrentGun.get()) gun->ZoomDelta(delta);
+}
+
+void GunHanddle::HoldBreath(int noiseMult) {
+    Gun* gun = CurrentGun.get();
+    if (!gun) return;
+    if (FPSController* view = gun->FPSmotor.get()) view->breathHolderValtarget = static_cast<float>(noiseMult);
+}
+
+void GunHanddle::reflect(TypeBuilder<GunHanddle>& t) {
+    t.field("FPScamera", &GunHanddle::FPScamera)
+        .field("Guns", &GunHanddle::Guns)
+        .field("GunIndex", &GunHanddle::GunIndex)
+        .field("CurrentGun", &GunHanddle::CurrentGun)
+        .method("SwitchGun", overload<int>(&GunHanddle::SwitchGun))
+        .method("SwitchGun", overload<>(&GunHanddle::SwitchGun))
+        .method("Reload", &GunHanddle::Reload)
+        .method("ZoomAdjust", &GunHanddle::ZoomAdjust)
+        .method("HoldBreath", &GunHanddle::HoldBreath);
+}
+
+}  // namespace game
