@@ -10,6 +10,7 @@
 #include "engine/ui/overlay.h"
 #include "game/shooting/crosshair.h"
 #include "game/shooting/fps_controller.h"
+#include "game/state/gameplay_pitch.h"
 
 namespace game {
 
@@ -152,7 +153,7 @@ void Gun::frame() {
         }
     }
 
-    if (AudioSource* source = audiosource.get()) source->pitch = std::max(clock().scale(), 0.5f);
+    if (AudioSource* source = audiosource.get()) source->pitch = gameplayPitch(clock().scale());
 }
 
 void Gun::runCycle(ClipPlayer& anim) {

@@ -1,10 +1,9 @@
 #include "game/shooting/shell_drop.h"
 
-#include <algorithm>
-
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "game/state/gameplay_pitch.h"
 
 namespace game {
 
@@ -17,7 +16,7 @@ void ShellDrop::started() {
 
 void ShellDrop::frame() {
     if (AudioSource* source = audiosource.get(); source && !Sounds.empty())
-        source->pitch = std::max(clock().scale(), 0.5f);
+        source->pitch = gameplayPitch(clock().scale());
 }
 
 void ShellDrop::touched(const Contact&) {

@@ -1,0 +1,225 @@
+#include "game/ballistics/as_action_camera.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics_world.h"
+#include "game/ballistics/as_action_preset.h"
+
+namespace game {
+
+using namespace engine;
+
+float AS_ActionCamera::now() const { return static_cast<float>(clock().realTime()); }
+
+Vec3 AS_ActionCamera::Direction(Vec3 point1, Vec3 point2) { return normalizedOrZero(point1 - point2); }
+
+void AS_ActionCamera::started() {
+    for (auto& p : ActionPresets)
+        if (AS_ActionPreset* preset = p.get()) preset->Initialize();
+    // The normal step, not the current one: the scene before may have been left in slow
+    // motion or paused, with the current step scaled down to match.
+    initialFixedTimeStep = clock().normalPhysicsStep();
+}
+
+Ref<AS_ActionPreset> AS_ActionCamera::GetPresets() {
+    if (ActionPresets.empty()) return {};
+    const int count = static_cast<int>(ActionPresets.size());
+    int index = random().range(0, count);
+    if (PresetIndex >= 0 && PresetIndex < count) index = PresetIndex;
+    return ActionPresets[static_cast<size_t>(index)];
+}
+
+void AS_ActionCamera::frame() {
+    Clock& c = clock();
+    float s = c.scale();
+    float n = s + (timeScaleTarget - s) * c.frameTime() * TimeChangeSpeed;
+    if (n >= 0 && n <= 100) c.setScale(n);
+    c.setPhysicsStep(initialFixedTimeStep * c.scale());
+
+    if (now() >= timeTemp + TimeDuration) ClearTarget();
+    if (now() >= slowtimeTemp + SlowTimeDuration) timeScaleTarget = 1;
+
+    if (cameraTemp) {
+        // Nothing else may take the view back during the action.
+        Camera* own = getComponent<Camera>();
+        for (auto& ref : cams)
+            if (Camera* cam = ref.get(); cam && cam != own) cam->setEnabled(false);
+    }
+}
+
+void AS_ActionCamera::physicsStep() {
+    Transform& t = transform();
+    t.setPosition(lerpClamped(t.position(), cameraPosition, std::clamp(Damping, 0.0f, 1.0f)));
+    t.lookAt(lookAtPosition + LookAtOffset);
+    updatePlacement();
+}
+
+bool AS_ActionCamera::blocksView(const SceneObject& hitObject) const {
+    return &hitObject != &object() && hitObject.layer() != IgnoreCameraLayer;
+}
+
+void AS_ActionCamera::updatePlacement() {
+    if (SceneObject* look = ObjectLookAt.get()) {
+        lookAtPosition = look->transform().position();
+        if (Follow) ObjectFollowing = look;
+    }
+    if (SceneObject* follow = ObjectFollowing.get())
+        cameraPosition = follow->transform().position() + normalizedOrZero(CameraOffset) * (Length + LengthOffset);
+
+    PhysicsWorld& world = PhysicsWorld::of(*scene());
+    RaycastHit hit;
+    const Vec3 from = lookAtPosition + LookAtOffset;
+    float d = glm::distance(from, cameraPosition);
+    if (d == 0) d = 2.0f;
+    if (world.raycast(from, -transform().forward(), d + 1, hit) && hit.collider &&
+        blocksView(hit.collider->object())) {
+        cameraPosition = hit.point;
+        CameraOffset = normalizedOrZero(hit.point - lookAtPosition);
+    }
+    if (world.raycast(transform().position(), axis::down, 1.0f, hit) && hit.collider &&
+        blocksView(hit.collider->object())) {
+        // Aim the next follow position at a point one unit above the ground under the camera.
+        Vec3 above(cameraPosition.x, hit.point.y + 1.0f, cameraPosition.z);
+        CameraOffset = normalizedOrZero(above - lookAtPosition);
+    }
+}
+
+void AS_ActionCamera::SetPosition(Vec3 position, bool blend) {
+    cameraPosition = position;
+    if (!blend) transform().setPosition(position);
+    if (SceneObject* look = ObjectLookAt.get()) CameraOffset = normalizedOrZero(position - look->transform().position());
+    updatePlacement();
+}
+
+void AS_ActionCamera::ActionBullet(float actionduration) {
+    TimeDuration = actionduration;
+    timeTemp = now();
+    setTarget();
+}
+
+void AS_ActionCamera::Slowmotion(float timescale, float slowduration) {
+    timeScaleTarget = timescale;
+    SlowTimeDuration = slowduration;
+    slowtimeTemp = now();
+}
+
+void AS_ActionCamera::SlowmotionNow(float timescale, float slowduration) {
+    Slowmotion(timescale, slowduration);
+    clock().setScale(timescale);
+}
+
+void AS_ActionCamera::TimeSet(float scale) { timeScaleTarget = scale; }
+
+void AS_ActionCamera::TimeSetNow(float scale) {
+    timeScaleTarget = scale;
+    clock().setScale(scale);
+}
+
+void AS_ActionCamera::SetLookAtPosition(Vec3 pos) {
+    lookAtPosition = pos;
+    ObjectLookAt = nullptr;
+}
+
+void AS_ActionCamera::setTarget() {
+    InAction = true;
+    CameraActive();
+    if (Camera* own = getComponent<Camera>()) own->setEnabled(true);
+    if (AudioListener* listener = getComponent<AudioListener>()) listener->setEnabled(true);
+}
+
+std::vector<Ref<Camera>> AS_ActionCamera::gatherCameras() const {
+    std::vector<Ref<Camera>> out;
+    for (Camera* cam : scene()->findObjectsOfType<Camera>()) out.emplace_back(cam);
+    return out;
+}
+
+void AS_ActionCamera::CameraActive() {
+    if (cameraTemp) return;
+    cams = gatherCameras();
+    cameraEnabledTemp.clear();
+    audiolistenerEnabledTemp.clear();
+    for (auto& ref : cams) {
+        Camera* cam = ref.get();
+        AudioListener* listener = cam->getComponent<AudioListener>();
+        cameraEnabledTemp.push_back(cam->isEnabled());
+        audiolistenerEnabledTemp.push_back(listener ? listener->isEnabled() : false);
+        cam->setEnabled(false);
+        if (listener) listener->setEnabled(false);
+    }
+    cameraTemp = true;
+}
+
+void AS_ActionCamera::CameraRestore() {
+    if (!cameraTemp) return;
+    cameraTemp = false;
+    cams = gatherCameras();
+    // A changed set of cameras cannot be matched up with what was remembered.
+    if (cams.empty() || cameraEnabledTemp.empty() || cams.size() != cameraEnabledTemp.size()) return;
+    for (size_t i = 0; i < cams.size(); ++i) {
+        Camera* cam = cams[i].get();
+        cam->setEnabled(cameraEnabledTemp[i]);
+        if (AudioListener* listener = cam->getComponent<AudioListener>())
+            listener->setEnabled(i < audiolistenerEnabledTemp.size() && audiolistenerEnabledTemp[i]);
+    }
+}
+
+void AS_ActionCamera::ClearTarget() {
+    Follow = InAction = Detected = HitTarget = false;
+    LengthOffset = 0;
+    ObjectFollowing = nullptr;
+    ObjectLookAtRoot = nullptr;
+    ObjectLookAt = nullptr;
+    LookAtOffset = Vec3(0);
+    CameraRestore();
+}
+
+void AS_ActionCamera::reflect(TypeBuilder<AS_ActionCamera>& t) {
+    t.field("ActionPresets", &AS_ActionCamera::ActionPresets)
+        .field("PresetIndex", &AS_ActionCamera::PresetIndex)
+        .field("ObjectLookAt", &AS_ActionCamera::ObjectLookAt)
+        .field("ObjectFollowing", &AS_ActionCamera::ObjectFollowing)
+        .field("ObjectLookAtRoot", &AS_ActionCamera::ObjectLookAtRoot)
+        .field("Follow", &AS_ActionCamera::Follow)
+        .field("InAction", &AS_ActionCamera::InAction)
+        .field("Detected", &AS_ActionCamera::Detected)
+        .field("HitTarget", &AS_ActionCamera::HitTarget)
+        .field("TimeDuration", &AS_ActionCamera::TimeDuration)
+        .field("SlowTimeDuration", &AS_ActionCamera::SlowTimeDuration)
+        .field("TimeChangeSpeed", &AS_ActionCamera::TimeChangeSpeed)
+        .field("timeScaleTarget", &AS_ActionCamera::timeScaleTarget)
+        .field("timeTemp", &AS_ActionCamera::timeTemp)
+        .field("slowtimeTemp", &AS_ActionCamera::slowtimeTemp)
+        .field("Length", &AS_ActionCamera::Length)
+        .field("LengthOffset", &AS_ActionCamera::LengthOffset)
+        .field("Damping", &AS_ActionCamera::Damping)
+        .field("IgnoreCameraLayer", &AS_ActionCamera::IgnoreCameraLayer)
+        .field("CameraOffset", &AS_ActionCamera::CameraOffset)
+        .field("cameraPosition", &AS_ActionCamera::cameraPosition)
+        .field("lookAtPosition", &AS_ActionCamera::lookAtPosition)
+        .field("LookAtOffset", &AS_ActionCamera::LookAtOffset)
+        .field("cams", &AS_ActionCamera::cams)
+        .field("cameraEnabledTemp", &AS_ActionCamera::cameraEnabledTemp)
+        .field("audiolistenerEnabledTemp", &AS_ActionCamera::audiolistenerEnabledTemp)
+        .field("cameraTemp", &AS_ActionCamera::cameraTemp)
+        .staticField("initialFixedTimeStep", &AS_ActionCamera::initialFixedTimeStep)
+        .method("GetPresets", &AS_ActionCamera::GetPresets)
+        .method("ActionBullet", &AS_ActionCamera::ActionBullet)
+        .method("Slowmotion", &AS_ActionCamera::Slowmotion)
+        .method("SlowmotionNow", &AS_ActionCamera::SlowmotionNow)
+        .method("TimeSet", &AS_ActionCamera::TimeSet)
+        .method("TimeSetNow", &AS_ActionCamera::TimeSetNow)
+        .method("SetLookAtPosition", &AS_ActionCamera::SetLookAtPosition)
+        .method("SetPosition", &AS_ActionCamera::SetPosition)
+        .method("setTarget", &AS_ActionCamera::setTarget)
+        .method("CameraActive", &AS_ActionCamera::CameraActive)
+        .method("CameraRestore", &AS_ActionCamera::CameraRestore)
+        .method("ClearTarget", &AS_ActionCamera::ClearTarget)
+        .staticMethod("Direction", &AS_ActionCamera::Direction);
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/ballistics/as_bullet_hiter.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "game/ballistics/as_sound_on_hit.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+constexpr float kEmitterLifetime = 3.0f;
+}
+
+void AS_BulletHiter::created() {
+    if (!RootObject) RootObject = &transform().root().object();
+}
+
+void AS_BulletHiter::OnHit(const RaycastHit&, AS_Bullet&) {}
+
+void AS_BulletHiter::AddAudio(Vec3 point) {
+    SceneObject& emitter = scene()->createObject("SoundHit");
+    emitter.transform().setPosition(point);
+    AudioSource& source = emitter.addComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.spatial = true;
+    emitter.addComponent<AS_SoundOnHit>().Sounds = Sounds;
+    destroy(emitter, kEmitterLifetime);
+}
+
+}  // namespace game
