@@ -21,7 +21,9 @@ namespace {
 
 volatile std::sig_atomic_t interruptRequested = 0;
 
-void onInterrupt(int) { interruptRequested = 1; }
+void onInterrupt(int) {
+    interruptRequested = 1;
+}
 
 }  // namespace
 
@@ -63,8 +65,10 @@ int runApp(const AppOptions& requested) {
     InGameConsole overlay(console);
     if (auto* pump = game.subsystem<engine::EventPump>()) overlay.attach(*pump);
     for (const ScriptSource& s : options.scripts) {
-        if (s.commandList) console.addCommandList(s.label, s.text);
-        else console.addScript(s.label, s.text);
+        if (s.commandList)
+            console.addCommandList(s.label, s.text);
+        else
+            console.addScript(s.label, s.text);
     }
 
     if (!game.loadSceneNow(options.firstScene)) {

@@ -4,6 +4,8 @@
 
 namespace app {
 
-void registerAppTypes() { engine::Registry::instance().add<ScriptProbe>("ScriptProbe"); }
+void registerAppTypes() {
+    engine::Registry::instance().add<ScriptProbe>("ScriptProbe");
+}
 
 }  // namespace app

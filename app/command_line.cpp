@@ -19,16 +19,19 @@ struct Flag {
 
 const Flag kFlags[] = {
     {"--headless", nullptr, "no window and no sound; a simulated clock of 1/fps seconds per frame"},
-    {"--offscreen", nullptr, "draw through SDL's offscreen video driver (software GL), for machines without a display"},
+    {"--offscreen", nullptr,
+     "draw through SDL's offscreen video driver (software GL), for machines without a display"},
     {"--data-dir", "DIR", "where preferences, the log and screenshots live (default $XDG_DATA_HOME/sniper)"},
     {"--seed", "N", "seed of the game's random numbers (0 to 4294967295)"},
-    {"--script", "FILE", "run the console commands in FILE once the first scene has started; repeatable, run in order"},
+    {"--script", "FILE",
+     "run the console commands in FILE once the first scene has started; repeatable, run in order"},
     {"-c", "\"CMD; CMD\"", "run console commands separated by ';' (in order with --script)"},
     {"--scene", "NAME", "the first scene (default MainMenu)"},
     {"--frames", "N", "run N frames, then quit"},
     {"--screenshot", "FILE", "save a PNG of the last frame (with --frames; not with --headless)"},
     {"--fps", "N", "frame rate of the simulated clock of --headless (default 60)"},
-    {"--assets", "DIR", "find scene and template files in DIR before the game's own (test scenes, levels in the works)"},
+    {"--assets", "DIR",
+     "find scene and template files in DIR before the game's own (test scenes, levels in the works)"},
     {"--verbose", nullptr, "echo every engine log line to stdout as \"log: TEXT\""},
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
@@ -94,17 +97,26 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
             return bad(name + " " + flag->value + ": expected " + expected + ", got \"" + value + "\"");
         };
 
-        if (name == "--help") cl.action = CommandLine::Action::Help;
-        else if (name == "--version") cl.action = CommandLine::Action::Version;
-        else if (name == "--headless") o.headless = true;
-        else if (name == "--offscreen") o.offscreen = true;
-        else if (name == "--verbose") o.verbose = true;
+        if (name == "--help")
+            cl.action = CommandLine::Action::Help;
+        else if (name == "--version")
+            cl.action = CommandLine::Action::Version;
+        else if (name == "--headless")
+            o.headless = true;
+        else if (name == "--offscreen")
+            o.offscreen = true;
+        else if (name == "--verbose")
+            o.verbose = true;
         else if (name == "--data-dir" || name == "--assets" || name == "--screenshot" || name == "--scene") {
             if (value.empty()) return badValue(name == "--scene" ? "a scene name" : "a path");
-            if (name == "--data-dir") o.dataDir = value;
-            else if (name == "--assets") o.assets = value;
-            else if (name == "--screenshot") o.screenshot = value;
-            else o.firstScene = value;
+            if (name == "--data-dir")
+                o.dataDir = value;
+            else if (name == "--assets")
+                o.assets = value;
+            else if (name == "--screenshot")
+                o.screenshot = value;
+            else
+                o.firstScene = value;
         } else if (name == "--seed") {
             unsigned long long n;
             if (!parseWhole(value, 0xffffffffull, n)) return badValue("a whole number from 0 to 4294967295");
@@ -122,7 +134,8 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
         } else if (name == "--script") {
             ScriptSource s{value, "", false};
             std::string why;
-            if (!readFile(value, s.text, why)) return bad("--script " + value + ": cannot be read (" + why + ")");
+            if (!readFile(value, s.text, why))
+                return bad("--script " + value + ": cannot be read (" + why + ")");
             o.scripts.push_back(std::move(s));
         } else if (name == "-c") {
             o.scripts.push_back(ScriptSource{"-c", value, true});
@@ -162,6 +175,8 @@ std::string helpText() {
     return s;
 }
 
-std::string versionText() { return std::string("sniper ") + SNIPER_VERSION; }
+std::string versionText() {
+    return std::string("sniper ") + SNIPER_VERSION;
+}
 
 }  // namespace app

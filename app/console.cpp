@@ -56,7 +56,9 @@ void Console::queueScriptLines(const std::string& label, const std::vector<std::
     scriptsQueued_ = true;
 }
 
-void Console::addScript(const std::string& label, std::string_view text) { queueScriptLines(label, splitLines(text)); }
+void Console::addScript(const std::string& label, std::string_view text) {
+    queueScriptLines(label, splitLines(text));
+}
 
 void Console::addCommandList(const std::string& label, std::string_view text) {
     queueScriptLines(label, splitCommands(text));
@@ -93,7 +95,9 @@ void Console::runOne(const Pending& p) {
     place_ = p.place;
 
     const Command* command = find(tokens.front());
-    if (!command) return report(p, CommandResult::error("unknown command \"" + tokens.front() + "\" (help lists them)"));
+    if (!command)
+        return report(p,
+                      CommandResult::error("unknown command \"" + tokens.front() + "\" (help lists them)"));
     std::span<const std::string> args(tokens.data() + 1, tokens.size() - 1);
     if (args.size() < command->minArgs || args.size() > command->maxArgs)
         return report(p, CommandResult::error("usage: " + command->usage));
@@ -112,8 +116,10 @@ void Console::runOne(const Pending& p) {
 
 void Console::report(const Pending& p, const CommandResult& r) {
     const char* word = nullptr;
-    if (r.kind() == CommandResult::Kind::Fail) word = "FAIL ";
-    else if (r.kind() == CommandResult::Kind::Error) word = "ERROR ";
+    if (r.kind() == CommandResult::Kind::Fail)
+        word = "FAIL ";
+    else if (r.kind() == CommandResult::Kind::Error)
+        word = "ERROR ";
     if (!word) return;
     print(word + p.place.label + ":" + std::to_string(p.place.line) + ": " + r.message());
     if (p.script && status_ == 0) status_ = r.kind() == CommandResult::Kind::Fail ? 1 : 2;
@@ -144,6 +150,8 @@ std::span<const std::string> Console::logWindow() const {
     return std::span<const std::string>(lines.data() + from, lines.size() - from);
 }
 
-void Console::markLog() { logMark_ = log_->lines().size(); }
+void Console::markLog() {
+    logMark_ = log_->lines().size();
+}
 
 }  // namespace app

@@ -28,7 +28,7 @@ class Console;
 
 // What a handler reports back.
 class CommandResult {
-public:
+  public:
     enum class Kind { Done, Wait, Fail, Error };
 
     static CommandResult done() { return CommandResult(Kind::Done); }
@@ -43,7 +43,7 @@ public:
     const std::string& message() const { return message_; }
     const std::function<bool()>& finished() const { return finished_; }
 
-private:
+  private:
     explicit CommandResult(Kind kind) : kind_(kind) {}
     Kind kind_;
     std::string message_;
@@ -75,7 +75,7 @@ struct SourcePlace {
 };
 
 class Console {
-public:
+  public:
     static constexpr size_t kOutputLines = 2000;
 
     explicit Console(engine::Game& game);
@@ -125,7 +125,7 @@ public:
     std::span<const std::string> logWindow() const;
     void markLog();
 
-private:
+  private:
     struct Pending {
         SourcePlace place;
         std::string text;

@@ -4,6 +4,8 @@
 
 namespace app {
 
-void addConsoleCommands(Console& console) { addCoreCommands(console); }
+void addConsoleCommands(Console& console) {
+    addCoreCommands(console);
+}
 
 }  // namespace app

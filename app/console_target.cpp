@@ -30,11 +30,15 @@ std::vector<engine::Component*> componentsOf(const engine::TypeInfo& type, const
         for (const auto& c : o.components())
             if (!c->isPendingDestroy() && type.accepts(*c)) out.push_back(c.get());
     };
-    if (only) collect(*only);
-    else scene.visit([&](engine::SceneObject& o) {
-        collect(o);
-        return true;
-    }, true);
+    if (only)
+        collect(*only);
+    else
+        scene.visit(
+            [&](engine::SceneObject& o) {
+                collect(o);
+                return true;
+            },
+            true);
     return out;
 }
 
@@ -122,9 +126,12 @@ bool splitMember(std::string_view text, std::string& target, std::string& member
     size_t dot = std::string_view::npos;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '[') ++depth;
-        else if (c == ']') --depth;
-        else if (c == '.' && depth == 0) dot = i;
+        if (c == '[')
+            ++depth;
+        else if (c == ']')
+            --depth;
+        else if (c == '.' && depth == 0)
+            dot = i;
     }
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size()) {
         error = "\"" + std::string(text) + "\" is not TARGET.NAME";
@@ -159,7 +166,9 @@ bool FieldAccess::bind(const ConsoleTarget& target, std::string_view fieldText, 
     return true;
 }
 
-const engine::FieldType& FieldAccess::type() const { return index_ ? *field_->type->element : *field_->type; }
+const engine::FieldType& FieldAccess::type() const {
+    return index_ ? *field_->type->element : *field_->type;
+}
 
 bool FieldAccess::readList(engine::ValueList& out, std::string& error) const {
     engine::Value whole = field_->get(target_.self);

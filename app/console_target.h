@@ -32,7 +32,7 @@ bool splitMember(std::string_view text, std::string& target, std::string& member
 
 // One registered field of a target, or one item of it when the field is a list.
 class FieldAccess {
-public:
+  public:
     bool bind(const ConsoleTarget& target, std::string_view fieldText, std::string& error);
 
     // The kind of value read and written: the field's, or its items' when indexed.
@@ -40,7 +40,7 @@ public:
     bool read(engine::Value& out, std::string& error) const;
     bool write(const engine::Value& value, std::string& error) const;
 
-private:
+  private:
     bool readList(engine::ValueList& out, std::string& error) const;
 
     ConsoleTarget target_;

@@ -27,8 +27,10 @@ bool tokenize(std::string_view line, std::vector<std::string>& tokens, std::stri
             continue;
         }
         inToken = true;
-        if (c == '"') quoted = true;
-        else current += c;
+        if (c == '"')
+            quoted = true;
+        else
+            current += c;
     }
     if (quoted) {
         error = "a quote is not closed";

@@ -86,7 +86,8 @@ bool matches(const Value& expected, const Value& actual) {
 const engine::FieldType& expectationType(const engine::FieldType& type) {
     static const engine::FieldType numberList{engine::Kind::List, &engine::Codec<float>::type()};
     if (type.kind == engine::Kind::Int) return engine::Codec<float>::type();
-    if (type.kind == engine::Kind::List && type.element && type.element->kind == engine::Kind::Int) return numberList;
+    if (type.kind == engine::Kind::List && type.element && type.element->kind == engine::Kind::Int)
+        return numberList;
     return type;
 }
 
@@ -143,7 +144,8 @@ CommandResult load(CommandContext& c) {
 
 CommandResult frames(CommandContext& c) {
     long long n;
-    if (!parseCount(c.args[0], n)) return CommandResult::error("frames needs a whole number, got \"" + c.args[0] + "\"");
+    if (!parseCount(c.args[0], n))
+        return CommandResult::error("frames needs a whole number, got \"" + c.args[0] + "\"");
     return framesPassed(c.game, n);
 }
 
@@ -161,7 +163,8 @@ CommandResult get(CommandContext& c) {
     FieldAccess field;
     std::string error;
     Value v;
-    if (!bindField(c.game, c.args[0], field, error) || !field.read(v, error)) return CommandResult::error(error);
+    if (!bindField(c.game, c.args[0], field, error) || !field.read(v, error))
+        return CommandResult::error(error);
     c.console.print(c.args[0] + " = " + engine::toText(v));
     return CommandResult::done();
 }
@@ -184,9 +187,10 @@ CommandResult call(CommandContext& c) {
     size_t argc = c.args.size() - 1;
     const engine::MethodInfo* m = target.type->method(method, argc);
     if (!m) {
-        if (!target.type->hasMethod(method)) return CommandResult::error(target.type->name() + " has no method " + method);
-        return CommandResult::error(target.type->name() + "." + method + " has no form taking " + std::to_string(argc) +
-                                    (argc == 1 ? " argument" : " arguments"));
+        if (!target.type->hasMethod(method))
+            return CommandResult::error(target.type->name() + " has no method " + method);
+        return CommandResult::error(target.type->name() + "." + method + " has no form taking " +
+                                    std::to_string(argc) + (argc == 1 ? " argument" : " arguments"));
     }
     engine::ValueList args(argc);
     for (size_t i = 0; i < argc; ++i) {
@@ -202,7 +206,8 @@ CommandResult expect(CommandContext& c) {
     FieldAccess field;
     std::string error;
     Value actual, expected;
-    if (!bindField(c.game, c.args[0], field, error) || !field.read(actual, error)) return CommandResult::error(error);
+    if (!bindField(c.game, c.args[0], field, error) || !field.read(actual, error))
+        return CommandResult::error(error);
     if (!parseAs(expectationType(field.type()), c.args[1], expected, error, c.game))
         return CommandResult::error(error);
     if (matches(expected, actual)) return CommandResult::done();
@@ -222,8 +227,10 @@ CommandResult prefs(CommandContext& c) {
     if (sub == "get" || sub == "delete") {
         if (n != 2) return usage();
         const std::string& key = c.args[1];
-        if (sub == "get") c.console.print("prefs." + key + " = " + prefText(store.get(key)));
-        else store.remove(key);
+        if (sub == "get")
+            c.console.print("prefs." + key + " = " + prefText(store.get(key)));
+        else
+            store.remove(key);
         return CommandResult::done();
     }
     if (sub == "set" || sub == "setf") {
@@ -234,8 +241,10 @@ CommandResult prefs(CommandContext& c) {
         const engine::FieldType& type = integer ? engine::Codec<int>::type() : engine::Codec<float>::type();
         if (!engine::parseText(type, c.args[2], v, error, nullptr))
             return CommandResult::error("prefs " + sub + " " + c.args[1] + ": " + error);
-        if (integer) store.setInt(c.args[1], *v.as<int>());
-        else store.setFloat(c.args[1], *v.as<float>());
+        if (integer)
+            store.setInt(c.args[1], *v.as<int>());
+        else
+            store.setFloat(c.args[1], *v.as<float>());
         return CommandResult::done();
     }
     return usage();
@@ -302,7 +311,8 @@ CommandResult help(CommandContext& c) {
     // A column wide enough for most usages; a longer one pushes its help along.
     constexpr size_t kColumn = 28;
     for (const Command* cmd : list)
-        c.console.print(cmd->usage + std::string(std::max(kColumn, cmd->usage.size() + 2) - cmd->usage.size(), ' ') +
+        c.console.print(cmd->usage +
+                        std::string(std::max(kColumn, cmd->usage.size() + 2) - cmd->usage.size(), ' ') +
                         cmd->help);
     return CommandResult::done();
 }
@@ -311,26 +321,31 @@ CommandResult help(CommandContext& c) {
 
 void addCoreCommands(Console& console) {
     constexpr size_t any = Command::kAnyCount;
-    console.add({"load", "load SCENE", "load scene SCENE by name; run frames until its objects have started", 1, 1, load});
+    console.add({"load", "load SCENE", "load scene SCENE by name; run frames until its objects have started",
+                 1, 1, load});
     console.add({"frames", "frames N", "run N frames", 1, 1, frames});
-    console.add({"wait", "wait SECONDS", "run frames until SECONDS of real (unscaled) time have passed", 1, 1, wait});
+    console.add(
+        {"wait", "wait SECONDS", "run frames until SECONDS of real (unscaled) time have passed", 1, 1, wait});
     console.add({"get", "get TARGET.FIELD", "print \"TARGET.FIELD = VALUE\"", 1, 1, get});
     console.add({"set", "set TARGET.FIELD VALUE", "write a registered field", 2, 2, set});
     console.add({"call", "call TARGET.METHOD [ARG..]",
                  "call a registered method (the form with that many arguments)", 1, any, call});
     console.add({"expect", "expect TARGET.FIELD VALUE",
-                 "numbers equal within 1e-4; vectors per component; true/false; strings exact", 2, 2, expect});
+                 "numbers equal within 1e-4; vectors per component; true/false; strings exact", 2, 2,
+                 expect});
     console.add({"prefs", "prefs get|set|setf|delete|save",
-                 "prefs get KEY; prefs set KEY INT / setf KEY FLOAT (no save); prefs delete KEY; prefs save", 1, 3,
-                 prefs});
+                 "prefs get KEY; prefs set KEY INT / setf KEY FLOAT (no save); prefs delete KEY; prefs save",
+                 1, 3, prefs});
     console.add({"expect-pref", "expect-pref KEY VALUE", "the stored value is VALUE (a number or none)", 2, 2,
                  expectPref});
-    console.add({"expect-log", "expect-log \"TEXT\"",
-                 "an engine log line equal to TEXT was written since the script started (or the last log-mark)",
-                 1, 1, expectLog});
+    console.add(
+        {"expect-log", "expect-log \"TEXT\"",
+         "an engine log line equal to TEXT was written since the script started (or the last log-mark)", 1, 1,
+         expectLog});
     console.add({"expect-no-log", "expect-no-log \"TEXT\"", "no such line was written", 1, 1, expectNoLog});
-    console.add({"log-mark", "log-mark", "later expect-log / expect-no-log look only at lines written after this point",
-                 0, 0, [](CommandContext& c) {
+    console.add({"log-mark", "log-mark",
+                 "later expect-log / expect-no-log look only at lines written after this point", 0, 0,
+                 [](CommandContext& c) {
                      c.console.markLog();
                      return CommandResult::done();
                  }});

@@ -8,9 +8,13 @@
 namespace app {
 namespace {
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
-bool isToggle(const SDL_Keysym& k) { return k.scancode == SDL_SCANCODE_GRAVE || k.sym == SDLK_BACKQUOTE; }
+bool isToggle(const SDL_Keysym& k) {
+    return k.scancode == SDL_SCANCODE_GRAVE || k.sym == SDLK_BACKQUOTE;
+}
 
 }  // namespace
 
@@ -23,15 +27,18 @@ InGameConsole::~InGameConsole() {
 void InGameConsole::attach(engine::EventPump& pump) {
     if (pump_) pump_->removeHandler(handlerId_);
     pump_ = &pump;
-    handlerId_ = pump.addHandler(engine::EventPump::kConsole, [this](const SDL_Event& e) { return handle(e); });
+    handlerId_ =
+        pump.addHandler(engine::EventPump::kConsole, [this](const SDL_Event& e) { return handle(e); });
 }
 
 void InGameConsole::setOpen(bool open) {
     if (open_ == open) return;
     open_ = open;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (open) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (open)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
 }
 
@@ -68,15 +75,20 @@ bool InGameConsole::handle(const SDL_Event& event) {
             if (!open_) return false;
             scroll(event.wheel.y * 3L);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool InGameConsole::key(const SDL_KeyboardEvent& key) {
     switch (key.keysym.sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: submit(); break;
-        case SDLK_ESCAPE: setOpen(false); break;
+        case SDLK_KP_ENTER:
+            submit();
+            break;
+        case SDLK_ESCAPE:
+            setOpen(false);
+            break;
         case SDLK_BACKSPACE:
             if (cursor_ > 0) {
                 size_t from = cursor_ - 1;
@@ -101,13 +113,26 @@ bool InGameConsole::key(const SDL_KeyboardEvent& key) {
                 while (++cursor_ < line_.size() && isContinuation(line_[cursor_])) {
                 }
             break;
-        case SDLK_HOME: cursor_ = 0; break;
-        case SDLK_END: cursor_ = line_.size(); break;
-        case SDLK_UP: recall(-1); break;
-        case SDLK_DOWN: recall(1); break;
-        case SDLK_PAGEUP: scroll(kPageLines); break;
-        case SDLK_PAGEDOWN: scroll(-kPageLines); break;
-        default: break;
+        case SDLK_HOME:
+            cursor_ = 0;
+            break;
+        case SDLK_END:
+            cursor_ = line_.size();
+            break;
+        case SDLK_UP:
+            recall(-1);
+            break;
+        case SDLK_DOWN:
+            recall(1);
+            break;
+        case SDLK_PAGEUP:
+            scroll(kPageLines);
+            break;
+        case SDLK_PAGEDOWN:
+            scroll(-kPageLines);
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -134,8 +159,10 @@ void InGameConsole::submit() {
 void InGameConsole::recall(int step) {
     if (history_.empty()) return;
     if (historyPos_ == history_.size()) draft_ = line_;
-    if (step < 0 && historyPos_ > 0) --historyPos_;
-    else if (step > 0 && historyPos_ < history_.size()) ++historyPos_;
+    if (step < 0 && historyPos_ > 0)
+        --historyPos_;
+    else if (step > 0 && historyPos_ < history_.size())
+        ++historyPos_;
     line_ = historyPos_ == history_.size() ? draft_ : history_[historyPos_];
     cursor_ = line_.size();
 }

@@ -21,7 +21,7 @@ namespace app {
 class Console;
 
 class InGameConsole {
-public:
+  public:
     static constexpr int kPageLines = 10;
 
     explicit InGameConsole(Console& console);
@@ -43,7 +43,7 @@ public:
     size_t scrollOffset() const { return scroll_; }
     const std::vector<std::string>& history() const { return history_; }
 
-private:
+  private:
     bool key(const SDL_KeyboardEvent& key);
     void insert(const char* text);
     void submit();

@@ -34,7 +34,8 @@ int runGameLoop(engine::Game& game, Console& console, const RunRules& rules) {
     if (interrupted) return 130;
     if (outOfFrames) {
         console.abortScripts("the run ended after " + std::to_string(rules.frames) +
-                             (rules.frames == 1 ? " frame" : " frames") + " (--frames), before the scripts did");
+                             (rules.frames == 1 ? " frame" : " frames") +
+                             " (--frames), before the scripts did");
         return console.status();
     }
     return 0;

@@ -27,11 +27,17 @@ void ScriptProbe::ping() {
     engine::Log::info(label + ": ping " + std::to_string(pings));
 }
 
-void ScriptProbe::pingLater(float seconds) { callLater("ping", seconds); }
+void ScriptProbe::pingLater(float seconds) {
+    callLater("ping", seconds);
+}
 
-void ScriptProbe::pingAfterRealSeconds(float seconds) { startRoutine(pingAfter(*this, seconds)); }
+void ScriptProbe::pingAfterRealSeconds(float seconds) {
+    startRoutine(pingAfter(*this, seconds));
+}
 
-void ScriptProbe::surviveLoads() { object().markSurvivesLoads(); }
+void ScriptProbe::surviveLoads() {
+    object().markSurvivesLoads();
+}
 
 void ScriptProbe::reflect(engine::TypeBuilder<ScriptProbe>& t) {
     t.field("label", &ScriptProbe::label)

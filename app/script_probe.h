@@ -11,7 +11,7 @@
 namespace app {
 
 class ScriptProbe : public engine::Component {
-public:
+  public:
     std::string label = "probe";
     int starts = 0;
     int frames = 0;
