@@ -1,5 +1,7 @@
 #include "app/console.h"
 
+#include <exception>
+
 #include "app/console_tokens.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
@@ -103,7 +105,13 @@ void Console::runOne(const Pending& p) {
         return report(p, CommandResult::error("usage: " + command->usage));
 
     CommandContext context{game_, *this, args};
-    CommandResult r = command->run(context);
+    // Whatever a command reaches into, a typed or scripted line must not take the game down.
+    CommandResult r = CommandResult::done();
+    try {
+        r = command->run(context);
+    } catch (const std::exception& e) {
+        r = CommandResult::error(tokens.front() + " failed: " + e.what());
+    }
     if (r.kind() == CommandResult::Kind::Wait) {
         if (r.finished() && !r.finished()()) {
             waiting_ = r.finished();

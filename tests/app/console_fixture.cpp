@@ -20,7 +20,10 @@ void EveryKind::reflect(engine::TypeBuilder<EveryKind>& t) {
         .field("ints", &EveryKind::ints)
         .field("points", &EveryKind::points)
         .field("words", &EveryKind::words)
-        .field("objects", &EveryKind::objects);
+        .field("objects", &EveryKind::objects)
+        .method("twice", &EveryKind::twice)
+        .method("bump", engine::overload<>(&EveryKind::bump))
+        .method("bump", engine::overload<int>(&EveryKind::bump));
 }
 
 ConsoleFixture::ConsoleFixture() {

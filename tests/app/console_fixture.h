@@ -30,6 +30,10 @@ class EveryKind : public engine::Component {
     std::vector<std::string> words;
     std::vector<engine::Ref<engine::SceneObject>> objects;
 
+    int twice(int n) const { return 2 * n; }
+    void bump() { ++count; }
+    void bump(int by) { count += by; }
+
     static void reflect(engine::TypeBuilder<EveryKind>& t);
 };
 

@@ -129,4 +129,14 @@ TEST(ValuePrinting, FailureShowsBothValuesInTheirPrintedForms) {
               Lines{"FAIL console:2: expected (1, 2, 4), got (1, 2, 3)"});
 }
 
+TEST(Calls, PickTheFormByArgumentCountAndPrintWhatTheyReturn) {
+    ConsoleFixture c;
+    EXPECT_EQ(c.type("call Holder:EveryKind.twice 21"), Lines{"Holder:EveryKind.twice = 42"});
+    EXPECT_EQ(c.type("call Holder:EveryKind.bump"), Lines{});
+    EXPECT_EQ(c.type("call Holder:EveryKind.bump 5"), Lines{});
+    EXPECT_EQ(c.holder().count, 6);
+    EXPECT_EQ(c.type("call Holder:EveryKind.bump 1 2"),
+              Lines{"ERROR console:4: EveryKind.bump has no form taking 2 arguments"});
+}
+
 }  // namespace

@@ -66,6 +66,13 @@ TEST_P(ExitStatus, StatusAndMessage) {
                                  << r.err;
 }
 
+TEST_F(ExitStatus, AFailedExpectationEndsTheRun) {
+    app_test::ProcessResult r = app_test::runSniper(
+        {"--headless", "--data-dir", data_.path().string(), "-c", "expect Clock.scale 2; echo after"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "FAIL -c:1: expected 2, got 1\n");
+}
+
 TEST_F(ExitStatus, SourcesRunInCommandLineOrderAndTheFirstErrorEndsThem) {
     app_test::ProcessResult r =
         app_test::runSniper({"--headless", "--data-dir", data_.path().string(), "-c", "echo one", "--script",
@@ -83,10 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"get", {"-c", "get Clock.scale"}, 0, "Clock.scale = 1"},
         Case{"quit_ends_the_scripts", {"-c", "echo bye; quit; no-such-command"}, 0, "bye"},
         Case{"failed_expect", {"-c", "echo before; expect Clock.scale 2"}, 1, "FAIL -c:2: expected 2, got 1"},
-        Case{"failed_expect_stops_the_run",
-             {"-c", "expect Clock.scale 2; echo after"},
-             1,
-             "FAIL -c:1: expected 2, got 1"},
+        Case{"prefs_get", {"-c", "prefs set coins 7; prefs get coins"}, 0, "prefs.coins = 7"},
+        Case{"prefs_get_float", {"-c", "prefs setf volume 0.75; prefs get volume"}, 0, "prefs.volume = 0.75"},
+        Case{"prefs_get_missing", {"-c", "prefs get coins"}, 0, "prefs.coins = none"},
         Case{"failed_expect_pref", {"-c", "expect-pref coins 5"}, 1, "FAIL -c:1: expected 5, got none"},
         Case{"failed_expect_log",
              {"-c", "expect-log \"never written\""},
