@@ -14,6 +14,11 @@ CommandResult CommandResult::waitUntil(std::function<bool()> finished) {
     return r;
 }
 
+CommandResult CommandResult::waitFrames(engine::Game& game, long long frames) {
+    long long until = game.clock().frameCount() + frames;
+    return waitUntil([&game, until] { return game.clock().frameCount() >= until; });
+}
+
 CommandResult CommandResult::fail(const std::string& expected, const std::string& got) {
     CommandResult r(Kind::Fail);
     r.message_ = "expected " + expected + ", got " + got;

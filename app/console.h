@@ -34,6 +34,8 @@ class CommandResult {
     static CommandResult done() { return CommandResult(Kind::Done); }
     // The command goes on until `finished` returns true; asked before every frame.
     static CommandResult waitUntil(std::function<bool()> finished);
+    // The command goes on until `frames` more frames have run.
+    static CommandResult waitFrames(engine::Game& game, long long frames);
     // A failed expectation: "FAIL FILE:LINE: expected X, got Y"; a script exits with status 1.
     static CommandResult fail(const std::string& expected, const std::string& got);
     // A script error: "ERROR FILE:LINE: REASON"; a script exits with status 2.

@@ -120,11 +120,6 @@ bool parseSeconds(const std::string& text, double& out) {
     return ec == std::errc{} && p == text.data() + text.size() && std::isfinite(out) && out >= 0;
 }
 
-CommandResult framesPassed(engine::Game& game, long long n) {
-    long long until = game.clock().frameCount() + n;
-    return CommandResult::waitUntil([&game, until] { return game.clock().frameCount() >= until; });
-}
-
 std::string prefText(const std::optional<engine::PreferenceStore::Entry>& e) {
     if (!e) return "none";
     if (const int* i = std::get_if<int>(&*e)) return std::to_string(*i);
@@ -139,14 +134,14 @@ CommandResult load(CommandContext& c) {
         return CommandResult::error("cannot load scene \"" + name + "\": " + why);
     }
     // The new scene's objects start at the beginning of the next frame.
-    return framesPassed(c.game, 1);
+    return CommandResult::waitFrames(c.game, 1);
 }
 
 CommandResult frames(CommandContext& c) {
     long long n;
     if (!parseCount(c.args[0], n))
         return CommandResult::error("frames needs a whole number, got \"" + c.args[0] + "\"");
-    return framesPassed(c.game, n);
+    return CommandResult::waitFrames(c.game, n);
 }
 
 CommandResult wait(CommandContext& c) {
