@@ -1,5 +1,6 @@
 #include "app/registration.h"
 
+#include "app/app_types.h"
 #include "engine/registry/core_types.h"
 #include "game/game_types.h"
 
@@ -8,6 +9,7 @@ namespace app {
 void registerAllTypes() {
     engine::registerCoreTypes();
     game::registerGameTypes();
+    registerAppTypes();
 }
 
 }  // namespace app
