@@ -32,6 +32,11 @@ constexpr float kAngularSleepThreshold = 0.2f;
 constexpr float kTriggerDepth = 0;
 // How close a sphere may come to a shape and still overlap it, for rounding.
 constexpr float kOverlapSlop = 1e-4f;
+// Bullet's broadphase trees degrade when many objects go in one after another (a scene load, or
+// Bullet itself moving scenery that has stood still into its tree of fixed objects: a row of
+// scenery becomes a list that rays walk one by one), and its own upkeep repairs only a little
+// per step. The world rebuilds a tree once it has grown by this many objects, and by a quarter.
+constexpr int kRebuildTreeAfter = 64;
 
 btScalar lowerFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return std::min(a->getFriction(), b->getFriction());
@@ -142,6 +147,8 @@ struct PhysicsWorld::Impl {
     std::vector<RigidBody*> bodies;
     std::vector<Joint*> joints;
     int grounds = 0;
+    // Objects in Bullet's two broadphase trees at their last rebuild.
+    int treeSizes[2] = {0, 0};
     std::uint32_t nextId = 1;
     std::uint64_t syncedStamp = 0;
 
@@ -563,12 +570,27 @@ struct PhysicsWorld::Impl {
 
     void syncIfMoved() {
         if (Transform::latestStamp() != syncedStamp) sync();
+        else tidyTree();
+    }
+
+    void tidyTree() {
+        bool grown = false;
+        for (int i = 0; i < 2; ++i) {
+            int now = broadphase.m_sets[i].m_leaves;
+            int growth = now - treeSizes[i];
+            grown |= growth >= kRebuildTreeAfter && growth * 4 >= now;
+            treeSizes[i] = std::min(treeSizes[i], now);
+        }
+        if (!grown) return;
+        broadphase.optimize();
+        for (int i = 0; i < 2; ++i) treeSizes[i] = broadphase.m_sets[i].m_leaves;
     }
 
     void sync() {
         for (RigidBody* b : bodies) syncBody(*b);
         for (Collider* c : standalone) syncStandalone(*c);
         syncedStamp = Transform::latestStamp();
+        tidyTree();
     }
 
     void syncBody(RigidBody& b) {
@@ -679,6 +701,7 @@ struct PhysicsWorld::Impl {
                 rb.setAngularVelocity(rb.getAngularVelocity() / (1 + b->angularDrag() * seconds));
         }
         world.stepSimulation(seconds, 0, seconds);
+        tidyTree();
         writeBack();
         sync();
         collectContacts();
