@@ -38,12 +38,8 @@ void GroundCollider::setSize(const Vec3& size) {
     shapeChanged();
 }
 
-void GroundCollider::setHeights(std::vector<float> heights) {
+void GroundCollider::setHeightField(std::vector<float> heights, int columns) {
     heights_ = std::move(heights);
-    shapeChanged();
-}
-
-void GroundCollider::setColumns(int columns) {
     columns_ = std::max(0, columns);
     shapeChanged();
 }
@@ -95,7 +91,7 @@ void GroundCollider::reflect(TypeBuilder<GroundCollider>& t) {
             return true;
         });
     t.property<std::vector<float>>("heights", [](const GroundCollider& c) { return c.heights(); },
-                                   [](GroundCollider& c, std::vector<float> v) { c.setHeights(std::move(v)); });
+                                   [](GroundCollider& c, std::vector<float> v) { c.setHeightField(std::move(v), c.columns()); });
     t.checkedProperty<int>(
         "columns", [](const GroundCollider& c) { return c.columns(); },
         [](GroundCollider& c, int v, std::string& error) {
@@ -103,7 +99,7 @@ void GroundCollider::reflect(TypeBuilder<GroundCollider>& t) {
                 error = "expected a number of columns of at least 0";
                 return false;
             }
-            c.setColumns(v);
+            c.setHeightField(c.heights(), v);
             return true;
         });
 }

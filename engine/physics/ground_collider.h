@@ -16,9 +16,9 @@ public:
     const Vec3& size() const { return size_; }
     void setSize(const Vec3& size);
     const std::vector<float>& heights() const { return heights_; }
-    void setHeights(std::vector<float> heights);
     int columns() const { return columns_; }
-    void setColumns(int columns);
+    // Row after row of `columns` samples; no heights: flat.
+    void setHeightField(std::vector<float> heights, int columns);
 
     static void reflect(TypeBuilder<GroundCollider>& t);
 

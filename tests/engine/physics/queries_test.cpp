@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 using namespace engine;
@@ -135,6 +136,41 @@ TEST_F(PhysicsTest, AHitOnABodysColliderNamesTheBodysObjectAndTheCollidersOwn) {
     ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, nearest));
     EXPECT_EQ(nearest.collider, &lidCollider);
     EXPECT_NEAR(nearest.distance, 7.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, RaysWithoutALengthLimitReachTheGround) {
+    EXPECT_FALSE(world().hasGround());
+    GroundCollider& g = ground(2);
+    EXPECT_TRUE(world().hasGround());
+    const std::vector<float> slope = {0, 1, 2, 0, 1, 2, 0, 1, 2};  // rising along X
+    struct Case {
+        const char* name;
+        Vec3 size;
+        std::vector<float> heights;
+        int columns;
+        Vec3 from;
+        float groundY;
+        bool complains;
+    } cases[] = {
+        {"a plane, from high above", {2000, 1, 2000}, {}, 0, {30, 5000, -40}, 2, false},
+        {"a plane, near its edge", {2000, 1, 2000}, {}, 0, {990, 5, -990}, 2, false},
+        {"a height field's low side", {10, 2, 10}, slope, 3, {-5, 50, 0}, 2, false},
+        {"half way up a height field", {10, 2, 10}, slope, 3, {2.5f, 50, 3}, 5, false},
+        {"a height field rising along Z", {10, 2, 10}, {0, 0, 1, 1, 2, 2}, 2, {0, 50, 4}, 5.6f, false},
+        {"a height field that does not add up lies flat", {10, 2, 10}, {0, 1, 2, 3}, 3, {1, 50, 1}, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        g.setSize(c.size);
+        g.setHeightField(c.heights, c.columns);
+        EXPECT_EQ(log.containsSubstring("GroundCollider on \"Ground\""), c.complains);
+        RaycastHit hit;
+        ASSERT_TRUE(world().raycast(c.from, axis::down, PhysicsWorld::kUnlimited, hit));
+        EXPECT_EQ(hit.collider, &g);
+        EXPECT_NEAR(hit.point.y, c.groundY, 1e-3f);
+        EXPECT_NEAR(hit.distance, c.from.y - c.groundY, 1e-2f);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/assets/template.h"
+#include "engine/physics/cone_twist_joint.h"
+#include "engine/physics/hinge_joint.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 using namespace engine;
@@ -183,6 +185,47 @@ TEST_F(PhysicsTest, ATemplateWithABodyDroppedIntoASceneFallsLandsAndSettles) {
     Vec3 rested = crate->transform().position();
     t.seconds(1);
     EXPECT_EQ(crate->transform().position(), rested);
+}
+
+TEST_F(PhysicsTest, ARagdollTemplatesBonesStayJoinedAndTurnOnlyAsTheirJointsAllow) {
+    t.writeTemplate("Doll", R"({"name": "Hips", "components": [
+        {"type": "RigidBody", "mass": 10}, {"type": "CapsuleCollider", "radius": 0.2, "height": 0.8}],
+      "children": [{"name": "Spine", "position": [0, 0.8, 0], "components": [
+          {"type": "RigidBody", "mass": 5}, {"type": "CapsuleCollider", "radius": 0.2, "height": 0.8},
+          {"type": "ConeTwistJoint", "connectedBody": "Hips", "anchor": [0, -0.4, 0], "axis": [0, 1, 0]}],
+        "children": [{"name": "Head", "position": [0, 0.6, 0], "components": [
+          {"type": "RigidBody", "mass": 2}, {"type": "SphereCollider", "radius": 0.2},
+          {"type": "HingeJoint", "connectedBody": "Hips/Spine", "anchor": [0, -0.2, 0], "axis": [1, 0, 0],
+           "useLimits": true, "minLimit": -20, "maxLimit": 20}]}]}]})");
+    ground();
+    auto doll = Asset<Template>::load("Doll");
+    ASSERT_TRUE(doll);
+    SceneObject* hips = scene().instantiate(*doll, {0, 3, 0}, fromEuler({0, 0, 80}));
+    SceneObject& spine = hips->transform().child(0)->object();
+    SceneObject& head = spine.transform().child(0)->object();
+    auto* cone = spine.getComponent<ConeTwistJoint>();
+    auto* hinge = head.getComponent<HingeJoint>();
+    ASSERT_TRUE(cone->isConnected());
+    ASSERT_TRUE(hinge->isConnected());
+    EXPECT_EQ(cone->connectedBody.get(), hips->getComponent<RigidBody>()) << "the copy holds on to its own hips";
+
+    Quat restHeadInSpine = glm::inverse(spine.transform().rotation()) * head.transform().rotation();
+    // Tries to bend the neck sideways, which its hinge does not allow.
+    head.getComponent<RigidBody>()->addTorque({0, 0.3f, 0.3f}, ForceMode::Impulse);
+    for (int i = 0; i < 200; ++i) {
+        steps(1);
+        // The spine's anchor, seen from the hips, stays where it was at the start.
+        Vec3 inHips = hips->transform().inverseTransformPoint(spine.transform().transformPoint({0, -0.4f, 0}));
+        ASSERT_LT(glm::length(inHips - Vec3(0, 0.4f, 0)), 0.05f) << "step " << i;
+        Vec3 inSpine = spine.transform().inverseTransformPoint(head.transform().transformPoint({0, -0.2f, 0}));
+        ASSERT_LT(glm::length(inSpine - Vec3(0, 0.4f, 0)), 0.05f) << "step " << i;
+        Quat bend = glm::inverse(restHeadInSpine) * glm::inverse(spine.transform().rotation()) * head.transform().rotation();
+        float angle = glm::degrees(glm::angle(bend));
+        ASSERT_LT(angle, 20 + 8.0f) << "step " << i << ": the limit gives a little on impact, no more";
+        Vec3 turn = glm::axis(bend) * angle;
+        ASSERT_LT(glm::length(Vec3(0, turn.y, turn.z)), 3.0f) << "step " << i << ": the neck turns about its hinge only";
+    }
+    EXPECT_LT(hips->transform().position().y, 0.5f) << "the doll fell";
 }
 
 }  // namespace
