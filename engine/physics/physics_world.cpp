@@ -58,7 +58,13 @@ struct PairFilter : btOverlapFilterCallback {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         if (a->isStaticObject() && b->isStaticObject()) return false;
+        // A body's own triggers (and ground) move with it and never meet it.
+        if (const RigidBody* owner = bodyOf(a); owner && owner == bodyOf(b)) return false;
         return isTriggerObject(a) || isTriggerObject(b) || isDynamicObject(a) || isDynamicObject(b);
+    }
+    static const RigidBody* bodyOf(const btCollisionObject* o) {
+        if (o->getUserIndex() == kBodyObject) return static_cast<const RigidBody*>(o->getUserPointer());
+        return static_cast<const Collider*>(o->getUserPointer())->attachedRigidbody();
     }
 };
 
@@ -152,6 +158,7 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextId = 1;
     std::uint64_t syncedStamp = 0;
 
+    std::vector<Ref<Collider>> rehome;
     std::vector<RaycastHit> hits;
     std::vector<Collider*> overlaps;
     btNodeStack nodeStack;
@@ -589,6 +596,10 @@ struct PhysicsWorld::Impl {
     void sync() {
         for (RigidBody* b : bodies) syncBody(*b);
         for (Collider* c : standalone) syncStandalone(*c);
+        // Colliders whose objects were moved under another body, or out from under theirs.
+        for (auto& r : rehome)
+            if (Collider* c = r.get(); c && c->world_ == &owner) refreshCollider(*c);
+        rehome.clear();
         syncedStamp = Transform::latestStamp();
         tidyTree();
     }
@@ -614,6 +625,7 @@ struct PhysicsWorld::Impl {
             std::uint64_t cs = c->transform().hierarchyStamp();
             if (cs == n.stamp && !moved) continue;
             n.stamp = cs;
+            if (nearestBody(c->object()) != &b) rehome.emplace_back(c);
             if (c->transform().lossyScale() != n.builtScale) rescaled = true;
             else relocated = true;
         }
@@ -649,6 +661,7 @@ struct PhysicsWorld::Impl {
         std::uint64_t s = c.transform().hierarchyStamp();
         if (s == n.stamp) return;
         n.stamp = s;
+        if (nearestBody(c.object()) != n.attached) rehome.emplace_back(&c);
         btCollisionObject& obj = *n.standalone;
         if (!n.moved) {
             // Scenery that moves is kinematic to Bullet: it keeps waking what it touches and
