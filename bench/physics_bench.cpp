@@ -25,27 +25,47 @@ void* countedAlloc(std::size_t n) {
 }  // namespace
 
 // Every heap allocation of the program goes through these, Bullet's included (below).
-void* operator new(std::size_t n) { return countedAlloc(n); }
-void* operator new[](std::size_t n) { return countedAlloc(n); }
+void* operator new(std::size_t n) {
+    return countedAlloc(n);
+}
+void* operator new[](std::size_t n) {
+    return countedAlloc(n);
+}
 void* operator new(std::size_t n, std::align_val_t a) {
     ++gAllocations;
     std::size_t align = static_cast<std::size_t>(a);
     if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
 namespace {
 
-void* bulletAlloc(std::size_t n) { return countedAlloc(n); }
-void bulletFree(void* p) { std::free(p); }
+void* bulletAlloc(std::size_t n) {
+    return countedAlloc(n);
+}
+void bulletFree(void* p) {
+    std::free(p);
+}
 
 constexpr int kBoxes = 2000;
 constexpr int kQueries = 2000;
@@ -92,7 +112,8 @@ void BM_RaycastAll(benchmark::State& state) {
     double queries = static_cast<double>(state.iterations()) * kQueries;
     state.counters["allocs/query"] = static_cast<double>(gAllocations - before) / queries;
     state.counters["hits/query"] = static_cast<double>(hits) / queries;
-    state.counters["us/query"] = benchmark::Counter(queries * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us/query"] =
+        benchmark::Counter(queries * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RaycastAll)->Unit(benchmark::kMicrosecond);
 
@@ -125,7 +146,8 @@ void BM_BareBulletRayTest(benchmark::State& state) {
     double queries = static_cast<double>(state.iterations()) * kQueries;
     state.counters["allocs/query"] = static_cast<double>(gAllocations - before) / queries;
     state.counters["hits/query"] = static_cast<double>(hits) / queries;
-    state.counters["us/query"] = benchmark::Counter(queries * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us/query"] =
+        benchmark::Counter(queries * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareBulletRayTest)->Unit(benchmark::kMicrosecond);
 
@@ -137,7 +159,8 @@ void BM_StepWith500AwakeBodies(benchmark::State& state) {
     std::vector<RigidBody*> bodies;
     for (int i = 0; i < 500; ++i) {
         SceneObject& o = s.createObject("Crate");
-        o.transform().setPosition({static_cast<float>(i % 25) * 1.5f, 0.5f, static_cast<float>(i / 25) * 1.5f});
+        o.transform().setPosition(
+            {static_cast<float>(i % 25) * 1.5f, 0.5f, static_cast<float>(i / 25) * 1.5f});
         o.addComponent<BoxCollider>();
         bodies.push_back(&o.addComponent<RigidBody>());
     }

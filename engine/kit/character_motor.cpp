@@ -71,7 +71,8 @@ Vec3 CharacterMotor::desiredVelocity() const {
     Vec3 right = glm::cross(axis::up, forward);
     Vec3 unit = dir / length;
     float z = glm::dot(unit, forward);
-    float limit = speedLimit(glm::dot(unit, right), z, maxSidewaysSpeed, z >= 0 ? maxForwardSpeed : maxBackwardsSpeed);
+    float limit =
+        speedLimit(glm::dot(unit, right), z, maxSidewaysSpeed, z >= 0 ? maxForwardSpeed : maxBackwardsSpeed);
     return dir * (limit * boostMults);
 }
 
@@ -93,8 +94,8 @@ void CharacterMotor::probeGround(RigidBody& body) {
     // ground under the feet but not the walls beside them.
     float probe = radius * 0.9f;
     RaycastHit hit;
-    if (!PhysicsWorld::of(*scene()).sphereCast(lowerCentre, probe, axis::down, radius - probe + kGroundReach, hit, ~0u,
-                                              &body))
+    if (!PhysicsWorld::of(*scene()).sphereCast(lowerCentre, probe, axis::down, radius - probe + kGroundReach,
+                                               hit, ~0u, &body))
         return;
     groundNormal_ = hit.normal;
     grounded_ = hit.normal.y >= std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
@@ -146,10 +147,14 @@ void CharacterMotor::reflect(TypeBuilder<CharacterMotor>& t) {
         .field("maxFallSpeed", &CharacterMotor::maxFallSpeed)
         .field("jumpHeight", &CharacterMotor::jumpHeight)
         .field("slopeLimit", &CharacterMotor::slopeLimit)
-        .property<Vec3>("velocity", [](const CharacterMotor& m) { return m.velocity(); }, nullptr)
-        .property<bool>("isGrounded", [](const CharacterMotor& m) { return m.isGrounded(); }, nullptr);
+        .property<Vec3>(
+            "velocity", [](const CharacterMotor& m) { return m.velocity(); }, nullptr)
+        .property<bool>(
+            "isGrounded", [](const CharacterMotor& m) { return m.isGrounded(); }, nullptr);
 }
 
-void registerCharacterMotorTypes() { Registry::instance().add<CharacterMotor>("CharacterMotor"); }
+void registerCharacterMotorTypes() {
+    Registry::instance().add<CharacterMotor>("CharacterMotor");
+}
 
 }  // namespace engine

@@ -31,9 +31,12 @@ BuiltShape CapsuleCollider::buildShape(const Vec3& scale, bool) const {
     float r = radius_ * across;
     float between = std::max(0.0f, height_ * along - 2 * r);
     BuiltShape out;
-    if (a == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, between);
-    else if (a == 2) out.shape = std::make_unique<btCapsuleShapeZ>(r, between);
-    else out.shape = std::make_unique<btCapsuleShape>(r, between);
+    if (a == 0)
+        out.shape = std::make_unique<btCapsuleShapeX>(r, between);
+    else if (a == 2)
+        out.shape = std::make_unique<btCapsuleShapeZ>(r, between);
+    else
+        out.shape = std::make_unique<btCapsuleShape>(r, between);
     return out;
 }
 

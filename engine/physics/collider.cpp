@@ -35,7 +35,9 @@ void Collider::setBounciness(float bounciness) {
     shapeChanged();
 }
 
-RigidBody* Collider::attachedRigidbody() const { return native_ ? native_->attached : nullptr; }
+RigidBody* Collider::attachedRigidbody() const {
+    return native_ ? native_->attached : nullptr;
+}
 
 void Collider::shapeChanged() {
     if (world_) world_->refreshCollider(*this);
@@ -62,8 +64,9 @@ void Collider::reflect(TypeBuilder<Collider>& t) {
             c.setCenter(v);
             return true;
         });
-    t.property<bool>("isTrigger", [](const Collider& c) { return c.isTrigger(); },
-                     [](Collider& c, bool v) { c.setTrigger(v); });
+    t.property<bool>(
+        "isTrigger", [](const Collider& c) { return c.isTrigger(); },
+        [](Collider& c, bool v) { c.setTrigger(v); });
     t.checkedProperty<float>(
         "friction", [](const Collider& c) { return c.friction(); },
         [](Collider& c, float v, std::string& error) {
@@ -79,7 +82,8 @@ void Collider::reflect(TypeBuilder<Collider>& t) {
             return true;
         });
     t.property<Ref<RigidBody>>(
-        "attachedRigidbody", [](const Collider& c) { return Ref<RigidBody>(c.attachedRigidbody()); }, nullptr);
+        "attachedRigidbody", [](const Collider& c) { return Ref<RigidBody>(c.attachedRigidbody()); },
+        nullptr);
 }
 
 }  // namespace engine

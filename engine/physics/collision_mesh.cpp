@@ -46,8 +46,10 @@ struct MeshBuilder {
             if (a.size() == 1 && b.size() == 1) continue;
             for (int s = 0; s < kSegments; ++s) {
                 int n = (s + 1) % kSegments;
-                if (a.size() == 1) triangle(a[0], b[static_cast<size_t>(n)], b[static_cast<size_t>(s)]);
-                else if (b.size() == 1) triangle(a[static_cast<size_t>(s)], a[static_cast<size_t>(n)], b[0]);
+                if (a.size() == 1)
+                    triangle(a[0], b[static_cast<size_t>(n)], b[static_cast<size_t>(s)]);
+                else if (b.size() == 1)
+                    triangle(a[static_cast<size_t>(s)], a[static_cast<size_t>(n)], b[0]);
                 else
                     quad(a[static_cast<size_t>(s)], a[static_cast<size_t>(n)], b[static_cast<size_t>(n)],
                          b[static_cast<size_t>(s)]);
@@ -120,7 +122,8 @@ std::vector<std::unique_ptr<CollisionMesh>> buildAll() {
     }
     {
         MeshBuilder m;
-        int a = m.vertex({-5, 0, -5}), b = m.vertex({5, 0, -5}), c = m.vertex({5, 0, 5}), d = m.vertex({-5, 0, 5});
+        int a = m.vertex({-5, 0, -5}), b = m.vertex({5, 0, -5}), c = m.vertex({5, 0, 5}),
+            d = m.vertex({-5, 0, 5});
         m.quad(a, d, c, b);  // counter-clockwise seen from above
         all.push_back(m.finish("plane"));
     }
@@ -166,8 +169,9 @@ btBvhTriangleMeshShape& CollisionMesh::triangleShape() const {
         packed_.clear();
         for (const Vec3& v : vertices_) packed_.insert(packed_.end(), {v.x, v.y, v.z});
         array_ = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(indices_.size() / 3), const_cast<int*>(indices_.data()), 3 * static_cast<int>(sizeof(int)),
-            static_cast<int>(vertices_.size()), packed_.data(), 3 * static_cast<int>(sizeof(float)));
+            static_cast<int>(indices_.size() / 3), const_cast<int*>(indices_.data()),
+            3 * static_cast<int>(sizeof(int)), static_cast<int>(vertices_.size()), packed_.data(),
+            3 * static_cast<int>(sizeof(float)));
         shape_ = std::make_unique<btBvhTriangleMeshShape>(array_.get(), true);
     }
     return *shape_;

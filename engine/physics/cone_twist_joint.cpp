@@ -4,9 +4,9 @@
 
 namespace engine {
 
-std::unique_ptr<btTypedConstraint> ConeTwistJoint::buildConstraint(btRigidBody& own, btRigidBody* connected,
-                                                                   const btTransform& frameInOwn,
-                                                                   const btTransform& frameInConnected) const {
+std::unique_ptr<btTypedConstraint> ConeTwistJoint::buildConstraint(
+    btRigidBody& own, btRigidBody* connected, const btTransform& frameInOwn,
+    const btTransform& frameInConnected) const {
     std::unique_ptr<btConeTwistConstraint> cone =
         connected ? std::make_unique<btConeTwistConstraint>(own, *connected, frameInOwn, frameInConnected)
                   : std::make_unique<btConeTwistConstraint>(own, frameInOwn);

@@ -19,11 +19,13 @@ namespace {
 // rectangle, with some depth below for objects pressed into it.
 class BoundedPlaneShape : public btStaticPlaneShape {
 public:
-    BoundedPlaneShape(float halfX, float halfZ) : btStaticPlaneShape(btVector3(0, 1, 0), 0), halfX_(halfX), halfZ_(halfZ) {}
+    BoundedPlaneShape(float halfX, float halfZ)
+        : btStaticPlaneShape(btVector3(0, 1, 0), 0), halfX_(halfX), halfZ_(halfZ) {}
 
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
         constexpr float kAbove = 1, kBelow = 10;
-        btTransform box = t * btTransform(btQuaternion::getIdentity(), btVector3(0, (kAbove - kBelow) / 2, 0));
+        btTransform box =
+            t * btTransform(btQuaternion::getIdentity(), btVector3(0, (kAbove - kBelow) / 2, 0));
         btTransformAabb(btVector3(halfX_, (kAbove + kBelow) / 2, halfZ_), getMargin(), box, aabbMin, aabbMax);
     }
 
@@ -66,8 +68,8 @@ BuiltShape GroundCollider::buildShape(const Vec3& scale, bool) const {
         if (!std::isfinite(h)) h = 0;
     auto [low, high] = std::minmax_element(samples->begin(), samples->end());
     float minHeight = *low, maxHeight = *high;
-    auto field = std::make_unique<btHeightfieldTerrainShape>(static_cast<int>(columns), static_cast<int>(rows),
-                                                             samples->data(), minHeight, maxHeight, 1, false);
+    auto field = std::make_unique<btHeightfieldTerrainShape>(
+        static_cast<int>(columns), static_cast<int>(rows), samples->data(), minHeight, maxHeight, 1, false);
     Vec3 s = glm::abs(scale);
     field->setLocalScaling(btVector3(size_.x * s.x / static_cast<float>(columns - 1), size_.y * s.y,
                                      size_.z * s.z / static_cast<float>(rows - 1)));
@@ -90,8 +92,9 @@ void GroundCollider::reflect(TypeBuilder<GroundCollider>& t) {
             c.setSize(v);
             return true;
         });
-    t.property<std::vector<float>>("heights", [](const GroundCollider& c) { return c.heights(); },
-                                   [](GroundCollider& c, std::vector<float> v) { c.setHeightField(std::move(v), c.columns()); });
+    t.property<std::vector<float>>(
+        "heights", [](const GroundCollider& c) { return c.heights(); },
+        [](GroundCollider& c, std::vector<float> v) { c.setHeightField(std::move(v), c.columns()); });
     t.checkedProperty<int>(
         "columns", [](const GroundCollider& c) { return c.columns(); },
         [](GroundCollider& c, int v, std::string& error) {

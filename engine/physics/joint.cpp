@@ -13,7 +13,9 @@ Joint::~Joint() {
     if (world_) world_->removeJoint(*this);
 }
 
-bool Joint::isConnected() const { return native_ && native_->constraint; }
+bool Joint::isConnected() const {
+    return native_ && native_->constraint;
+}
 
 void Joint::reconnect() {
     if (!world_) return;
@@ -40,7 +42,8 @@ void Joint::reflect(TypeBuilder<Joint>& t) {
         .field("anchor", &Joint::anchor)
         .field("axis", &Joint::axis)
         .field("enableCollision", &Joint::enableCollision)
-        .property<bool>("isConnected", [](const Joint& j) { return j.isConnected(); }, nullptr)
+        .property<bool>(
+            "isConnected", [](const Joint& j) { return j.isConnected(); }, nullptr)
         .method("reconnect", &Joint::reconnect);
 }
 

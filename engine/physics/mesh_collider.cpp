@@ -32,7 +32,8 @@ BuiltShape MeshCollider::buildShape(const Vec3& scale, bool partOfBody) const {
         hull->setLocalScaling(bt::vec(glm::abs(scale)));
         out.shape = std::move(hull);
     } else {
-        out.shape = std::make_unique<btScaledBvhTriangleMeshShape>(&mesh->triangleShape(), bt::vec(glm::abs(scale)));
+        out.shape =
+            std::make_unique<btScaledBvhTriangleMeshShape>(&mesh->triangleShape(), bt::vec(glm::abs(scale)));
     }
     return out;
 }

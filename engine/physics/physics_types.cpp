@@ -36,7 +36,8 @@ void registerPhysicsTypes() {
                     w.setGravity(v);
                     return true;
                 });
-            t.property<bool>("hasGround", [](const PhysicsWorld& w) { return w.hasGround(); }, nullptr);
+            t.property<bool>(
+                "hasGround", [](const PhysicsWorld& w) { return w.hasGround(); }, nullptr);
         });
 }
 

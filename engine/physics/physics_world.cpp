@@ -45,8 +45,12 @@ btScalar higherBounciness(const btCollisionObject* a, const btCollisionObject* b
     return std::max(a->getRestitution(), b->getRestitution());
 }
 
-bool isTriggerObject(const btCollisionObject* o) { return o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE; }
-bool isDynamicObject(const btCollisionObject* o) { return !o->isStaticOrKinematicObject(); }
+bool isTriggerObject(const btCollisionObject* o) {
+    return o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+}
+bool isDynamicObject(const btCollisionObject* o) {
+    return !o->isStaticOrKinematicObject();
+}
 
 // Which pairs Bullet considers at all: scenery never collides with scenery, and two objects
 // that neither move by physics nor sense (non-trigger kinematic and static) have nothing to do.
@@ -83,7 +87,8 @@ Vec3 closestPointOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const V
     float vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     float denom = 1 / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
@@ -101,7 +106,8 @@ struct SphereTriangleTest : btTriangleCallback {
 };
 
 // Whether a sphere overlaps a shape placed at `pose`.
-bool sphereTouches(const btCollisionShape& shape, const btTransform& pose, const btVector3& centre, float radius) {
+bool sphereTouches(const btCollisionShape& shape, const btTransform& pose, const btVector3& centre,
+                   float radius) {
     if (shape.isConvex()) {
         btSphereShape sphere(std::max(radius, 1e-4f));
         btVoronoiSimplexSolver simplex;
@@ -352,7 +358,8 @@ struct PhysicsWorld::Impl {
             return;
         }
         n.standalone->setCollisionShape(n.built.shape.get());
-        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(n.standalone->getBroadphaseHandle(), &dispatcher);
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(n.standalone->getBroadphaseHandle(),
+                                                                  &dispatcher);
     }
 
     // --- Bodies ---
@@ -467,7 +474,8 @@ struct PhysicsWorld::Impl {
         btRigidBody& rb = *b.native_->body;
         // Bullet marks a body of mass 0 static; the flags are set after the mass.
         rb.setMassProps(b.isKinematic() ? 0 : b.mass(), b.isKinematic() ? btVector3(0, 0, 0) : inertiaOf(b));
-        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags = rb.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (b.isKinematic()) {
             rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
             rb.forceActivationState(DISABLE_DEACTIVATION);
@@ -507,7 +515,8 @@ struct PhysicsWorld::Impl {
             friction = i == 0 ? c.friction() : std::min(friction, c.friction());
             bounciness = std::max(bounciness, c.bounciness());
         }
-        rb.setCollisionShape(bn.children.empty() ? static_cast<btCollisionShape*>(&emptyShape) : bn.compound.get());
+        rb.setCollisionShape(bn.children.empty() ? static_cast<btCollisionShape*>(&emptyShape)
+                                                 : bn.compound.get());
         rb.setFriction(friction);
         rb.setRestitution(bounciness);
         applySettings(b);
@@ -526,8 +535,8 @@ struct PhysicsWorld::Impl {
         cols[frameAxis] = a;
         cols[(frameAxis + 1) % 3] = p;
         cols[(frameAxis + 2) % 3] = a.cross(p);
-        return btMatrix3x3(cols[0].x(), cols[1].x(), cols[2].x(), cols[0].y(), cols[1].y(), cols[2].y(), cols[0].z(),
-                           cols[1].z(), cols[2].z());
+        return btMatrix3x3(cols[0].x(), cols[1].x(), cols[2].x(), cols[0].y(), cols[1].y(), cols[2].y(),
+                           cols[0].z(), cols[1].z(), cols[2].z());
     }
 
     void addJoint(Joint& j) {
@@ -557,7 +566,8 @@ struct PhysicsWorld::Impl {
         btRigidBody& a = *own->native_->body;
         btRigidBody* b = other ? other->native_->body.get() : nullptr;
         btTransform inOwn(frameBasis(j.axis, j.frameAxis()), bt::vec(j.anchor * j.transform().lossyScale()));
-        btTransform inOther = b ? b->getWorldTransform().inverse() * a.getWorldTransform() * inOwn : btTransform::getIdentity();
+        btTransform inOther =
+            b ? b->getWorldTransform().inverse() * a.getWorldTransform() * inOwn : btTransform::getIdentity();
         jn.constraint = j.buildConstraint(a, b, inOwn, inOther);
         world.addConstraint(jn.constraint.get(), !j.enableCollision);
         a.activate(true);
@@ -576,8 +586,10 @@ struct PhysicsWorld::Impl {
     // --- Keeping Bullet and the transforms in step ---
 
     void syncIfMoved() {
-        if (Transform::latestStamp() != syncedStamp) sync();
-        else tidyTree();
+        if (Transform::latestStamp() != syncedStamp)
+            sync();
+        else
+            tidyTree();
     }
 
     void tidyTree() {
@@ -626,8 +638,10 @@ struct PhysicsWorld::Impl {
             if (cs == n.stamp && !moved) continue;
             n.stamp = cs;
             if (nearestBody(c->object()) != &b) rehome.emplace_back(c);
-            if (c->transform().lossyScale() != n.builtScale) rescaled = true;
-            else relocated = true;
+            if (c->transform().lossyScale() != n.builtScale)
+                rescaled = true;
+            else
+                relocated = true;
         }
         if (rescaled) {
             // Out of Bullet's hands before the old shapes are freed.
@@ -650,7 +664,8 @@ struct PhysicsWorld::Impl {
         } else if (relocated) {
             btTransform toBody = bodyPose(b).inverse();
             for (size_t i = 0; i < bn.children.size(); ++i)
-                bn.compound->updateChildTransform(static_cast<int>(i), toBody * colliderPose(*bn.children[i]), false);
+                bn.compound->updateChildTransform(static_cast<int>(i), toBody * colliderPose(*bn.children[i]),
+                                                  false);
             bn.compound->recalculateLocalAabb();
         }
         if (moved || relocated) world.updateSingleAabb(&rb);
@@ -744,8 +759,8 @@ struct PhysicsWorld::Impl {
                     normal = -normal;
                 }
                 std::uint64_t key = (static_cast<std::uint64_t>(a->native_->id) << 32) | b->native_->id;
-                pairPoints.push_back({key, a, b, p.getDistance(), (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f,
-                                      normal});
+                pairPoints.push_back({key, a, b, p.getDistance(),
+                                      (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f, normal});
             }
         }
         std::sort(pairPoints.begin(), pairPoints.end(), [](const PairPoint& x, const PairPoint& y) {
@@ -761,7 +776,8 @@ struct PhysicsWorld::Impl {
             if (was || begins) nextTouching.push_back(deepest.key);
             if (begins) {
                 float speed = (speedOf(*deepest.a) - speedOf(*deepest.b)).length();
-                events.push_back({deepest.a, deepest.b, bt::vec(deepest.point), bt::vec(deepest.normal), speed, trigger});
+                events.push_back(
+                    {deepest.a, deepest.b, bt::vec(deepest.point), bt::vec(deepest.normal), speed, trigger});
             }
             size_t j = i + 1;
             while (j < pairPoints.size() && pairPoints[j].key == deepest.key) ++j;
@@ -781,7 +797,8 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static void sendContact(Collider& self, Collider& other, const Vec3& point, const Vec3& normal, float speed) {
+    static void sendContact(Collider& self, Collider& other, const Vec3& point, const Vec3& normal,
+                            float speed) {
         Ref<Collider> selfRef(&self), otherRef(&other);
         std::vector<Ref<Component>> receivers;
         SceneObject& own = self.object();
@@ -826,7 +843,9 @@ struct PhysicsWorld::Impl {
 
     // --- Queries ---
 
-    static bool onLayers(const Collider& c, std::uint32_t mask) { return mask & Layers::maskOf(c.object().layer()); }
+    static bool onLayers(const Collider& c, std::uint32_t mask) {
+        return mask & Layers::maskOf(c.object().layer());
+    }
 
     // Triggers and objects off the mask are skipped before their shapes are tested; a body's
     // colliders are sorted out one by one as they are hit.
@@ -862,7 +881,8 @@ struct PhysicsWorld::Impl {
 
     bool prepareRay(const Vec3& origin, const Vec3& direction, float maxDistance, Ray& ray) {
         float dirLength = glm::length(direction);
-        if (!checks::isFinite(origin) || !std::isfinite(dirLength) || dirLength < 1e-12f || !(maxDistance > 0))
+        if (!checks::isFinite(origin) || !std::isfinite(dirLength) || dirLength < 1e-12f ||
+            !(maxDistance > 0))
             return false;
         syncIfMoved();
         ray.from = bt::vec(origin);
@@ -880,13 +900,15 @@ struct PhysicsWorld::Impl {
             return RayResultCallback::needsCollision(proxy) && worthTesting(proxy, mask);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            Collider* c = colliderAt(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+            Collider* c = colliderAt(r.m_collisionObject,
+                                     r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
             if (!c || !onLayers(*c, mask)) return m_closestHitFraction;
             RaycastHit& h = out.emplace_back();
             fillHit(h, *c);
             h.point = bt::vec(ray.from.lerp(ray.to, r.m_hitFraction));
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             h.normal = bt::vec(n.normalized());
             h.distance = r.m_hitFraction * ray.length;
             m_collisionObject = r.m_collisionObject;
@@ -903,14 +925,17 @@ struct PhysicsWorld::Impl {
             return RayResultCallback::needsCollision(proxy) && worthTesting(proxy, mask);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            Collider* c = colliderAt(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-            if (!c || !onLayers(*c, mask) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+            Collider* c = colliderAt(r.m_collisionObject,
+                                     r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+            if (!c || !onLayers(*c, mask) || r.m_hitFraction > m_closestHitFraction)
+                return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             fillHit(out, *c);
             out.point = bt::vec(ray.from.lerp(ray.to, r.m_hitFraction));
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             out.normal = bt::vec(n.normalized());
             out.distance = r.m_hitFraction * ray.length;
             return r.m_hitFraction;
@@ -931,14 +956,17 @@ struct PhysicsWorld::Impl {
             return !(ignore && o->getUserIndex() == kBodyObject && o->getUserPointer() == ignore);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-            Collider* c = colliderAt(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-            if (!c || !onLayers(*c, mask) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+            Collider* c = colliderAt(r.m_hitCollisionObject,
+                                     r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+            if (!c || !onLayers(*c, mask) || r.m_hitFraction > m_closestHitFraction)
+                return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             found = true;
             fillHit(out, *c);
             out.point = bt::vec(r.m_hitPointLocal);
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             out.normal = bt::vec(n.normalized());
             out.distance = r.m_hitFraction * length;
             return r.m_hitFraction;
@@ -958,14 +986,16 @@ struct PhysicsWorld::Impl {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (o->getUserIndex() == kStandaloneCollider) {
                 auto* c = static_cast<Collider*>(o->getUserPointer());
-                if (sphereTouches(*o->getCollisionShape(), o->getWorldTransform(), centre, radius)) out.push_back(c);
+                if (sphereTouches(*o->getCollisionShape(), o->getWorldTransform(), centre, radius))
+                    out.push_back(c);
                 return;
             }
             const auto& body = *static_cast<RigidBody*>(o->getUserPointer())->native_;
             for (size_t i = 0; i < body.children.size(); ++i) {
                 Collider* c = body.children[i];
                 if (!onLayers(*c, mask)) continue;
-                btTransform pose = o->getWorldTransform() * body.compound->getChildTransform(static_cast<int>(i));
+                btTransform pose =
+                    o->getWorldTransform() * body.compound->getChildTransform(static_cast<int>(i));
                 if (sphereTouches(*c->native_->built.shape, pose, centre, radius)) out.push_back(c);
             }
         }
@@ -976,9 +1006,13 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, s
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::of(Scene& scene) { return scene.ext<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+    return scene.ext<PhysicsWorld>();
+}
 
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {
     if (!checks::isFinite(gravity)) return;
@@ -992,10 +1026,12 @@ void PhysicsWorld::setGravity(const Vec3& gravity) {
     }
 }
 
-bool PhysicsWorld::hasGround() const { return impl_->grounds > 0; }
+bool PhysicsWorld::hasGround() const {
+    return impl_->grounds > 0;
+}
 
-const std::vector<RaycastHit>& PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                        std::uint32_t layerMask) {
+const std::vector<RaycastHit>& PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction,
+                                                        float maxDistance, std::uint32_t layerMask) {
     Impl& w = *impl_;
     w.hits.clear();
     Impl::Ray ray;
@@ -1018,7 +1054,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     return true;
 }
 
-const std::vector<Collider*>& PhysicsWorld::overlapSphere(const Vec3& centre, float radius, std::uint32_t layerMask) {
+const std::vector<Collider*>& PhysicsWorld::overlapSphere(const Vec3& centre, float radius,
+                                                          std::uint32_t layerMask) {
     Impl& w = *impl_;
     w.overlaps.clear();
     if (!checks::isFinite(centre) || !std::isfinite(radius) || radius < 0) return w.overlaps;
@@ -1035,7 +1072,8 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
                               RaycastHit& hit, std::uint32_t layerMask, const RigidBody* ignore) {
     Impl& w = *impl_;
     Impl::Ray ray;
-    if (!std::isfinite(radius) || radius < 0 || !w.prepareRay(origin, direction, maxDistance, ray)) return false;
+    if (!std::isfinite(radius) || radius < 0 || !w.prepareRay(origin, direction, maxDistance, ray))
+        return false;
     btSphereShape sphere(std::max(radius, 1e-4f));
     RaycastHit found;
     Impl::NearestSweep callback(found, ray.length, layerMask, ignore);
@@ -1046,19 +1084,41 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
     return true;
 }
 
-void PhysicsWorld::step(float seconds) { impl_->step(seconds); }
+void PhysicsWorld::step(float seconds) {
+    impl_->step(seconds);
+}
 
-void PhysicsWorld::syncTransforms() { impl_->sync(); }
+void PhysicsWorld::syncTransforms() {
+    impl_->sync();
+}
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+    return impl_->world;
+}
 
-void PhysicsWorld::addCollider(Collider& c) { impl_->addCollider(c); }
-void PhysicsWorld::removeCollider(Collider& c) { impl_->removeCollider(c); }
-void PhysicsWorld::refreshCollider(Collider& c) { impl_->refreshCollider(c); }
-void PhysicsWorld::addBody(RigidBody& b) { impl_->addBody(b); }
-void PhysicsWorld::removeBody(RigidBody& b) { impl_->removeBody(b); }
-void PhysicsWorld::refreshBody(RigidBody& b) { impl_->refreshBody(b); }
-void PhysicsWorld::addJoint(Joint& j) { impl_->addJoint(j); }
-void PhysicsWorld::removeJoint(Joint& j) { impl_->removeJoint(j); }
+void PhysicsWorld::addCollider(Collider& c) {
+    impl_->addCollider(c);
+}
+void PhysicsWorld::removeCollider(Collider& c) {
+    impl_->removeCollider(c);
+}
+void PhysicsWorld::refreshCollider(Collider& c) {
+    impl_->refreshCollider(c);
+}
+void PhysicsWorld::addBody(RigidBody& b) {
+    impl_->addBody(b);
+}
+void PhysicsWorld::removeBody(RigidBody& b) {
+    impl_->removeBody(b);
+}
+void PhysicsWorld::refreshBody(RigidBody& b) {
+    impl_->refreshBody(b);
+}
+void PhysicsWorld::addJoint(Joint& j) {
+    impl_->addJoint(j);
+}
+void PhysicsWorld::removeJoint(Joint& j) {
+    impl_->removeJoint(j);
+}
 
 }  // namespace engine

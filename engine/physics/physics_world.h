@@ -53,8 +53,9 @@ public:
     // The nearest collider a sphere meets when swept from `origin` along `direction`; the
     // colliders of `ignore` are passed through. A sphere that starts inside a collider does not
     // meet it.
-    bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                    std::uint32_t layerMask = Layers::defaultQueryMask(), const RigidBody* ignore = nullptr);
+    bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                    RaycastHit& hit, std::uint32_t layerMask = Layers::defaultQueryMask(),
+                    const RigidBody* ignore = nullptr);
 
     // One step of exactly `seconds`: objects that moved are brought in, the simulation runs,
     // dynamic bodies write their objects, then trigger and contact events go out.

@@ -50,7 +50,9 @@ void RigidBody::setFreezeRotation(bool freeze) {
     settingsChanged();
 }
 
-Vec3 RigidBody::velocity() const { return native_ ? bt::vec(native_->body->getLinearVelocity()) : velocity_; }
+Vec3 RigidBody::velocity() const {
+    return native_ ? bt::vec(native_->body->getLinearVelocity()) : velocity_;
+}
 
 void RigidBody::setVelocity(const Vec3& velocity) {
     if (!checks::isFinite(velocity)) return;
@@ -72,23 +74,31 @@ void RigidBody::setAngularVelocity(const Vec3& velocity) {
     native_->body->activate(true);
 }
 
-void RigidBody::addForce(const Vec3& force) { addForce(force, ForceMode::Force); }
+void RigidBody::addForce(const Vec3& force) {
+    addForce(force, ForceMode::Force);
+}
 
 void RigidBody::addForce(const Vec3& force, ForceMode mode) {
     if (!native_ || isKinematic_ || !checks::isFinite(force)) return;
     btRigidBody& b = *native_->body;
-    if (mode == ForceMode::Impulse) b.applyCentralImpulse(bt::vec(force));
-    else b.applyCentralForce(bt::vec(force));
+    if (mode == ForceMode::Impulse)
+        b.applyCentralImpulse(bt::vec(force));
+    else
+        b.applyCentralForce(bt::vec(force));
     b.activate(true);
 }
 
-void RigidBody::addTorque(const Vec3& torque) { addTorque(torque, ForceMode::Force); }
+void RigidBody::addTorque(const Vec3& torque) {
+    addTorque(torque, ForceMode::Force);
+}
 
 void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
     if (!native_ || isKinematic_ || !checks::isFinite(torque)) return;
     btRigidBody& b = *native_->body;
-    if (mode == ForceMode::Impulse) b.applyTorqueImpulse(bt::vec(torque));
-    else b.applyTorque(bt::vec(torque));
+    if (mode == ForceMode::Impulse)
+        b.applyTorqueImpulse(bt::vec(torque));
+    else
+        b.applyTorque(bt::vec(torque));
     b.activate(true);
 }
 
@@ -145,12 +155,15 @@ void RigidBody::reflect(TypeBuilder<RigidBody>& t) {
             b.setAngularDrag(v);
             return true;
         });
-    t.property<bool>("useGravity", [](const RigidBody& b) { return b.useGravity(); },
-                     [](RigidBody& b, bool v) { b.setUseGravity(v); });
-    t.property<bool>("isKinematic", [](const RigidBody& b) { return b.isKinematic(); },
-                     [](RigidBody& b, bool v) { b.setKinematic(v); });
-    t.property<bool>("freezeRotation", [](const RigidBody& b) { return b.freezeRotation(); },
-                     [](RigidBody& b, bool v) { b.setFreezeRotation(v); });
+    t.property<bool>(
+        "useGravity", [](const RigidBody& b) { return b.useGravity(); },
+        [](RigidBody& b, bool v) { b.setUseGravity(v); });
+    t.property<bool>(
+        "isKinematic", [](const RigidBody& b) { return b.isKinematic(); },
+        [](RigidBody& b, bool v) { b.setKinematic(v); });
+    t.property<bool>(
+        "freezeRotation", [](const RigidBody& b) { return b.freezeRotation(); },
+        [](RigidBody& b, bool v) { b.setFreezeRotation(v); });
     t.checkedProperty<Vec3>(
         "velocity", [](const RigidBody& b) { return b.velocity(); },
         [](RigidBody& b, Vec3 v, std::string& error) {
@@ -165,7 +178,8 @@ void RigidBody::reflect(TypeBuilder<RigidBody>& t) {
             b.setAngularVelocity(v);
             return true;
         });
-    t.property<bool>("isSleeping", [](const RigidBody& b) { return b.isSleeping(); }, nullptr);
+    t.property<bool>(
+        "isSleeping", [](const RigidBody& b) { return b.isSleeping(); }, nullptr);
     t.method("addForce", overload<const Vec3&>(&RigidBody::addForce));
     t.method("addForce", overload<const Vec3&, ForceMode>(&RigidBody::addForce));
     t.method("addTorque", overload<const Vec3&>(&RigidBody::addTorque));

@@ -10,7 +10,9 @@
 
 namespace engine::checks {
 
-inline bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool isFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 inline bool finiteVector(const Vec3& v, std::string& error) {
     if (isFinite(v)) return true;

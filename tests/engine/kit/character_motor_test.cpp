@@ -47,12 +47,9 @@ TEST_F(Motor, WalksAtItsTopSpeedTimesTheBoost) {
         float sidewaysLimit;
         float speed;
     } cases[] = {
-        {"forward", {0, 0, 1}, 1, 5, 5},
-        {"forward with a boost of 1.4", {0, 0, 1}, 1.4f, 5, 7},
-        {"backwards", {0, 0, -1}, 1, 5, 5},
-        {"half way forward", {0, 0, 0.5f}, 1, 5, 2.5f},
-        {"sideways, slower", {-1, 0, 0}, 1, 2, 2},
-        {"past full length", {0, 0, 3}, 1, 5, 5},
+        {"forward", {0, 0, 1}, 1, 5, 5},           {"forward with a boost of 1.4", {0, 0, 1}, 1.4f, 5, 7},
+        {"backwards", {0, 0, -1}, 1, 5, 5},        {"half way forward", {0, 0, 0.5f}, 1, 5, 2.5f},
+        {"sideways, slower", {-1, 0, 0}, 1, 2, 2}, {"past full length", {0, 0, 3}, 1, 5, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

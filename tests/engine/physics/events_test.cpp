@@ -54,30 +54,33 @@ Collider& visitorBall(Scene& scene) {
 
 INSTANTIATE_TEST_SUITE_P(
     Visitors, TriggerEntry,
-    ::testing::Values(
-        Mover{"dynamic",
-              [](Scene& s) -> Collider& {
-                  Collider& c = visitorBall(s);
-                  c.object().addComponent<RigidBody>().setUseGravity(false);
-                  return c;
-              },
-              // Flies there within one step and stops.
-              [](Collider& c, float x) {
-                  auto* rb = c.object().getComponent<RigidBody>();
-                  float from = c.transform().position().x;
-                  rb->setVelocity({(x - from) / kStep, 0, 0});
-                  PhysicsWorld::of(*c.scene()).step(kStep);
-                  rb->setVelocity(Vec3(0));
-              }},
-        Mover{"kinematic",
-              [](Scene& s) -> Collider& {
-                  Collider& c = visitorBall(s);
-                  c.object().addComponent<RigidBody>().setKinematic(true);
-                  return c;
-              },
-              [](Collider& c, float x) { c.transform().setPosition({x, 0, 0}); }},
-        Mover{"without a body", [](Scene& s) -> Collider& { return visitorBall(s); },
-              [](Collider& c, float x) { c.transform().setPosition({x, 0, 0}); }}),
+    ::testing::Values(Mover{"dynamic",
+                            [](Scene& s) -> Collider& {
+                                Collider& c = visitorBall(s);
+                                c.object().addComponent<RigidBody>().setUseGravity(false);
+                                return c;
+                            },
+                            // Flies there within one step and stops.
+                            [](Collider& c, float x) {
+                                auto* rb = c.object().getComponent<RigidBody>();
+                                float from = c.transform().position().x;
+                                rb->setVelocity({(x - from) / kStep, 0, 0});
+                                PhysicsWorld::of(*c.scene()).step(kStep);
+                                rb->setVelocity(Vec3(0));
+                            }},
+                      Mover{"kinematic",
+                            [](Scene& s) -> Collider& {
+                                Collider& c = visitorBall(s);
+                                c.object().addComponent<RigidBody>().setKinematic(true);
+                                return c;
+                            },
+                            [](Collider& c, float x) {
+                                c.transform().setPosition({x, 0, 0});
+                            }},
+                      Mover{"without a body", [](Scene& s) -> Collider& { return visitorBall(s); },
+                            [](Collider& c, float x) {
+                                c.transform().setPosition({x, 0, 0});
+                            }}),
     [](const ::testing::TestParamInfo<Mover>& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -26,12 +26,13 @@ TEST(PhysicsFiles, ValuesAComponentCannotTakeAreReportedWithTheirPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.component + std::string(".") + c.field);
         testing_support::TestGame t;
-        t.writeScene("Bad", std::string(R"({"objects": [{"name": "Thing", "components": [{"type": ")") + c.component +
-                                "\", \"" + c.field + "\": " + c.value + "}]}]}");
+        t.writeScene("Bad", std::string(R"({"objects": [{"name": "Thing", "components": [{"type": ")") +
+                                c.component + "\", \"" + c.field + "\": " + c.value + "}]}]}");
         engine::LogCapture log;
         EXPECT_FALSE(t.game().loadSceneNow("Bad"));
         std::string place = std::string("Bad.json: objects[0].components[0].") + c.field + ": " + c.expected;
-        EXPECT_TRUE(log.containsSubstring(place)) << (log.lines().empty() ? "nothing logged" : log.lines().front());
+        EXPECT_TRUE(log.containsSubstring(place))
+            << (log.lines().empty() ? "nothing logged" : log.lines().front());
     }
 }
 

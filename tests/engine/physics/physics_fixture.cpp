@@ -6,7 +6,9 @@ using namespace engine;
 
 namespace physics_test {
 
-PhysicsTest::PhysicsTest() { t.game().addSubsystem(std::make_unique<PhysicsSubsystem>()); }
+PhysicsTest::PhysicsTest() {
+    t.game().addSubsystem(std::make_unique<PhysicsSubsystem>());
+}
 
 SceneObject& PhysicsTest::object(const std::string& name, const Vec3& position) {
     SceneObject& o = scene().createObject(name);
@@ -32,7 +34,9 @@ RigidBody& PhysicsTest::body(Collider& collider, float mass) {
     return b;
 }
 
-GroundCollider& PhysicsTest::ground(float height) { return object("Ground", Vec3(0, height, 0)).addComponent<GroundCollider>(); }
+GroundCollider& PhysicsTest::ground(float height) {
+    return object("Ground", Vec3(0, height, 0)).addComponent<GroundCollider>();
+}
 
 void PhysicsTest::steps(int n, float seconds) {
     for (int i = 0; i < n; ++i) world().step(seconds);

@@ -25,7 +25,8 @@ protected:
     engine::PhysicsWorld& world() { return engine::PhysicsWorld::of(scene()); }
 
     engine::SceneObject& object(const std::string& name, const engine::Vec3& position);
-    engine::BoxCollider& box(const std::string& name, const engine::Vec3& position, const engine::Vec3& size = engine::Vec3(1));
+    engine::BoxCollider& box(const std::string& name, const engine::Vec3& position,
+                             const engine::Vec3& size = engine::Vec3(1));
     engine::SphereCollider& ball(const std::string& name, const engine::Vec3& position, float radius = 0.5f);
     engine::RigidBody& body(engine::Collider& collider, float mass = 1);
     engine::GroundCollider& ground(float height = 0);

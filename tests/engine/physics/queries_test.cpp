@@ -53,9 +53,21 @@ TEST_F(Queries, RaysFindEveryColliderTheyCrossAndSkipMaskedOnesAndTriggers) {
         {"an unnormalised direction", {0, 0, 0}, {0, 0, 7}, 100, kWithoutMasked, {"A", "B", "C"}, "A"},
         {"stopping short of the second", {0, 0, 0}, {0, 0, 1}, 8, kWithoutMasked, {"A"}, "A"},
         {"back from the far end", {0, 0, 20}, {0, 0, -1}, 100, kWithoutMasked, {"A", "B", "C"}, "C"},
-        {"the default mask", {0, 0, 0}, {0, 0, 1}, 100, Layers::defaultQueryMask(), {"A", "Masked", "B", "C"}, "A"},
+        {"the default mask",
+         {0, 0, 0},
+         {0, 0, 1},
+         100,
+         Layers::defaultQueryMask(),
+         {"A", "Masked", "B", "C"},
+         "A"},
         {"every layer", {0, 0, 0}, {0, 0, 1}, 100, ~0u, {"A", "Masked", "B", "Unseen", "C"}, "A"},
-        {"only the masked layer", {0, 0, 0}, {0, 0, 1}, 100, Layers::maskOf(kMaskedLayer), {"Masked"}, "Masked"},
+        {"only the masked layer",
+         {0, 0, 0},
+         {0, 0, 1},
+         100,
+         Layers::maskOf(kMaskedLayer),
+         {"Masked"},
+         "Masked"},
         {"a zero direction", {0, 0, 0}, {0, 0, 0}, 100, ~0u, {}, ""},
         {"a zero length", {0, 0, 0}, {0, 0, 1}, 0, ~0u, {}, ""},
         {"past the row", {0, 0, 0}, {1, 0, 0}, inf, ~0u, {}, ""},
@@ -103,7 +115,8 @@ TEST_F(Queries, OverlapSphereFindsTouchingCollidersOnceAndSkipsMaskedOnesAndTrig
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::multiset<std::string> found;
-        for (Collider* col : world().overlapSphere(c.centre, c.radius, c.mask)) found.insert(col->object().name());
+        for (Collider* col : world().overlapSphere(c.centre, c.radius, c.mask))
+            found.insert(col->object().name());
         EXPECT_EQ(found, std::multiset<std::string>(c.found.begin(), c.found.end()));
     }
 }

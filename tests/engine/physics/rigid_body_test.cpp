@@ -71,7 +71,8 @@ TEST_F(PhysicsTest, AnExplosionFallsOffLinearlyToNothingAtItsRadius) {
         steps(1);
         b.addExplosionForce(force, centre, radius, c.mode);
         steps(1);
-        EXPECT_NEAR(glm::length(b.velocity() - c.deltaV), 0, 1e-4f) << b.velocity().x << " " << b.velocity().y << " " << b.velocity().z;
+        EXPECT_NEAR(glm::length(b.velocity() - c.deltaV), 0, 1e-4f)
+            << b.velocity().x << " " << b.velocity().y << " " << b.velocity().z;
         b.object().setActive(false);
     }
 }
@@ -135,10 +136,13 @@ std::vector<float> runPile() {
     std::vector<SceneObject*> bodies;
     for (int i = 0; i < 12; ++i) {
         SceneObject& o = s.createObject("B" + std::to_string(i));
-        o.transform().setPosition({0.13f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.07f * static_cast<float>(i % 4)});
+        o.transform().setPosition({0.13f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i),
+                                   0.07f * static_cast<float>(i % 4)});
         o.transform().setEulerAngles({11.0f * static_cast<float>(i), 7.0f * static_cast<float>(i), 0});
-        if (i % 2) o.addComponent<BoxCollider>().setSize({1, 0.5f, 0.8f});
-        else o.addComponent<SphereCollider>().setRadius(0.4f);
+        if (i % 2)
+            o.addComponent<BoxCollider>().setSize({1, 0.5f, 0.8f});
+        else
+            o.addComponent<SphereCollider>().setRadius(0.4f);
         o.addComponent<RigidBody>().setMass(1 + static_cast<float>(i % 3));
         bodies.push_back(&o);
     }
@@ -207,7 +211,8 @@ TEST_F(PhysicsTest, ARagdollTemplatesBonesStayJoinedAndTurnOnlyAsTheirJointsAllo
     auto* hinge = head.getComponent<HingeJoint>();
     ASSERT_TRUE(cone->isConnected());
     ASSERT_TRUE(hinge->isConnected());
-    EXPECT_EQ(cone->connectedBody.get(), hips->getComponent<RigidBody>()) << "the copy holds on to its own hips";
+    EXPECT_EQ(cone->connectedBody.get(), hips->getComponent<RigidBody>())
+        << "the copy holds on to its own hips";
 
     Quat restHeadInSpine = glm::inverse(spine.transform().rotation()) * head.transform().rotation();
     // Tries to bend the neck sideways, which its hinge does not allow.
@@ -215,15 +220,19 @@ TEST_F(PhysicsTest, ARagdollTemplatesBonesStayJoinedAndTurnOnlyAsTheirJointsAllo
     for (int i = 0; i < 200; ++i) {
         steps(1);
         // The spine's anchor, seen from the hips, stays where it was at the start.
-        Vec3 inHips = hips->transform().inverseTransformPoint(spine.transform().transformPoint({0, -0.4f, 0}));
+        Vec3 inHips =
+            hips->transform().inverseTransformPoint(spine.transform().transformPoint({0, -0.4f, 0}));
         ASSERT_LT(glm::length(inHips - Vec3(0, 0.4f, 0)), 0.05f) << "step " << i;
-        Vec3 inSpine = spine.transform().inverseTransformPoint(head.transform().transformPoint({0, -0.2f, 0}));
+        Vec3 inSpine =
+            spine.transform().inverseTransformPoint(head.transform().transformPoint({0, -0.2f, 0}));
         ASSERT_LT(glm::length(inSpine - Vec3(0, 0.4f, 0)), 0.05f) << "step " << i;
-        Quat bend = glm::inverse(restHeadInSpine) * glm::inverse(spine.transform().rotation()) * head.transform().rotation();
+        Quat bend = glm::inverse(restHeadInSpine) * glm::inverse(spine.transform().rotation()) *
+                    head.transform().rotation();
         float angle = glm::degrees(glm::angle(bend));
         ASSERT_LT(angle, 20 + 8.0f) << "step " << i << ": the limit gives a little on impact, no more";
         Vec3 turn = glm::axis(bend) * angle;
-        ASSERT_LT(glm::length(Vec3(0, turn.y, turn.z)), 3.0f) << "step " << i << ": the neck turns about its hinge only";
+        ASSERT_LT(glm::length(Vec3(0, turn.y, turn.z)), 3.0f)
+            << "step " << i << ": the neck turns about its hinge only";
     }
     EXPECT_LT(hips->transform().position().y, 0.5f) << "the doll fell";
 }
