@@ -140,7 +140,6 @@ bool sphereTouches(const btCollisionShape& shape, const btTransform& pose, const
 
 struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
-    Scene& scene;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -188,7 +187,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> touching, nextTouching;
     std::vector<PendingEvent> events;
 
-    Impl(PhysicsWorld& w, Scene& s) : owner(w), scene(s) {
+    explicit Impl(PhysicsWorld& w) : owner(w) {
         world.setGravity(bt::vec(gravity));
         world.setForceUpdateAllAabbs(false);
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
@@ -521,6 +520,9 @@ struct PhysicsWorld::Impl {
         rb.setRestitution(bounciness);
         applySettings(b);
         addToWorld(b);
+        // Bullet drops a body's contacts when it leaves the world; awake, it finds them again
+        // in the next step instead of meeting its neighbours anew when it wakes.
+        rb.activate(true);
     }
 
     // --- Joints ---
@@ -1002,7 +1004,7 @@ struct PhysicsWorld::Impl {
     };
 };
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, scene)) {}
+PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>(*this)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
