@@ -112,8 +112,7 @@ void BM_RaycastAll(benchmark::State& state) {
     double queries = static_cast<double>(state.iterations()) * kQueries;
     state.counters["allocs/query"] = static_cast<double>(gAllocations - before) / queries;
     state.counters["hits/query"] = static_cast<double>(hits) / queries;
-    state.counters["us/query"] =
-        benchmark::Counter(queries * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * kQueries);
 }
 BENCHMARK(BM_RaycastAll)->Unit(benchmark::kMicrosecond);
 
@@ -146,8 +145,7 @@ void BM_BareBulletRayTest(benchmark::State& state) {
     double queries = static_cast<double>(state.iterations()) * kQueries;
     state.counters["allocs/query"] = static_cast<double>(gAllocations - before) / queries;
     state.counters["hits/query"] = static_cast<double>(hits) / queries;
-    state.counters["us/query"] =
-        benchmark::Counter(queries * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * kQueries);
 }
 BENCHMARK(BM_BareBulletRayTest)->Unit(benchmark::kMicrosecond);
 
