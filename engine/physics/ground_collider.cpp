@@ -29,6 +29,25 @@ public:
         btTransformAabb(btVector3(halfX_, (kAbove + kBelow) / 2, halfZ_), getMargin(), box, aabbMin, aabbMax);
     }
 
+    // The plane as the two triangles that cover the given box, facing up, so that rays, which
+    // skip the backs of triangles, meet the ground from above.
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override {
+        btVector3 centre = (aabbMax + aabbMin) * 0.5f;
+        btScalar radius = ((aabbMax - aabbMin) * 0.5f).length();
+        const btVector3& n = getPlaneNormal();
+        btVector3 u, v;
+        btPlaneSpace1(n, u, v);
+        btVector3 c = centre - (n.dot(centre) - getPlaneConstant()) * n;
+        btVector3 corners[4] = {c + (u + v) * radius, c + (u - v) * radius, c - (u + v) * radius,
+                                c - (u - v) * radius};
+        // u x v = n: corners 0, 3, 2 and 0, 2, 1 run counter-clockwise seen from above.
+        btVector3 first[3] = {corners[0], corners[3], corners[2]};
+        btVector3 second[3] = {corners[0], corners[2], corners[1]};
+        callback->processTriangle(first, 0, 0);
+        callback->processTriangle(second, 0, 1);
+    }
+
 private:
     float halfX_, halfZ_;
 };

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -897,7 +898,9 @@ struct PhysicsWorld::Impl {
         std::vector<RaycastHit>& out;
         const Ray& ray;
         std::uint32_t mask;
-        AllHits(std::vector<RaycastHit>& o, const Ray& r, std::uint32_t m) : out(o), ray(r), mask(m) {}
+        AllHits(std::vector<RaycastHit>& o, const Ray& r, std::uint32_t m) : out(o), ray(r), mask(m) {
+            m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return RayResultCallback::needsCollision(proxy) && worthTesting(proxy, mask);
         }
@@ -905,24 +908,34 @@ struct PhysicsWorld::Impl {
             Collider* c = colliderAt(r.m_collisionObject,
                                      r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
             if (!c || !onLayers(*c, mask)) return m_closestHitFraction;
-            RaycastHit& h = out.emplace_back();
+            // A mesh reports each of its triangles the ray meets; the collider counts once, where
+            // the ray first enters it. The triangles of one object come one after another.
+            if (r.m_collisionObject != m_collisionObject) objectStart = out.size();
+            m_collisionObject = r.m_collisionObject;
+            float distance = r.m_hitFraction * ray.length;
+            auto same = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(objectStart), out.end(),
+                                     [c](const RaycastHit& h) { return h.collider == c; });
+            if (same != out.end() && same->distance <= distance) return m_closestHitFraction;
+            RaycastHit& h = same != out.end() ? *same : out.emplace_back();
             fillHit(h, *c);
             h.point = bt::vec(ray.from.lerp(ray.to, r.m_hitFraction));
             btVector3 n = normalInWorldSpace
                               ? r.m_hitNormalLocal
                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             h.normal = bt::vec(n.normalized());
-            h.distance = r.m_hitFraction * ray.length;
-            m_collisionObject = r.m_collisionObject;
+            h.distance = distance;
             return m_closestHitFraction;
         }
+        size_t objectStart = 0;
     };
 
     struct NearestHit : btCollisionWorld::RayResultCallback {
         RaycastHit& out;
         const Ray& ray;
         std::uint32_t mask;
-        NearestHit(RaycastHit& o, const Ray& r, std::uint32_t m) : out(o), ray(r), mask(m) {}
+        NearestHit(RaycastHit& o, const Ray& r, std::uint32_t m) : out(o), ray(r), mask(m) {
+            m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return RayResultCallback::needsCollision(proxy) && worthTesting(proxy, mask);
         }

@@ -40,8 +40,9 @@ public:
     bool hasGround() const;
 
     // Every collider the ray crosses within maxDistance (kUnlimited: no limit), in the order the
-    // world reports them. The list stays valid until the next query. A zero direction finds
-    // nothing.
+    // world reports them, each where the ray enters it: a ray that starts inside a collider, or
+    // meets a mesh or the ground from behind, does not hit it. The list stays valid until the
+    // next query. A zero direction finds nothing.
     const std::vector<RaycastHit>& raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                               std::uint32_t layerMask = Layers::defaultQueryMask());
     // The nearest collider on the ray.
@@ -51,8 +52,7 @@ public:
     const std::vector<Collider*>& overlapSphere(const Vec3& centre, float radius,
                                                 std::uint32_t layerMask = Layers::defaultQueryMask());
     // The nearest collider a sphere meets when swept from `origin` along `direction`; the
-    // colliders of `ignore` are passed through. A sphere that starts inside a collider does not
-    // meet it.
+    // colliders of `ignore` are passed through.
     bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
                     RaycastHit& hit, std::uint32_t layerMask = Layers::defaultQueryMask(),
                     const RigidBody* ignore = nullptr);

@@ -5,6 +5,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/physics/mesh_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 using namespace engine;
@@ -21,14 +22,15 @@ std::set<std::string> names(const std::vector<RaycastHit>& hits) {
     return out;
 }
 
-// Three boxes in a row along +Z, with a box on a layer the queries mask out, a trigger, and a
-// box on "Ignore Raycast" on the same line.
+// Three boxes in a row along +Z and a ball-shaped mesh after them, with a box on a layer the
+// queries mask out, a trigger, and a box on "Ignore Raycast" on the same line.
 class Queries : public PhysicsTest {
 protected:
     void SetUp() override {
         box("A", {0, 0, 5});
         box("B", {0, 0, 10});
         box("C", {0, 0, 15});
+        object("Mesh", {0, 0, 20}).addComponent<MeshCollider>().setMesh("sphere");
         box("Masked", {0, 0, 7}).object().setLayer(kMaskedLayer);
         box("Trigger", {0, 0, 12}).setTrigger(true);
         box("Unseen", {0, 0, 13}).object().setLayer(Layers::kIgnoreRaycast);
@@ -48,26 +50,15 @@ struct RayCase {
 TEST_F(Queries, RaysFindEveryColliderTheyCrossAndSkipMaskedOnesAndTriggers) {
     const float inf = std::numeric_limits<float>::infinity();
     const RayCase cases[] = {
-        {"along the row", {0, 0, 0}, {0, 0, 1}, 100, kWithoutMasked, {"A", "B", "C"}, "A"},
-        {"without a length limit", {0, 0, 0}, {0, 0, 1}, inf, kWithoutMasked, {"A", "B", "C"}, "A"},
-        {"an unnormalised direction", {0, 0, 0}, {0, 0, 7}, 100, kWithoutMasked, {"A", "B", "C"}, "A"},
+        {"along the row", {0, 0, 0}, {0, 0, 1}, 100, kWithoutMasked, {"A", "B", "C", "Mesh"}, "A"},
+        {"without a length limit", {0, 0, 0}, {0, 0, 1}, inf, kWithoutMasked, {"A", "B", "C", "Mesh"}, "A"},
+        {"an unnormalised direction", {0, 0, 0}, {0, 0, 7}, 100, kWithoutMasked, {"A", "B", "C", "Mesh"}, "A"},
         {"stopping short of the second", {0, 0, 0}, {0, 0, 1}, 8, kWithoutMasked, {"A"}, "A"},
-        {"back from the far end", {0, 0, 20}, {0, 0, -1}, 100, kWithoutMasked, {"A", "B", "C"}, "C"},
-        {"the default mask",
-         {0, 0, 0},
-         {0, 0, 1},
-         100,
-         Layers::defaultQueryMask(),
-         {"A", "Masked", "B", "C"},
+        {"back from the far end", {0, 0, 25}, {0, 0, -1}, 100, kWithoutMasked, {"A", "B", "C", "Mesh"}, "Mesh"},
+        {"the default mask", {0, 0, 0}, {0, 0, 1}, 100, Layers::defaultQueryMask(), {"A", "Masked", "B", "C", "Mesh"},
          "A"},
-        {"every layer", {0, 0, 0}, {0, 0, 1}, 100, ~0u, {"A", "Masked", "B", "Unseen", "C"}, "A"},
-        {"only the masked layer",
-         {0, 0, 0},
-         {0, 0, 1},
-         100,
-         Layers::maskOf(kMaskedLayer),
-         {"Masked"},
-         "Masked"},
+        {"every layer", {0, 0, 0}, {0, 0, 1}, 100, ~0u, {"A", "Masked", "B", "Unseen", "C", "Mesh"}, "A"},
+        {"only the masked layer", {0, 0, 0}, {0, 0, 1}, 100, Layers::maskOf(kMaskedLayer), {"Masked"}, "Masked"},
         {"a zero direction", {0, 0, 0}, {0, 0, 0}, 100, ~0u, {}, ""},
         {"a zero length", {0, 0, 0}, {0, 0, 1}, 0, ~0u, {}, ""},
         {"past the row", {0, 0, 0}, {1, 0, 0}, inf, ~0u, {}, ""},
@@ -79,11 +70,13 @@ TEST_F(Queries, RaysFindEveryColliderTheyCrossAndSkipMaskedOnesAndTriggers) {
         EXPECT_EQ(hits.size(), c.hits.size()) << "a collider came back twice";
         Vec3 dir = c.direction / std::max(glm::length(c.direction), 1e-9f);
         for (const auto& h : hits) {
-            // Every box is a unit cube on the Z axis: the ray enters through the face towards it.
+            // Every collider is one unit across, on the Z axis: the ray enters it half a unit before
+            // its centre, once.
             float centre = h.collider->transform().position().z;
             EXPECT_NEAR(h.point.z, centre - 0.5f * dir.z, 1e-3f) << h.collider->object().name();
             EXPECT_NEAR(h.distance, glm::length(h.point - c.origin), 1e-3f);
-            EXPECT_NEAR(glm::dot(h.normal, dir), -1.0f, 1e-3f);
+            // The ray meets the mesh at a vertex, where its triangles lean a little.
+            EXPECT_NEAR(glm::dot(h.normal, dir), -1.0f, h.collider->object().name() == "Mesh" ? 0.05f : 1e-3f);
             EXPECT_EQ(h.object, &h.collider->object());
             EXPECT_EQ(h.body, nullptr);
         }
