@@ -1,13 +1,18 @@
 #include "app/registration.h"
 
 #include "app/app_types.h"
+#include "engine/kit/character_motor.h"
+#include "engine/physics/physics_types.h"
 #include "engine/registry/core_types.h"
 #include "game/game_types.h"
 
 namespace app {
 
 void registerAllTypes() {
+    // Engine types first: game types inherit from and refer to them.
     engine::registerCoreTypes();
+    engine::registerPhysicsTypes();
+    engine::registerCharacterMotorTypes();
     game::registerGameTypes();
     registerAppTypes();
 }

@@ -3,6 +3,7 @@
 // references of a copied hierarchy.
 
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +84,21 @@ struct Codec<float> : detail::PlainCodec<float, Kind::Float> {
         }
         return detail::PlainCodec<float, Kind::Float>::set(out, v, err);
     }
+};
+
+// Enumerations travel as their number.
+template <class E>
+    requires std::is_enum_v<E>
+struct Codec<E> {
+    static const FieldType& type() { return Codec<int>::type(); }
+    static Value get(const E& e) { return Value(static_cast<int>(e)); }
+    static bool set(E& out, const Value& v, std::string& err) {
+        int n = 0;
+        if (!Codec<int>::set(n, v, err)) return false;
+        out = static_cast<E>(n);
+        return true;
+    }
+    static void remap(E&, const RemapTable&) {}
 };
 
 template <>
