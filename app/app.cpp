@@ -22,10 +22,10 @@ int runApp(const AppOptions& options) {
     go.fps = options.fps;
     go.logToFile = true;
     engine::Game game(go);
-    addSubsystems(game, options);
+    if (!addSubsystems(game, options)) return 1;
     if (!game.loadSceneNow(options.firstScene)) return 1;
     if (options.headless && options.frames < 0) {
-        std::printf("no window yet: running %s headless for 10 seconds\n", options.firstScene.c_str());
+        std::printf("running %s headless for 600 frames\n", options.firstScene.c_str());
         game.run(600);
         return 0;
     }

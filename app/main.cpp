@@ -6,8 +6,6 @@
 
 int main(int argc, char** argv) {
     app::AppOptions options;
-    // Until a window exists every run is headless.
-    options.headless = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -18,12 +16,14 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--headless") options.headless = true;
+        else if (a == "--offscreen") options.offscreen = true;
+        else if (a == "--screenshot") options.screenshot = value();
         else if (a == "--data-dir") options.dataDir = value();
         else if (a == "--scene") options.firstScene = value();
         else if (a == "--frames") options.frames = std::atoll(value().c_str());
         else if (a == "--seed") options.seed = static_cast<std::uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
         else {
-            std::fprintf(stderr, "usage: sniper [--headless] [--data-dir DIR] [--scene NAME] [--frames N] [--seed N]\n");
+            std::fprintf(stderr, "usage: sniper [--headless | --offscreen] [--screenshot FILE] [--data-dir DIR] [--scene NAME] [--frames N] [--seed N]\n");
             return 2;
         }
     }
