@@ -346,6 +346,7 @@ void GlRenderer::drawCamera(const Camera& camera, const RenderWorld& world, cons
 
 void GlRenderer::drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env) {
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     skyProgram_.use();
