@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/game.h"
@@ -30,10 +30,7 @@ layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec3 iNormal0;
-layout(location = 7) in vec3 iNormal1;
-layout(location = 8) in vec3 iNormal2;
-layout(location = 9) in vec4 iColor;
+layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -41,7 +38,10 @@ out vec4 vColor;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    // For rotation times scale the inverse transpose is the model matrix over the squared
+    // scales, which saves sending a normal matrix per instance.
+    vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz) * (aNormal / max(scale2, vec3(1e-12)));
     vColor = iColor;
     gl_Position = uViewProj * world;
 }
@@ -85,7 +85,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -155,17 +155,12 @@ std::array<glm::vec4, 6> frustumPlanes(const Mat4& m) {
     return p;
 }
 
+// The model matrix's four columns, then the colour.
 void instanceAttributes(GLsizeiptr base) {
-    const GLsizei stride = sizeof(float) * 29;
-    for (GLuint i = 0; i < 4; ++i) {
+    const GLsizei stride = sizeof(float) * 20;
+    for (GLuint i = 0; i < 5; ++i)
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + static_cast<GLsizeiptr>(sizeof(float) * 4 * i)));
-    }
-    for (GLuint i = 0; i < 3; ++i) {
-        glVertexAttribPointer(6 + i, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + static_cast<GLsizeiptr>(sizeof(float) * (16 + 3 * i))));
-    }
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + sizeof(float) * 25));
 }
 
 }  // namespace
@@ -202,8 +197,8 @@ bool GlRenderer::setUp(std::string& error) {
         return false;
     }
     glGenBuffers(1, &instanceBuffer_);
-    for (int k = 0; k < kPrimitiveMeshCount; ++k) {
-        const MeshData& data = primitiveMesh(static_cast<PrimitiveMesh>(k));
+    for (int k = 0; k < kMeshVariants; ++k) {
+        const MeshData& data = primitiveMesh(static_cast<PrimitiveMesh>(k / kMeshDetailLevels), k % kMeshDetailLevels);
         MeshBuffers& m = meshes_[static_cast<size_t>(k)];
         std::vector<float> interleaved;
         interleaved.reserve(data.positions.size() * 6);
@@ -228,7 +223,7 @@ bool GlRenderer::setUp(std::string& error) {
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint a = 2; a <= 9; ++a) {
+        for (GLuint a = 2; a <= 6; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -292,10 +287,8 @@ void GlRenderer::gather(const RenderWorld& world) {
     world.meshes.each([&](MeshRenderer& mr) {
         if (!mr.isActiveAndEnabled() || mr.color.a <= 0) return;
         const Mat4 model = mr.transform().localToWorld();
-        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
         Candidate c;
         std::memcpy(c.data.model, glm::value_ptr(model), sizeof c.data.model);
-        std::memcpy(c.data.normal, glm::value_ptr(normal), sizeof c.data.normal);
         c.data.color[0] = mr.color.r;
         c.data.color[1] = mr.color.g;
         c.data.color[2] = mr.color.b;
@@ -312,6 +305,7 @@ void GlRenderer::gather(const RenderWorld& world) {
 void GlRenderer::drawFrame(Scene& scene) {
     setSize(window_->width(), window_->height());
     lastInstances_ = lastDrawCalls_ = 0;
+    lastTriangles_ = 0;
     glViewport(0, 0, width(), height());
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -339,13 +333,15 @@ void GlRenderer::drawCamera(const Camera& camera, const RenderWorld& world, cons
 
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (camera.clearFlags == CameraClear::Sky) drawSky(viewProj, eye, env);
     drawMeshes(camera, viewProj, eye, env);
+    // The sky goes behind what is drawn, shading only the pixels still empty.
+    if (camera.clearFlags == CameraClear::Sky) drawSky(viewProj, eye, env);
     drawParticles(camera, world, view, proj, eye, env);
 }
 
 void GlRenderer::drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
@@ -365,8 +361,14 @@ void GlRenderer::drawSky(const Mat4& viewProj, const Vec3& eye, const Environmen
 
 void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env) {
     const auto planes = frustumPlanes(viewProj);
-    for (auto& b : batches_) b.clear();
-    for (const Candidate& c : candidates_) {
+    // Below these sizes on screen (pixels across its bounds) a shape is drawn at the next coarser
+    // level: at that size the extra facets cannot be told apart.
+    constexpr float kDetailBelowPixels[kMeshDetailLevels - 1] = {80, 20};
+    const float pixelsPerUnitAtOne = static_cast<float>(height()) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
+    // Nearest first, so the depth test spares the shading of what lies behind.
+    order_.clear();
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        const Candidate& c = candidates_[i];
         if (!camera.drawsLayer(c.layer)) continue;
         bool inside = true;
         for (const auto& p : planes)
@@ -374,7 +376,16 @@ void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Ve
                 inside = false;
                 break;
             }
-        if (inside) batches_[static_cast<size_t>(c.mesh)].push_back(c.data);
+        if (inside) order_.emplace_back(glm::length(c.centre - eye), static_cast<int>(i));
+    }
+    std::sort(order_.begin(), order_.end());
+    for (auto& b : batches_) b.clear();
+    for (const auto& [distance, index] : order_) {
+        const Candidate& c = candidates_[static_cast<size_t>(index)];
+        const float pixels = 2 * c.radius * pixelsPerUnitAtOne / std::max(distance, 1e-3f);
+        int level = 0;
+        while (level < kMeshDetailLevels - 1 && pixels < kDetailBelowPixels[level]) ++level;
+        batches_[static_cast<size_t>(c.mesh * kMeshDetailLevels + level)].push_back(c.data);
     }
     size_t total = 0;
     for (const auto& b : batches_) total += b.size();
@@ -383,7 +394,7 @@ void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Ve
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     GLsizeiptr offset = 0;
-    std::array<GLsizeiptr, kPrimitiveMeshCount> offsets{};
+    std::array<GLsizeiptr, kMeshVariants> offsets{};
     for (size_t k = 0; k < batches_.size(); ++k) {
         offsets[k] = offset;
         const GLsizeiptr bytes = static_cast<GLsizeiptr>(batches_[k].size() * sizeof(Instance));
@@ -418,6 +429,7 @@ void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Ve
                                 static_cast<GLsizei>(batches_[k].size()));
         ++lastDrawCalls_;
         lastInstances_ += static_cast<int>(batches_[k].size());
+        lastTriangles_ += static_cast<long long>(batches_[k].size()) * m.indexCount / 3;
     }
     glBindVertexArray(0);
 }

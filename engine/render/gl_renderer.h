@@ -39,6 +39,7 @@ public:
     // Meshes sent to the GPU in the last frame, over all cameras, and the draw calls that took.
     int lastInstanceCount() const { return lastInstances_; }
     int lastDrawCalls() const { return lastDrawCalls_; }
+    long long lastTriangleCount() const { return lastTriangles_; }
 
 protected:
     void drawFrame(Scene& scene) override;
@@ -54,7 +55,6 @@ private:
     // needs.
     struct Instance {
         float model[16];
-        float normal[9];
         float color[4];
     };
     struct Candidate {
@@ -78,15 +78,19 @@ private:
     std::unique_ptr<GlPainter2D> painter_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     GlProgram meshProgram_, skyProgram_, particleProgram_;
-    std::array<MeshBuffers, kPrimitiveMeshCount> meshes_{};
+    // Each shape at each level of detail: shape * kMeshDetailLevels + level.
+    static constexpr int kMeshVariants = kPrimitiveMeshCount * kMeshDetailLevels;
+    std::array<MeshBuffers, kMeshVariants> meshes_{};
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0, particleBuffer_ = 0;
     std::vector<Candidate> candidates_;
-    std::array<std::vector<Instance>, kPrimitiveMeshCount> batches_;
+    std::vector<std::pair<float, int>> order_;  // distance, candidate
+    std::array<std::vector<Instance>, kMeshVariants> batches_;
     std::vector<float> particleData_;
     int lastInstances_ = 0;
     int lastDrawCalls_ = 0;
+    long long lastTriangles_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/primitive_mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -7,12 +8,19 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Enough facets to read as round through a scope, few enough for thousands of copies.
-constexpr int kSegments = 20;
-constexpr int kRings = 12;
+// Full detail reads as round through a scope; the coarser ones are for shapes a few dozen and a
+// few pixels across.
+struct Detail {
+    int segments;
+    int rings;
+};
+constexpr Detail kDetails[kMeshDetailLevels] = {{20, 12}, {10, 6}, {6, 4}};
+constexpr Detail kFull = kDetails[0];
 
 class Builder {
 public:
+    explicit Builder(Detail d = kFull) : segments(d.segments) {}
+    const int segments;
     MeshData mesh;
     std::uint32_t vertex(Vec3 p, Vec3 n) {
         mesh.positions.push_back(p);
@@ -24,18 +32,18 @@ public:
         triangle(a, b, c);
         triangle(a, c, d);
     }
-    // A grid of rows x (kSegments + 1) vertices around the Y axis, rows from bottom to top.
+    // A grid of rows x (segments + 1) vertices around the Y axis, rows from bottom to top.
     void lathe(const std::vector<std::pair<Vec2, Vec2>>& profile) {  // (radius, y), (normal r, normal y)
         std::uint32_t first = static_cast<std::uint32_t>(mesh.positions.size());
         for (const auto& [pos, nrm] : profile)
-            for (int s = 0; s <= kSegments; ++s) {
-                float a = 2 * kPi * static_cast<float>(s) / kSegments;
+            for (int s = 0; s <= segments; ++s) {
+                float a = 2 * kPi * static_cast<float>(s) / segments;
                 Vec3 dir(std::sin(a), 0, std::cos(a));
                 vertex(Vec3(dir.x * pos.x, pos.y, dir.z * pos.x), Vec3(dir.x * nrm.x, nrm.y, dir.z * nrm.x));
             }
-        const std::uint32_t row = kSegments + 1;
+        const std::uint32_t row = segments + 1;
         for (std::uint32_t r = 0; r + 1 < profile.size(); ++r)
-            for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+            for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
                 std::uint32_t a = first + r * row + s, b = a + 1, c = a + row + 1, d = a + row;
                 quad(a, b, c, d);
             }
@@ -44,11 +52,11 @@ public:
     void cap(float y, float radius, float facing) {
         std::uint32_t centre = vertex(Vec3(0, y, 0), Vec3(0, facing, 0));
         std::uint32_t first = static_cast<std::uint32_t>(mesh.positions.size());
-        for (int s = 0; s <= kSegments; ++s) {
-            float a = 2 * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2 * kPi * static_cast<float>(s) / segments;
             vertex(Vec3(std::sin(a) * radius, y, std::cos(a) * radius), Vec3(0, facing, 0));
         }
-        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             if (facing > 0) triangle(centre, first + s, first + s + 1);
             else triangle(centre, first + s + 1, first + s);
         }
@@ -74,26 +82,27 @@ MeshData box() {
 
 // A sphere of radius r whose two halves are pulled apart by `stretch` along Y: a capsule, or a
 // sphere when the stretch is 0.
-MeshData roundShape(float r, float stretch) {
+MeshData roundShape(float r, float stretch, Detail d) {
+    const int rings = d.rings;
     std::vector<std::pair<Vec2, Vec2>> profile;
-    for (int i = 0; i <= kRings; ++i) {
-        float phi = -kPi / 2 + kPi * static_cast<float>(i) / kRings;
+    for (int i = 0; i <= rings; ++i) {
+        float phi = -kPi / 2 + kPi * static_cast<float>(i) / rings;
         Vec2 n(std::cos(phi), std::sin(phi));
-        float y = n.y * r + (i * 2 < kRings ? -stretch : i * 2 > kRings ? stretch : 0);
+        float y = n.y * r + (i * 2 < rings ? -stretch : i * 2 > rings ? stretch : 0);
         profile.push_back({Vec2(n.x * r, y), n});
-        if (i * 2 == kRings && stretch > 0) {
+        if (i * 2 == rings && stretch > 0) {
             profile.back().first.y = -stretch;
             profile.push_back({Vec2(r, stretch), n});
         }
     }
-    Builder b;
+    Builder b(d);
     b.lathe(profile);
     b.mesh.boundingRadius = r + stretch;
     return b.mesh;
 }
 
-MeshData cylinder() {
-    Builder b;
+MeshData cylinder(Detail d) {
+    Builder b(d);
     b.lathe({{Vec2(0.5f, -1), Vec2(1, 0)}, {Vec2(0.5f, 1), Vec2(1, 0)}});
     b.cap(1, 0.5f, 1);
     b.cap(-1, 0.5f, -1);
@@ -101,8 +110,8 @@ MeshData cylinder() {
     return b.mesh;
 }
 
-MeshData cone() {
-    Builder b;
+MeshData cone(Detail d) {
+    Builder b(d);
     // The side normal leans up by the slope: radius 0.5 over height 1.
     Vec2 n = glm::normalize(Vec2(1, 0.5f));
     b.lathe({{Vec2(0.5f, -0.5f), n}, {Vec2(0.0001f, 0.5f), n}});
@@ -121,27 +130,30 @@ MeshData plane() {
     return b.mesh;
 }
 
-MeshData build(PrimitiveMesh m) {
+MeshData build(PrimitiveMesh m, Detail d) {
     switch (m) {
         case PrimitiveMesh::Box: return box();
-        case PrimitiveMesh::Sphere: return roundShape(0.5f, 0);
-        case PrimitiveMesh::Capsule: return roundShape(0.5f, 0.5f);
-        case PrimitiveMesh::Cylinder: return cylinder();
+        case PrimitiveMesh::Sphere: return roundShape(0.5f, 0, d);
+        case PrimitiveMesh::Capsule: return roundShape(0.5f, 0.5f, d);
+        case PrimitiveMesh::Cylinder: return cylinder(d);
         case PrimitiveMesh::Plane: return plane();
-        case PrimitiveMesh::Cone: return cone();
+        case PrimitiveMesh::Cone: return cone(d);
     }
     return box();
 }
 
 }  // namespace
 
-const MeshData& primitiveMesh(PrimitiveMesh mesh) {
-    static const std::array<MeshData, kPrimitiveMeshCount> meshes = [] {
-        std::array<MeshData, kPrimitiveMeshCount> all;
-        for (int i = 0; i < kPrimitiveMeshCount; ++i) all[static_cast<size_t>(i)] = build(static_cast<PrimitiveMesh>(i));
+const MeshData& primitiveMesh(PrimitiveMesh mesh, int detail) {
+    static const std::array<MeshData, kPrimitiveMeshCount * kMeshDetailLevels> meshes = [] {
+        std::array<MeshData, kPrimitiveMeshCount * kMeshDetailLevels> all;
+        for (int i = 0; i < kPrimitiveMeshCount; ++i)
+            for (int d = 0; d < kMeshDetailLevels; ++d)
+                all[static_cast<size_t>(i * kMeshDetailLevels + d)] = build(static_cast<PrimitiveMesh>(i), kDetails[d]);
         return all;
     }();
-    return meshes[static_cast<size_t>(mesh)];
+    detail = std::clamp(detail, 0, kMeshDetailLevels - 1);
+    return meshes[static_cast<size_t>(static_cast<int>(mesh) * kMeshDetailLevels + detail)];
 }
 
 }  // namespace engine

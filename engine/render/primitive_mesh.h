@@ -32,7 +32,10 @@ struct MeshData {
     float boundingRadius = 0;
 };
 
+// Levels of detail: 0 is full, higher levels have fewer facets on the round shapes (the box and
+// the plane are the same at every level), for shapes that cover only a few pixels.
+inline constexpr int kMeshDetailLevels = 3;
 // Built once and kept.
-const MeshData& primitiveMesh(PrimitiveMesh mesh);
+const MeshData& primitiveMesh(PrimitiveMesh mesh, int detail = 0);
 
 }  // namespace engine
