@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
@@ -50,6 +51,8 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // The game's input decides whether the cursor shows (mouse look hides it).
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
 
     std::ifstream in(kFontFile, std::ios::binary);
     fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -71,7 +74,8 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
 }
 
 GlPainter2D::~GlPainter2D() {
-    for (auto& [id, tex] : textures_) glDeleteTextures(1, &tex.id);
+    for (auto& [id, tex] : textures_)
+        if (tex.id) glDeleteTextures(1, &tex.id);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -82,12 +86,21 @@ void GlPainter2D::processEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessE
 GLuint GlPainter2D::textureFor(const Texture& texture) {
     auto it = textures_.find(texture.id());
     if (it != textures_.end()) return it->second.id;
+    const Image& img = texture.image();
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (img.width() > maxSize || img.height() > maxSize) {
+        // Remembered as nothing, so the complaint comes once.
+        Log::error("a texture of " + std::to_string(img.width()) + " x " + std::to_string(img.height()) +
+                   " pixels is larger than this GPU draws (" + std::to_string(maxSize) + ")");
+        textures_[texture.id()] = GpuTexture{0, texture.lifetime()};
+        return 0;
+    }
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    const Image& img = texture.image();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.bytes().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -101,7 +114,7 @@ GLuint GlPainter2D::textureFor(const Texture& texture) {
 void GlPainter2D::releaseUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired()) {
-            glDeleteTextures(1, &it->second.id);
+            if (it->second.id) glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -190,10 +203,11 @@ void GlPainter2D::paint(const DrawList2D& list, int width, int height) {
     for (const DrawItem& item : list.items()) {
         const ImVec2 a(item.rect.x, item.rect.y), b(item.rect.x + item.rect.width, item.rect.y + item.rect.height);
         if (item.kind == DrawItem::Kind::Text) addText(dl, item);
-        else if (item.texture)
-            dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(textureFor(*item.texture))), a, b, ImVec2(0, 0),
-                        ImVec2(1, 1), toImColor(item.color));
-        else
+        else if (item.texture) {
+            if (GLuint tex = textureFor(*item.texture))
+                dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 0), ImVec2(1, 1),
+                            toImColor(item.color));
+        } else
             dl.AddRectFilled(a, b, toImColor(item.color));
     }
     ImGui::Render();

@@ -21,6 +21,8 @@ struct PointCase {
     float distance;
 };
 
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
 class ScreenPoints : public ::testing::TestWithParam<PointCase> {};
 
 // Works it out from angles instead of matrices: a screen point's direction leaves the forward axis

@@ -101,6 +101,8 @@ struct CameraCase {
     Pixel corner;
 };
 
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
+
 class CameraCases : public GlRender, public ::testing::WithParamInterface<CameraCase> {};
 
 TEST_P(CameraCases, DrawWhatTheirMaskOrderAndStateSay) {

@@ -14,6 +14,8 @@ struct ShapeCase {
     Vec3 min, max;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << enumName(c.mesh); }
+
 class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(Shapes, HaveTheirSizesAndOutwardFaces) {

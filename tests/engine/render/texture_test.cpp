@@ -19,6 +19,8 @@ struct BuiltinCase {
     bool clear;
 };
 
+void PrintTo(const BuiltinCase& c, std::ostream* os) { *os << c.name; }
+
 class BuiltinTextures : public ::testing::TestWithParam<BuiltinCase> {};
 
 TEST_P(BuiltinTextures, AreDrawnInCode) {
@@ -67,6 +69,8 @@ struct BadCase {
     const char* fileText;  // written as assets/textures/<name>.png unless null
     const char* reason;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadTextures : public ::testing::TestWithParam<BadCase> {};
 

@@ -144,6 +144,8 @@ struct BadBinding {
     const char* logged;
 };
 
+void PrintTo(const BadBinding& c, std::ostream* os) { *os << c.binding; }
+
 class BrokenBindings : public Buttons, public ::testing::WithParamInterface<BadBinding> {};
 
 TEST_P(BrokenBindings, AreReportedWithTheButtonAndTheRestStillRun) {

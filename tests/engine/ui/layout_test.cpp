@@ -36,6 +36,8 @@ struct LayoutCase {
     Rect expected;  // screen pixels
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class Layouts : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layouts, PlaceTheElementOnTheScreen) {
