@@ -26,6 +26,9 @@ public:
     double physicsTime() const { return physicsTime_; }
     float physicsStep() const { return physicsStep_; }
     void setPhysicsStep(float step);
+    // The step at normal speed, whatever slow motion has done to the current one; a new scene
+    // that scales the step starts from this.
+    float normalPhysicsStep() const { return normalPhysicsStep_; }
     long long frameCount() const { return frameCount_; }
 
 private:
@@ -36,6 +39,7 @@ private:
     double realTime_ = 0.0;
     double physicsTime_ = 0.0;
     float physicsStep_ = kDefaultPhysicsStep;
+    float normalPhysicsStep_ = kDefaultPhysicsStep;
     long long frameCount_ = 0;
 };
 

@@ -163,6 +163,21 @@ public:
         return add(std::move(f));
     }
 
+    // A value that can be read but never written (a static target's constants).
+    template <class M>
+    TypeBuilder& constant(const char* name, M value) {
+        FieldInfo f;
+        f.name = name;
+        f.type = &Codec<M>::type();
+        f.get = [value](const void*) { return Codec<M>::get(value); };
+        f.set = [name](void*, const Value&, std::string& err) {
+            err = std::string(name) + " is read-only";
+            return false;
+        };
+        f.copy = [](const void*, void*, const RemapTable&) {};
+        return add(std::move(f));
+    }
+
     // A field reached through accessors.
     template <class M>
     TypeBuilder& property(const char* name, std::function<M(const T&)> getter, std::function<void(T&, M)> setter) {
