@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <string_view>
+
+#include "engine/core/log.h"
+
 namespace engine {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
@@ -10,6 +14,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL quietly falls back to drawing offscreen; a player would see nothing.
+    if (!options.offscreen && std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display to open a window on";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -40,6 +50,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
                 std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
+    Log::info(std::string("window: SDL video driver ") + SDL_GetCurrentVideoDriver() + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     // Adaptive vsync where the driver has it, plain vsync otherwise.
     if (options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync || options.offscreen) SDL_GL_SetSwapInterval(0);
