@@ -23,15 +23,20 @@ bool addSubsystems(engine::Game& game, const AppOptions& options) {
         wo.offscreen = options.offscreen;
         std::string error;
         std::unique_ptr<engine::Window> window = engine::Window::open(wo, error);
-        std::unique_ptr<engine::GlRenderer> gl = window ? engine::GlRenderer::create(std::move(window), error) : nullptr;
+        std::unique_ptr<engine::GlRenderer> gl =
+            window ? engine::GlRenderer::create(std::move(window), error) : nullptr;
         if (!gl) {
-            engine::Log::error(error + (options.offscreen ? "" : " (--offscreen draws without a display, --headless draws nothing)"));
+            engine::Log::error(error +
+                               (options.offscreen
+                                    ? ""
+                                    : " (--offscreen draws without a display, --headless draws nothing)"));
             return false;
         }
         gl->attach(game, pump);
         renderer = std::move(gl);
     }
-    if (!options.screenshot.empty()) renderer->screenshotAfterFrames(options.screenshot, options.frames > 0 ? options.frames : 1);
+    if (!options.screenshot.empty())
+        renderer->screenshotAfterFrames(options.screenshot, options.frames > 0 ? options.frames : 1);
     // The UI fills the renderer's 2D list during its render pass, so it runs just before it.
     game.addSubsystem(std::make_unique<engine::UiSystem>(game, renderer.get()));
     game.addSubsystem(std::move(renderer));

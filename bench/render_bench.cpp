@@ -39,7 +39,8 @@ void buildScene(Scene& scene, int objects) {
     for (int i = 0; i < objects; ++i) {
         SceneObject& o = scene.createObject("Prop");
         // Spread over the field ahead, most of it in view.
-        o.transform().setPosition(Vec3(rng.range(-150.0f, 150.0f), rng.range(0.0f, 4.0f), rng.range(5.0f, 300.0f)));
+        o.transform().setPosition(
+            Vec3(rng.range(-150.0f, 150.0f), rng.range(0.0f, 4.0f), rng.range(5.0f, 300.0f)));
         o.transform().setEulerAngles(Vec3(0, rng.range(0.0f, 360.0f), 0));
         o.transform().setLocalScale(Vec3(rng.range(0.5f, 3.0f)));
         MeshRenderer& mr = o.addComponent<MeshRenderer>();

@@ -10,9 +10,13 @@ namespace {
 
 // Shapes are described by signed distances in pixels (negative inside); coverage of a pixel is
 // then a half-pixel ramp across the edge, which antialiases without supersampling.
-float coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
-float sdCircle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+float sdCircle(Vec2 p, Vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 
 float sdBox(Vec2 p, Vec2 c, Vec2 half, float round = 0) {
     Vec2 d = glm::abs(p - c) - half + Vec2(round);
@@ -33,7 +37,7 @@ float sdPolygon(Vec2 p, const std::array<Vec2, N>& v) {
         Vec2 e = v[j] - v[i], w = p - v[i];
         Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -88,8 +92,10 @@ Image scope() {
         float lineAlong = std::max(std::abs(q.x), std::abs(q.y));
         float post = 1e9f;
         if (lineAlong > lens * 0.6f) {
-            if (std::abs(q.y) < std::abs(q.x)) post = std::abs(q.y) - 5.0f;
-            else if (q.y > 0) post = std::abs(q.x) - 5.0f;  // no post at the top, it hides targets
+            if (std::abs(q.y) < std::abs(q.x))
+                post = std::abs(q.y) - 5.0f;
+            else if (q.y > 0)
+                post = std::abs(q.x) - 5.0f;  // no post at the top, it hides targets
         }
         float marks = 1e9f;
         for (int i = 1; i <= 5; ++i) {

@@ -48,9 +48,15 @@ Mat4 Camera::projectionMatrix(float aspectRatio) const {
     return glm::perspectiveLH_NO(fov, std::max(aspectRatio, 1e-4f), nearPlane, farPlane);
 }
 
-void Camera::enabled() { joinRenderWorld(*this, &RenderWorld::cameras); }
-void Camera::disabled() { leaveRenderWorld(*this, &RenderWorld::cameras, scene()); }
-void Camera::movedToScene(Scene& from) { moveRenderWorld(*this, &RenderWorld::cameras, from); }
+void Camera::enabled() {
+    joinRenderWorld(*this, &RenderWorld::cameras);
+}
+void Camera::disabled() {
+    leaveRenderWorld(*this, &RenderWorld::cameras, scene());
+}
+void Camera::movedToScene(Scene& from) {
+    moveRenderWorld(*this, &RenderWorld::cameras, from);
+}
 
 void Camera::reflect(TypeBuilder<Camera>& t) {
     t.field("fieldOfView", &Camera::fieldOfView)

@@ -22,7 +22,7 @@ enum class CameraClear { Sky, DepthOnly };
 template <>
 struct EnumNames<CameraClear> {
     static constexpr std::pair<CameraClear, const char*> values[] = {{CameraClear::Sky, "Sky"},
-                                                                      {CameraClear::DepthOnly, "DepthOnly"}};
+                                                                     {CameraClear::DepthOnly, "DepthOnly"}};
 };
 
 class RenderWorld;
@@ -30,7 +30,7 @@ template <class T>
 class LiveList;
 
 class Camera : public Component {
-public:
+  public:
     Camera();
 
     float fieldOfView = 60;  // vertical, degrees
@@ -48,7 +48,9 @@ public:
 
     // Width over height of the screen the camera draws to.
     float aspect() const;
-    bool drawsLayer(int layer) const { return (static_cast<std::uint32_t>(cullingMask) & Layers::maskOf(layer)) != 0; }
+    bool drawsLayer(int layer) const {
+        return (static_cast<std::uint32_t>(cullingMask) & Layers::maskOf(layer)) != 0;
+    }
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
     std::uint64_t creationOrder() const { return order_; }
@@ -59,7 +61,7 @@ public:
 
     static void reflect(TypeBuilder<Camera>& t);
 
-private:
+  private:
     template <class T>
     friend class LiveList;
     int liveSlot_ = -1;

@@ -30,9 +30,11 @@ enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, 
 template <>
 struct EnumNames<TextAlign> {
     static constexpr std::pair<TextAlign, const char*> values[] = {
-        {TextAlign::TopLeft, "TopLeft"},       {TextAlign::Top, "Top"},       {TextAlign::TopRight, "TopRight"},
-        {TextAlign::Left, "Left"},             {TextAlign::Center, "Center"}, {TextAlign::Right, "Right"},
-        {TextAlign::BottomLeft, "BottomLeft"}, {TextAlign::Bottom, "Bottom"}, {TextAlign::BottomRight, "BottomRight"}};
+        {TextAlign::TopLeft, "TopLeft"},        {TextAlign::Top, "Top"},
+        {TextAlign::TopRight, "TopRight"},      {TextAlign::Left, "Left"},
+        {TextAlign::Center, "Center"},          {TextAlign::Right, "Right"},
+        {TextAlign::BottomLeft, "BottomLeft"},  {TextAlign::Bottom, "Bottom"},
+        {TextAlign::BottomRight, "BottomRight"}};
 };
 
 struct TextStyle {
@@ -54,13 +56,13 @@ struct DrawItem {
 };
 
 class DrawList2D {
-public:
+  public:
     void addRect(const Rect& rect, const Color& color, const Texture* texture = nullptr);
     void addText(const Rect& rect, std::string text, const Color& color, const TextStyle& style);
     const std::vector<DrawItem>& items() const { return items_; }
     void clear() { items_.clear(); }
 
-private:
+  private:
     std::vector<DrawItem> items_;
 };
 

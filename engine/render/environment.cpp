@@ -6,15 +6,22 @@ namespace engine {
 
 Environment::Environment() : order_(nextCreationOrder()) {}
 
-void Environment::enabled() { joinRenderWorld(*this, &RenderWorld::environments); }
-void Environment::disabled() { leaveRenderWorld(*this, &RenderWorld::environments, scene()); }
-void Environment::movedToScene(Scene& from) { moveRenderWorld(*this, &RenderWorld::environments, from); }
+void Environment::enabled() {
+    joinRenderWorld(*this, &RenderWorld::environments);
+}
+void Environment::disabled() {
+    leaveRenderWorld(*this, &RenderWorld::environments, scene());
+}
+void Environment::movedToScene(Scene& from) {
+    moveRenderWorld(*this, &RenderWorld::environments, from);
+}
 
 void Environment::reflect(TypeBuilder<Environment>& t) {
     using E = Environment;
     auto prop = [&t]<class M>(const char* name, M EnvironmentSettings::*member) {
-        t.template property<M>(name, [member](const E& e) { return e.settings.*member; },
-                               [member](E& e, M v) { e.settings.*member = v; });
+        t.template property<M>(
+            name, [member](const E& e) { return e.settings.*member; },
+            [member](E& e, M v) { e.settings.*member = v; });
     };
     prop("sunDirection", &EnvironmentSettings::sunDirection);
     prop("sunColor", &EnvironmentSettings::sunColor);

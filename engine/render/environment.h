@@ -28,7 +28,7 @@ struct EnvironmentSettings {
 };
 
 class Environment : public Component {
-public:
+  public:
     Environment();
 
     EnvironmentSettings settings;
@@ -40,7 +40,7 @@ public:
 
     static void reflect(TypeBuilder<Environment>& t);
 
-private:
+  private:
     template <class T>
     friend class LiveList;
     int liveSlot_ = -1;

@@ -21,7 +21,9 @@ namespace {
 constexpr float kBakedSizes[] = {18, 32, 64};
 constexpr int kSweepEvery = 600;
 
-ImU32 toImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImU32 toImColor(const Color& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
 
 const ImWchar* glyphRanges() {
     static const ImWchar ranges[] = {
@@ -57,7 +59,8 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
     std::ifstream in(kFontFile, std::ios::binary);
     fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (fontData_.empty()) {
-        Log::error(std::string("font ") + kFontFile + " cannot be read (package fonts-dejavu-core); using ImGui's own font");
+        Log::error(std::string("font ") + kFontFile +
+                   " cannot be read (package fonts-dejavu-core); using ImGui's own font");
         fonts_.push_back(io.Fonts->AddFontDefault());
     } else {
         for (float size : kBakedSizes) {
@@ -65,8 +68,8 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
             cfg.FontDataOwnedByAtlas = false;
             cfg.OversampleH = size < 24 ? 2 : 1;
             cfg.PixelSnapH = size < 24;
-            fonts_.push_back(io.Fonts->AddFontFromMemoryTTF(fontData_.data(), static_cast<int>(fontData_.size()), size, &cfg,
-                                                            glyphRanges()));
+            fonts_.push_back(io.Fonts->AddFontFromMemoryTTF(
+                fontData_.data(), static_cast<int>(fontData_.size()), size, &cfg, glyphRanges()));
         }
     }
     ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
@@ -81,7 +84,9 @@ GlPainter2D::~GlPainter2D() {
     ImGui::DestroyContext();
 }
 
-void GlPainter2D::processEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
+void GlPainter2D::processEvent(const SDL_Event& event) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+}
 
 GLuint GlPainter2D::textureFor(const Texture& texture) {
     auto it = textures_.find(texture.id());
@@ -101,7 +106,8 @@ GLuint GlPainter2D::textureFor(const Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.bytes().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.bytes().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -164,11 +170,16 @@ void GlPainter2D::addText(ImDrawList& dl, const DrawItem& item) const {
     switch (item.style.align) {
         case TextAlign::Left:
         case TextAlign::Center:
-        case TextAlign::Right: y = r.y + (r.height - total) / 2; break;
+        case TextAlign::Right:
+            y = r.y + (r.height - total) / 2;
+            break;
         case TextAlign::BottomLeft:
         case TextAlign::Bottom:
-        case TextAlign::BottomRight: y = r.y + r.height - total; break;
-        default: break;
+        case TextAlign::BottomRight:
+            y = r.y + r.height - total;
+            break;
+        default:
+            break;
     }
     const ImU32 col = toImColor(item.color);
     for (const auto& [a, b] : lines) {
@@ -179,11 +190,16 @@ void GlPainter2D::addText(ImDrawList& dl, const DrawItem& item) const {
         switch (item.style.align) {
             case TextAlign::Top:
             case TextAlign::Center:
-            case TextAlign::Bottom: x = r.x + (r.width - w) / 2; break;
+            case TextAlign::Bottom:
+                x = r.x + (r.width - w) / 2;
+                break;
             case TextAlign::TopRight:
             case TextAlign::Right:
-            case TextAlign::BottomRight: x = r.x + r.width - w; break;
-            default: break;
+            case TextAlign::BottomRight:
+                x = r.x + r.width - w;
+                break;
+            default:
+                break;
         }
         if (a < trimmed) dl.AddText(font, size, ImVec2(x, y), col, a, trimmed);
         y += size;
@@ -201,12 +217,14 @@ void GlPainter2D::paint(const DrawList2D& list, int width, int height) {
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     for (const DrawItem& item : list.items()) {
-        const ImVec2 a(item.rect.x, item.rect.y), b(item.rect.x + item.rect.width, item.rect.y + item.rect.height);
-        if (item.kind == DrawItem::Kind::Text) addText(dl, item);
+        const ImVec2 a(item.rect.x, item.rect.y),
+            b(item.rect.x + item.rect.width, item.rect.y + item.rect.height);
+        if (item.kind == DrawItem::Kind::Text)
+            addText(dl, item);
         else if (item.texture) {
             if (GLuint tex = textureFor(*item.texture))
-                dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 0), ImVec2(1, 1),
-                            toImColor(item.color));
+                dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 0),
+                            ImVec2(1, 1), toImColor(item.color));
         } else
             dl.AddRectFilled(a, b, toImColor(item.color));
     }

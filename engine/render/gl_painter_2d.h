@@ -21,7 +21,7 @@ namespace engine {
 class Window;
 
 class GlPainter2D {
-public:
+  public:
     static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     explicit GlPainter2D(Window& window);
@@ -33,7 +33,7 @@ public:
     void processEvent(const SDL_Event& event);
     void paint(const DrawList2D& list, int width, int height);
 
-private:
+  private:
     struct GpuTexture {
         GLuint id = 0;
         std::weak_ptr<const void> owner;

@@ -53,9 +53,17 @@ bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std:
     return true;
 }
 
-void GlProgram::set(const char* name, const Mat4& m) const { glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m)); }
-void GlProgram::set(const char* name, const Vec3& v) const { glUniform3f(uniform(name), v.x, v.y, v.z); }
-void GlProgram::set(const char* name, const Vec2& v) const { glUniform2f(uniform(name), v.x, v.y); }
-void GlProgram::set(const char* name, float f) const { glUniform1f(uniform(name), f); }
+void GlProgram::set(const char* name, const Mat4& m) const {
+    glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void GlProgram::set(const char* name, const Vec3& v) const {
+    glUniform3f(uniform(name), v.x, v.y, v.z);
+}
+void GlProgram::set(const char* name, const Vec2& v) const {
+    glUniform2f(uniform(name), v.x, v.y);
+}
+void GlProgram::set(const char* name, float f) const {
+    glUniform1f(uniform(name), f);
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -26,7 +26,7 @@ public:
     void set(const char* name, const Vec2& v) const;
     void set(const char* name, float f) const;
 
-private:
+  private:
     GLuint id_ = 0;
 };
 

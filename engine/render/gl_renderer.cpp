@@ -48,15 +48,15 @@ void main() {
 )";
 
 // Shared by the mesh and particle shaders.
-#define FOG_FUNCTION                                                                   \
-    "uniform vec3 uEye;\n"                                                            \
-    "uniform vec3 uFogColor;\n"                                                       \
-    "uniform vec2 uFogRange;\n"                                                       \
-    "uniform float uFogOn;\n"                                                         \
-    "vec3 fogged(vec3 c, vec3 world) {\n"                                             \
-    "    float d = length(world - uEye);\n"                                           \
+#define FOG_FUNCTION                                                                              \
+    "uniform vec3 uEye;\n"                                                                        \
+    "uniform vec3 uFogColor;\n"                                                                   \
+    "uniform vec2 uFogRange;\n"                                                                   \
+    "uniform float uFogOn;\n"                                                                     \
+    "vec3 fogged(vec3 c, vec3 world) {\n"                                                         \
+    "    float d = length(world - uEye);\n"                                                       \
     "    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n" \
-    "    return mix(c, uFogColor, f * uFogOn);\n"                                     \
+    "    return mix(c, uFogColor, f * uFogOn);\n"                                                 \
     "}\n"
 
 const char* kMeshFragment = "#version 330 core\n" FOG_FUNCTION R"(
@@ -142,7 +142,9 @@ void main() {
 }
 )";
 
-Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 // Planes of the view volume as (normal, distance) with the inside positive.
 std::array<glm::vec4, 6> frustumPlanes(const Mat4& m) {
@@ -191,14 +193,16 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::setUp(std::string& error) {
     std::string why;
-    if (!meshProgram_.build(kMeshVertex, kMeshFragment, why) || !skyProgram_.build(kSkyVertex, kSkyFragment, why) ||
+    if (!meshProgram_.build(kMeshVertex, kMeshFragment, why) ||
+        !skyProgram_.build(kSkyVertex, kSkyFragment, why) ||
         !particleProgram_.build(kParticleVertex, kParticleFragment, why)) {
         error = "shaders: " + why;
         return false;
     }
     glGenBuffers(1, &instanceBuffer_);
     for (int k = 0; k < kMeshVariants; ++k) {
-        const MeshData& data = primitiveMesh(static_cast<PrimitiveMesh>(k / kMeshDetailLevels), k % kMeshDetailLevels);
+        const MeshData& data =
+            primitiveMesh(static_cast<PrimitiveMesh>(k / kMeshDetailLevels), k % kMeshDetailLevels);
         MeshBuffers& m = meshes_[static_cast<size_t>(k)];
         std::vector<float> interleaved;
         interleaved.reserve(data.positions.size() * 6);
@@ -211,15 +215,17 @@ bool GlRenderer::setUp(std::string& error) {
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                     interleaved.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
         glGenBuffers(1, &m.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -237,7 +243,8 @@ bool GlRenderer::setUp(std::string& error) {
     for (GLuint a = 0; a < 2; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(a * 4 * sizeof(float)));
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>(a * 4 * sizeof(float)));
     }
     glBindVertexArray(0);
     painter_ = std::make_unique<GlPainter2D>(*window_);
@@ -248,7 +255,8 @@ Vec2 GlRenderer::pointerScale() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->sdl(), &w, &h);
     if (w <= 0 || h <= 0) return {1, 1};
-    return {static_cast<float>(width()) / static_cast<float>(w), static_cast<float>(height()) / static_cast<float>(h)};
+    return {static_cast<float>(width()) / static_cast<float>(w),
+            static_cast<float>(height()) / static_cast<float>(h)};
 }
 
 void GlRenderer::attach(Game& game, EventPump& pump) {
@@ -256,7 +264,9 @@ void GlRenderer::attach(Game& game, EventPump& pump) {
     pump.addHandler(EventPump::kWindow, [this, alive, &game](const SDL_Event& e) {
         if (alive.expired()) return false;
         switch (e.type) {
-            case SDL_QUIT: game.quit(); return true;
+            case SDL_QUIT:
+                game.quit();
+                return true;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     game.quit();
@@ -274,7 +284,8 @@ void GlRenderer::attach(Game& game, EventPump& pump) {
                     return true;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         painter_->processEvent(e);
         return false;
@@ -294,7 +305,8 @@ void GlRenderer::gather(const RenderWorld& world) {
         c.data.color[2] = mr.color.b;
         c.data.color[3] = mr.color.a;
         c.centre = Vec3(model[3]);
-        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         c.radius = primitiveMesh(mr.mesh).boundingRadius * scale;
         c.layer = mr.object().layer();
         c.mesh = static_cast<int>(mr.mesh);
@@ -359,12 +371,14 @@ void GlRenderer::drawSky(const Mat4& viewProj, const Vec3& eye, const Environmen
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env) {
+void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Vec3& eye,
+                            const EnvironmentSettings& env) {
     const auto planes = frustumPlanes(viewProj);
     // Below these sizes on screen (pixels across its bounds) a shape is drawn at the next coarser
     // level: at that size the extra facets cannot be told apart.
     constexpr float kDetailBelowPixels[kMeshDetailLevels - 1] = {80, 20};
-    const float pixelsPerUnitAtOne = static_cast<float>(height()) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
+    const float pixelsPerUnitAtOne =
+        static_cast<float>(height()) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
     // Nearest first, so the depth test spares the shading of what lies behind.
     order_.clear();
     for (size_t i = 0; i < candidates_.size(); ++i) {
@@ -434,21 +448,21 @@ void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Ve
     glBindVertexArray(0);
 }
 
-void GlRenderer::drawParticles(const Camera& camera, const RenderWorld& world, const Mat4& view, const Mat4& proj,
-                               const Vec3& eye, const EnvironmentSettings& env) {
+void GlRenderer::drawParticles(const Camera& camera, const RenderWorld& world, const Mat4& view,
+                               const Mat4& proj, const Vec3& eye, const EnvironmentSettings& env) {
     particleData_.clear();
     world.particles.each([&](ParticleBurst& burst) {
         if (!burst.isActiveAndEnabled() || !camera.drawsLayer(burst.object().layer())) return;
         for (const ParticleBurst::Particle& p : burst.particles()) {
             const Color c = burst.colorOf(p);
-            particleData_.insert(particleData_.end(),
-                                 {p.position.x, p.position.y, p.position.z, burst.sizeOf(p), c.r, c.g, c.b, c.a});
+            particleData_.insert(particleData_.end(), {p.position.x, p.position.y, p.position.z,
+                                                       burst.sizeOf(p), c.r, c.g, c.b, c.a});
         }
     });
     if (particleData_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)),
+                 particleData_.data(), GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -488,6 +502,8 @@ bool GlRenderer::readFrame(Image& out) {
     return true;
 }
 
-void GlRenderer::present() { window_->swap(); }
+void GlRenderer::present() {
+    window_->swap();
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ class Window;
 struct EnvironmentSettings;
 
 class GlRenderer : public Renderer {
-public:
+  public:
     // Null, with the reason in `error`, when the window's GL context cannot run the shaders.
     static std::unique_ptr<GlRenderer> create(std::unique_ptr<Window> window, std::string& error);
     ~GlRenderer() override;
@@ -41,12 +41,12 @@ public:
     int lastDrawCalls() const { return lastDrawCalls_; }
     long long lastTriangleCount() const { return lastTriangles_; }
 
-protected:
+  protected:
     void drawFrame(Scene& scene) override;
     bool readFrame(Image& out) override;
     void present() override;
 
-private:
+  private:
     struct MeshBuffers {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;
@@ -70,7 +70,8 @@ private:
     void gather(const RenderWorld& world);
     void drawCamera(const Camera& camera, const RenderWorld& world, const EnvironmentSettings& env);
     void drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env);
-    void drawMeshes(const Camera& camera, const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env);
+    void drawMeshes(const Camera& camera, const Mat4& viewProj, const Vec3& eye,
+                    const EnvironmentSettings& env);
     void drawParticles(const Camera& camera, const RenderWorld& world, const Mat4& view, const Mat4& proj,
                        const Vec3& eye, const EnvironmentSettings& env);
 

@@ -10,11 +10,15 @@
 
 namespace engine {
 namespace {
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Image::Image(int width, int height, Pixel fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), bytes_(static_cast<size_t>(width_) * height_ * 4) {
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      bytes_(static_cast<size_t>(width_) * height_ * 4) {
     for (size_t i = 0; i < bytes_.size(); i += 4) {
         bytes_[i] = fill.r;
         bytes_[i + 1] = fill.g;
@@ -38,7 +42,9 @@ void Image::setPixel(int x, int y, Pixel c) {
     p[3] = c.a;
 }
 
-void Image::setPixel(int x, int y, const Color& c) { setPixel(x, y, Pixel{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}); }
+void Image::setPixel(int x, int y, const Color& c) {
+    setPixel(x, y, Pixel{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)});
+}
 
 void Image::flipVertically() {
     const size_t row = static_cast<size_t>(width_) * 4;
@@ -60,7 +66,8 @@ bool Image::readPng(const std::filesystem::path& file, Image& out, std::string& 
     }
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4);
+    unsigned char* pixels =
+        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4);
     if (!pixels) {
         error = file.string() + ": not a readable image (" + stbi_failure_reason() + ")";
         return false;

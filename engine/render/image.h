@@ -17,7 +17,7 @@ struct Pixel {
 };
 
 class Image {
-public:
+  public:
     Image() = default;
     Image(int width, int height, Pixel fill = {});
 
@@ -39,7 +39,7 @@ public:
     static bool readPng(const std::filesystem::path& file, Image& out, std::string& error);
     bool writePng(const std::filesystem::path& file, std::string& error) const;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> bytes_;

@@ -13,7 +13,7 @@ template <class T>
 class LiveList;
 
 class MeshRenderer : public Component {
-public:
+  public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Color color{0.8f, 0.8f, 0.8f, 1};
 
@@ -23,7 +23,7 @@ public:
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
 
-private:
+  private:
     template <class T>
     friend class LiveList;
     int liveSlot_ = -1;

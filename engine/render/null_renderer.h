@@ -7,11 +7,11 @@
 namespace engine {
 
 class NullRenderer : public Renderer {
-public:
+  public:
     explicit NullRenderer(int width = kDefaultWidth, int height = kDefaultHeight) { setSize(width, height); }
     bool drawsPictures() const override { return false; }
 
-protected:
+  protected:
     void drawFrame(Scene&) override {}
     bool readFrame(Image&) override { return false; }
     void present() override {}

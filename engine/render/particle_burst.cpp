@@ -43,7 +43,9 @@ float ParticleBurst::sizeOf(const Particle& p) const {
     return size * (1 + 0.6f * t);
 }
 
-void ParticleBurst::started() { play(); }
+void ParticleBurst::started() {
+    play();
+}
 
 void ParticleBurst::frame() {
     if (particles_.empty()) return;
@@ -59,9 +61,15 @@ void ParticleBurst::frame() {
     if (particles_.empty() && destroyWhenDone) destroy(object());
 }
 
-void ParticleBurst::enabled() { joinRenderWorld(*this, &RenderWorld::particles); }
-void ParticleBurst::disabled() { leaveRenderWorld(*this, &RenderWorld::particles, scene()); }
-void ParticleBurst::movedToScene(Scene& from) { moveRenderWorld(*this, &RenderWorld::particles, from); }
+void ParticleBurst::enabled() {
+    joinRenderWorld(*this, &RenderWorld::particles);
+}
+void ParticleBurst::disabled() {
+    leaveRenderWorld(*this, &RenderWorld::particles, scene());
+}
+void ParticleBurst::movedToScene(Scene& from) {
+    moveRenderWorld(*this, &RenderWorld::particles, from);
+}
 
 void ParticleBurst::reflect(TypeBuilder<ParticleBurst>& t) {
     t.field("count", &ParticleBurst::count)
@@ -72,7 +80,8 @@ void ParticleBurst::reflect(TypeBuilder<ParticleBurst>& t) {
         .field("gravity", &ParticleBurst::gravity)
         .field("destroyWhenDone", &ParticleBurst::destroyWhenDone);
     t.method("play", &ParticleBurst::play);
-    t.property<bool>("isPlaying", [](const ParticleBurst& p) { return p.isPlaying(); }, nullptr);
+    t.property<bool>(
+        "isPlaying", [](const ParticleBurst& p) { return p.isPlaying(); }, nullptr);
 }
 
 }  // namespace engine

@@ -14,11 +14,11 @@ template <class T>
 class LiveList;
 
 class ParticleBurst : public Component {
-public:
+  public:
     int count = 24;
-    float speed = 4;      // metres per second at launch (each particle gets 40..100 % of it)
-    float lifetime = 1;   // seconds (each particle lives 60..100 % of it)
-    float size = 0.25f;   // metres across
+    float speed = 4;     // metres per second at launch (each particle gets 40..100 % of it)
+    float lifetime = 1;  // seconds (each particle lives 60..100 % of it)
+    float size = 0.25f;  // metres across
     Color color{1, 0.9f, 0.6f, 1};
     float gravity = 9.81f;  // downward acceleration; negative rises, like smoke
     // Destroys the object once the last particle has faded.
@@ -46,7 +46,7 @@ public:
 
     static void reflect(TypeBuilder<ParticleBurst>& t);
 
-private:
+  private:
     template <class T>
     friend class LiveList;
     int liveSlot_ = -1;

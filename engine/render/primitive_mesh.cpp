@@ -18,7 +18,7 @@ constexpr Detail kDetails[kMeshDetailLevels] = {{20, 12}, {10, 6}, {6, 4}};
 constexpr Detail kFull = kDetails[0];
 
 class Builder {
-public:
+  public:
     explicit Builder(Detail d = kFull) : segments(d.segments) {}
     const int segments;
     MeshData mesh;
@@ -27,7 +27,9 @@ public:
         mesh.normals.push_back(glm::normalize(n));
         return static_cast<std::uint32_t>(mesh.positions.size() - 1);
     }
-    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
     void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
         triangle(a, b, c);
         triangle(a, c, d);
@@ -57,16 +59,18 @@ public:
             vertex(Vec3(std::sin(a) * radius, y, std::cos(a) * radius), Vec3(0, facing, 0));
         }
         for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
-            if (facing > 0) triangle(centre, first + s, first + s + 1);
-            else triangle(centre, first + s + 1, first + s);
+            if (facing > 0)
+                triangle(centre, first + s, first + s + 1);
+            else
+                triangle(centre, first + s + 1, first + s);
         }
     }
 };
 
 MeshData box() {
     Builder b;
-    const std::array<Vec3, 6> normals = {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0),
-                                         Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)};
+    const std::array<Vec3, 6> normals = {Vec3(1, 0, 0),  Vec3(-1, 0, 0), Vec3(0, 1, 0),
+                                         Vec3(0, -1, 0), Vec3(0, 0, 1),  Vec3(0, 0, -1)};
     for (Vec3 n : normals) {
         // Two axes spanning the face with u x v = n.
         Vec3 u = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : glm::normalize(glm::cross(Vec3(0, 1, 0), n));
@@ -123,8 +127,8 @@ MeshData cone(Detail d) {
 MeshData plane() {
     Builder b;
     const Vec3 n(0, 1, 0);
-    std::uint32_t a = b.vertex(Vec3(-5, 0, -5), n), bb = b.vertex(Vec3(-5, 0, 5), n), c = b.vertex(Vec3(5, 0, 5), n),
-                  d = b.vertex(Vec3(5, 0, -5), n);
+    std::uint32_t a = b.vertex(Vec3(-5, 0, -5), n), bb = b.vertex(Vec3(-5, 0, 5), n),
+                  c = b.vertex(Vec3(5, 0, 5), n), d = b.vertex(Vec3(5, 0, -5), n);
     b.quad(a, bb, c, d);
     b.mesh.boundingRadius = std::sqrt(50.0f);
     return b.mesh;
@@ -132,12 +136,18 @@ MeshData plane() {
 
 MeshData build(PrimitiveMesh m, Detail d) {
     switch (m) {
-        case PrimitiveMesh::Box: return box();
-        case PrimitiveMesh::Sphere: return roundShape(0.5f, 0, d);
-        case PrimitiveMesh::Capsule: return roundShape(0.5f, 0.5f, d);
-        case PrimitiveMesh::Cylinder: return cylinder(d);
-        case PrimitiveMesh::Plane: return plane();
-        case PrimitiveMesh::Cone: return cone(d);
+        case PrimitiveMesh::Box:
+            return box();
+        case PrimitiveMesh::Sphere:
+            return roundShape(0.5f, 0, d);
+        case PrimitiveMesh::Capsule:
+            return roundShape(0.5f, 0.5f, d);
+        case PrimitiveMesh::Cylinder:
+            return cylinder(d);
+        case PrimitiveMesh::Plane:
+            return plane();
+        case PrimitiveMesh::Cone:
+            return cone(d);
     }
     return box();
 }
@@ -145,11 +155,12 @@ MeshData build(PrimitiveMesh m, Detail d) {
 }  // namespace
 
 const MeshData& primitiveMesh(PrimitiveMesh mesh, int detail) {
-    static const std::array<MeshData, kPrimitiveMeshCount * kMeshDetailLevels> meshes = [] {
+    static const std::array<MeshData, kPrimitiveMeshCount* kMeshDetailLevels> meshes = [] {
         std::array<MeshData, kPrimitiveMeshCount * kMeshDetailLevels> all;
         for (int i = 0; i < kPrimitiveMeshCount; ++i)
             for (int d = 0; d < kMeshDetailLevels; ++d)
-                all[static_cast<size_t>(i * kMeshDetailLevels + d)] = build(static_cast<PrimitiveMesh>(i), kDetails[d]);
+                all[static_cast<size_t>(i * kMeshDetailLevels + d)] =
+                    build(static_cast<PrimitiveMesh>(i), kDetails[d]);
         return all;
     }();
     detail = std::clamp(detail, 0, kMeshDetailLevels - 1);

@@ -19,8 +19,9 @@ inline constexpr int kPrimitiveMeshCount = 6;
 template <>
 struct EnumNames<PrimitiveMesh> {
     static constexpr std::pair<PrimitiveMesh, const char*> values[] = {
-        {PrimitiveMesh::Box, "box"},           {PrimitiveMesh::Sphere, "sphere"}, {PrimitiveMesh::Capsule, "capsule"},
-        {PrimitiveMesh::Cylinder, "cylinder"}, {PrimitiveMesh::Plane, "plane"},   {PrimitiveMesh::Cone, "cone"}};
+        {PrimitiveMesh::Box, "box"},         {PrimitiveMesh::Sphere, "sphere"},
+        {PrimitiveMesh::Capsule, "capsule"}, {PrimitiveMesh::Cylinder, "cylinder"},
+        {PrimitiveMesh::Plane, "plane"},     {PrimitiveMesh::Cone, "cone"}};
 };
 
 struct MeshData {

@@ -20,7 +20,7 @@ class ParticleBurst;
 // removal.
 template <class T>
 class LiveList {
-public:
+  public:
     void add(T& c) {
         if (c.liveSlot_ >= 0) return;
         c.liveSlot_ = static_cast<int>(items_.size());
@@ -43,12 +43,12 @@ public:
             if (T* t = r.get()) f(*t);
     }
 
-private:
+  private:
     std::vector<Ref<T>> items_;
 };
 
 class RenderWorld : public SceneExtension {
-public:
+  public:
     explicit RenderWorld(Scene&) {}
 
     LiveList<Camera> cameras;

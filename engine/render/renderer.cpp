@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Renderer* Renderer::of(const Game& game) { return game.subsystem<Renderer>(); }
+Renderer* Renderer::of(const Game& game) {
+    return game.subsystem<Renderer>();
+}
 
 void Renderer::setSize(int width, int height) {
     width_ = std::max(width, 1);
@@ -28,8 +30,10 @@ bool Renderer::requestScreenshot(const std::filesystem::path& file) {
     }
     return requestCapture([file](const Image& img) {
         std::string error;
-        if (img.writePng(file, error)) Log::info("screenshot saved: " + file.string());
-        else Log::error("screenshot " + error);
+        if (img.writePng(file, error))
+            Log::info("screenshot saved: " + file.string());
+        else
+            Log::error("screenshot " + error);
     });
 }
 
@@ -63,7 +67,8 @@ void Renderer::render(Scene& scene) {
         bool ok = readFrame(frame);
         auto pending = std::move(captures_);
         captures_.clear();
-        if (!ok) Log::error("the finished frame could not be read back");
+        if (!ok)
+            Log::error("the finished frame could not be read back");
         else
             for (auto& done : pending) done(frame);
     }

@@ -18,7 +18,7 @@ namespace engine {
 class Game;
 
 class Renderer : public Subsystem {
-public:
+  public:
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
     static constexpr float kDefaultAspect = 16.0f / 9.0f;
@@ -29,7 +29,9 @@ public:
     // The drawing area in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
-    float aspect() const { return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : kDefaultAspect; }
+    float aspect() const {
+        return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : kDefaultAspect;
+    }
 
     // Window input positions are in window points; times this they are drawable pixels.
     virtual Vec2 pointerScale() const { return {1, 1}; }
@@ -52,7 +54,7 @@ public:
 
     void render(Scene& scene) final;
 
-protected:
+  protected:
     void setSize(int width, int height);
     // Draws the cameras and the 2D list into the back buffer.
     virtual void drawFrame(Scene& scene) = 0;
@@ -60,7 +62,7 @@ protected:
     virtual bool readFrame(Image& out) = 0;
     virtual void present() = 0;
 
-private:
+  private:
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
     DrawList2D drawList_;

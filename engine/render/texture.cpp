@@ -20,7 +20,8 @@ bool isPlainName(std::string_view name) {
 }
 }  // namespace
 
-Texture::Texture(Image image) : image_(std::move(image)), id_(nextTextureId()), alive_(std::make_shared<int>(0)) {}
+Texture::Texture(Image image)
+    : image_(std::move(image)), id_(nextTextureId()), alive_(std::make_shared<int>(0)) {}
 
 AssetKind& Texture::assetKind() {
     static AssetKind kind = [] {

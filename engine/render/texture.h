@@ -13,7 +13,7 @@
 namespace engine {
 
 class Texture {
-public:
+  public:
     explicit Texture(Image image);
 
     int width() const { return image_.width(); }
@@ -27,7 +27,7 @@ public:
 
     static AssetKind& assetKind();
 
-private:
+  private:
     Image image_;
     std::uint64_t id_;
     std::shared_ptr<const int> alive_;

@@ -20,7 +20,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // Null, with the reason in `error`, when no window or GL context can be had.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
     ~Window();
@@ -37,7 +37,7 @@ public:
     void setFullscreen(bool on);
     void swap();
 
-private:
+  private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -34,7 +34,9 @@ bool Button::release() {
     return true;
 }
 
-void Button::runClick() { run(onClick, "onClick"); }
+void Button::runClick() {
+    run(onClick, "onClick");
+}
 
 bool Button::click() {
     if (!press()) return false;
@@ -63,7 +65,8 @@ void Button::reflect(TypeBuilder<Button>& t) {
     t.method("click", &Button::click);
     t.method("press", &Button::press);
     t.method("release", &Button::release);
-    t.property<bool>("isPressed", [](const Button& b) { return b.isPressed(); }, nullptr);
+    t.property<bool>(
+        "isPressed", [](const Button& b) { return b.isPressed(); }, nullptr);
 }
 
 }  // namespace engine

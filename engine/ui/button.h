@@ -15,7 +15,7 @@
 namespace engine {
 
 class Button : public Component {
-public:
+  public:
     std::vector<std::string> onClick;
     std::vector<std::string> onPress;
     std::vector<std::string> onRelease;
@@ -39,7 +39,7 @@ public:
 
     static void reflect(TypeBuilder<Button>& t);
 
-private:
+  private:
     void run(const std::vector<std::string>& bindings, const char* list);
     bool pressed_ = false;
 };

@@ -21,6 +21,8 @@ void Canvas::movedToScene(Scene& from) {
     if (isActiveAndEnabled()) enabled();
 }
 
-void Canvas::reflect(TypeBuilder<Canvas>& t) { t.field("sortOrder", &Canvas::sortOrder); }
+void Canvas::reflect(TypeBuilder<Canvas>& t) {
+    t.field("sortOrder", &Canvas::sortOrder);
+}
 
 }  // namespace engine

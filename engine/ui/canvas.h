@@ -15,7 +15,7 @@ template <class T>
 class LiveList;
 
 class Canvas : public Component {
-public:
+  public:
     Canvas();
 
     int sortOrder = 0;
@@ -27,7 +27,7 @@ public:
 
     static void reflect(TypeBuilder<Canvas>& t);
 
-private:
+  private:
     template <class T>
     friend class LiveList;
     int liveSlot_ = -1;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Label : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 24;
     Color color{1, 1, 1, 1};

@@ -15,11 +15,11 @@ bool isName(std::string_view s) {
 }
 
 class SceneRefs : public RefResolver {
-public:
+  public:
     explicit SceneRefs(Scene& scene) : scene_(scene) {}
     SceneObject* findObject(std::string_view path) override { return scene_.find(path); }
 
-private:
+  private:
     Scene& scene_;
 };
 

@@ -14,7 +14,7 @@ namespace engine {
 class Scene;
 
 class MethodBinding {
-public:
+  public:
     // False with the reason in `error` when the text is not of the forms above.
     static bool parse(std::string_view text, MethodBinding& out, std::string& error);
 
@@ -26,7 +26,7 @@ public:
     const std::string& method() const { return method_; }
     const std::optional<std::string>& argument() const { return argument_; }
 
-private:
+  private:
     std::string path_;  // empty: a static target
     std::string type_;
     std::string method_;

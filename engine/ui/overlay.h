@@ -13,8 +13,9 @@
 namespace engine {
 
 class Overlay {
-public:
-    Overlay(DrawList2D& list, float screenWidth, float screenHeight) : list_(list), width_(screenWidth), height_(screenHeight) {}
+  public:
+    Overlay(DrawList2D& list, float screenWidth, float screenHeight)
+        : list_(list), width_(screenWidth), height_(screenHeight) {}
 
     // The texture stretched over the rectangle, tinted by the current colour.
     void drawTexture(const Rect& rect, const Texture& texture) { list_.addRect(rect, color_, &texture); }
@@ -34,7 +35,7 @@ public:
     float screenWidth() const { return width_; }
     float screenHeight() const { return height_; }
 
-private:
+  private:
     DrawList2D& list_;
     float width_, height_;
     Color color_{1, 1, 1, 1};

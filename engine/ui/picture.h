@@ -9,7 +9,7 @@
 namespace engine {
 
 class Picture : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     Asset<Texture> texture;
     // Pointer presses on the picture go no further: nothing behind it (a button, the rifle)

@@ -17,7 +17,7 @@
 namespace engine {
 
 class RectLayout : public Component {
-public:
+  public:
     static constexpr float kReferenceWidth = 1280;
     static constexpr float kReferenceHeight = 720;
 

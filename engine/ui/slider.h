@@ -7,7 +7,7 @@
 namespace engine {
 
 class Slider : public Component {
-public:
+  public:
     float value = 0;
     Color fillColor{0.3f, 0.75f, 0.3f, 1};
     Color backgroundColor{0, 0, 0, 0.5f};

@@ -19,9 +19,13 @@
 namespace engine {
 namespace {
 
-Color tinted(const Color& c, const Color& tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
+Color tinted(const Color& c, const Color& tint) {
+    return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+}
 
-Rect scaled(const Rect& r, float s) { return {r.x * s, r.y * s, r.width * s, r.height * s}; }
+Rect scaled(const Rect& r, float s) {
+    return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
 
 void collect(SceneObject& obj, const Rect& parent, float scale, std::vector<UiSystem::Element>& out) {
     if (!obj.activeInHierarchy()) return;
@@ -36,7 +40,8 @@ void collect(SceneObject& obj, const Rect& parent, float scale, std::vector<UiSy
 UiSystem::UiSystem(Game& game, Renderer* renderer) : game_(game), renderer_(renderer) {
     if (EventPump* pump = game.subsystem<EventPump>()) {
         std::weak_ptr<int> alive = alive_;
-        pump->addHandler(EventPump::kUi, [this, alive](const SDL_Event& e) { return !alive.expired() && handle(e); });
+        pump->addHandler(EventPump::kUi,
+                         [this, alive](const SDL_Event& e) { return !alive.expired() && handle(e); });
     }
 }
 
@@ -77,7 +82,8 @@ void UiSystem::paint(Scene& scene, DrawList2D& out) const {
             out.addRect(fill, slider->fillColor);
         }
         if (const Label* label = o.getComponent<Label>(); label && label->isEnabled())
-            out.addText(e.rect, label->text, label->color, TextStyle{label->fontSize * e.scale, label->alignment, label->wrap});
+            out.addText(e.rect, label->text, label->color,
+                        TextStyle{label->fontSize * e.scale, label->alignment, label->wrap});
     }
 }
 
@@ -145,10 +151,12 @@ bool UiSystem::handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
             const Vec2 p(e.tfinger.x * screenWidth(), e.tfinger.y * screenHeight());
-            const std::int64_t id = e.tfinger.fingerId == -1 ? -2 : static_cast<std::int64_t>(e.tfinger.fingerId);
+            const std::int64_t id =
+                e.tfinger.fingerId == -1 ? -2 : static_cast<std::int64_t>(e.tfinger.fingerId);
             return e.type == SDL_FINGERDOWN ? pointerDown(id, p) : pointerUp(id, p);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -23,7 +23,7 @@ class Renderer;
 class SceneObject;
 
 class UiSystem : public Subsystem {
-public:
+  public:
     // With a null renderer the screen is the 1280 x 720 reference and drawing goes nowhere.
     UiSystem(Game& game, Renderer* renderer);
 
@@ -49,7 +49,7 @@ public:
 
     void render(Scene& scene) override;
 
-private:
+  private:
     bool handle(const SDL_Event& event);
 
     Game& game_;

@@ -10,7 +10,7 @@ namespace engine {
 class Canvas;
 
 class UiWorld : public SceneExtension {
-public:
+  public:
     explicit UiWorld(Scene&) {}
 
     LiveList<Canvas> canvases;

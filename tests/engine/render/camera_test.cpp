@@ -21,7 +21,9 @@ struct PointCase {
     float distance;
 };
 
-void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PointCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScreenPoints : public ::testing::TestWithParam<PointCase> {};
 
@@ -89,10 +91,12 @@ TEST(Camera, SceneFilesSetItsFieldsAndRefuseUnknownClearFlags) {
     EXPECT_TRUE(c.drawsLayer(10));
     EXPECT_FALSE(c.drawsLayer(0));
 
-    t.writeScene("Bad", R"({"objects": [{"name": "C", "components": [{"type": "Camera", "clearFlags": "Skybox"}]}]})");
+    t.writeScene(
+        "Bad", R"({"objects": [{"name": "C", "components": [{"type": "Camera", "clearFlags": "Skybox"}]}]})");
     LogCapture log;
     EXPECT_FALSE(t.game().loadSceneNow("Bad"));
-    EXPECT_TRUE(log.containsSubstring(R"(objects[0].components[0].clearFlags: expected one of "Sky", "DepthOnly", got "Skybox")"));
+    EXPECT_TRUE(log.containsSubstring(
+        R"(objects[0].components[0].clearFlags: expected one of "Sky", "DepthOnly", got "Skybox")"));
 }
 
 }  // namespace

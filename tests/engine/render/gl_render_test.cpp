@@ -41,7 +41,7 @@ const char* kFixture = R"({"objects": [
 ]})";
 
 class GlRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         WindowOptions wo;
@@ -72,15 +72,21 @@ protected:
     GlRenderer* renderer = nullptr;
 };
 
-Pixel centre(const Image& img) { return img.pixel(img.width() / 2, img.height() / 2); }
-Pixel bottomLeft(const Image& img) { return img.pixel(2, img.height() - 3); }
+Pixel centre(const Image& img) {
+    return img.pixel(img.width() / 2, img.height() / 2);
+}
+Pixel bottomLeft(const Image& img) {
+    return img.pixel(2, img.height() - 3);
+}
 
 // Shading darkens a lit face; what matters is which colour it is.
 ::testing::AssertionResult near(Pixel got, Pixel want) {
     auto close = [](int a, int b) { return b == 0 ? a < 40 : a > 150; };
-    if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                         << "), want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+    if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want (" << int(want.r)
+           << ", " << int(want.g) << ", " << int(want.b) << ")";
 }
 
 const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255},
@@ -101,7 +107,9 @@ struct CameraCase {
     Pixel corner;
 };
 
-void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CameraCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CameraCases : public GlRender, public ::testing::WithParamInterface<CameraCase> {};
 
@@ -123,20 +131,25 @@ void addGreenCamera(testing_support::TestGame& t, float depth, CameraClear clear
 INSTANTIATE_TEST_SUITE_P(
     GlRender, CameraCases,
     ::testing::Values(
-        CameraCase{"MaskWithoutTheBoxLayer",
-                   [](auto& t) { t.scene().find("Eye")->template getComponent<Camera>()->cullingMask = 1 << 3; }, kBlue,
-                   kBlue},
+        CameraCase{
+            "MaskWithoutTheBoxLayer",
+            [](auto& t) { t.scene().find("Eye")->template getComponent<Camera>()->cullingMask = 1 << 3; },
+            kBlue, kBlue},
         CameraCase{"DisabledCamera",
-                   [](auto& t) { t.scene().find("Eye")->template getComponent<Camera>()->setEnabled(false); }, kBlack,
-                   kBlack},
-        CameraCase{"CameraOnAnInactiveObject", [](auto& t) { t.scene().find("Eye")->setActive(false); }, kBlack, kBlack},
-        CameraCase{"LaterCameraDrawsOnTop", [](auto& t) { addGreenCamera(t, 1, CameraClear::DepthOnly); }, kGreen, kBlue},
+                   [](auto& t) { t.scene().find("Eye")->template getComponent<Camera>()->setEnabled(false); },
+                   kBlack, kBlack},
+        CameraCase{"CameraOnAnInactiveObject", [](auto& t) { t.scene().find("Eye")->setActive(false); },
+                   kBlack, kBlack},
+        CameraCase{"LaterCameraDrawsOnTop", [](auto& t) { addGreenCamera(t, 1, CameraClear::DepthOnly); },
+                   kGreen, kBlue},
         CameraCase{"EarlierCameraIsCoveredBySkyOfTheLater",
                    [](auto& t) { addGreenCamera(t, -1, CameraClear::DepthOnly); }, kRed, kBlue},
-        CameraCase{"DestroyedCameraDrawsNothing", [](auto& t) {
+        CameraCase{"DestroyedCameraDrawsNothing",
+                   [](auto& t) {
                        t.scene().destroy(*t.scene().find("Eye"));
                        t.frames(1);
-                   }, kBlack, kBlack}),
+                   },
+                   kBlack, kBlack}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GlRender, UiDrawsOverTheViewAndAnInactivePanelDoesNot) {

@@ -14,7 +14,9 @@ struct ShapeCase {
     Vec3 min, max;
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << enumName(c.mesh); }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << enumName(c.mesh);
+}
 
 class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -34,7 +36,8 @@ TEST_P(Shapes, HaveTheirSizesAndOutwardFaces) {
     }
     const Vec3 centre = (lo + hi) * 0.5f;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-        const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                   c = m.positions[m.indices[t + 2]];
         const Vec3 n = glm::cross(b - a, c - a);
         if (glm::length(n) < 1e-7f) continue;  // the degenerate slivers at a pole
         // Every face of these convex shapes faces away from the centre (the flat plane's lie in it).

@@ -16,7 +16,8 @@ namespace {
 
 std::set<std::string> liveMeshes(Scene& scene) {
     std::set<std::string> names;
-    if (RenderWorld* w = scene.findExt<RenderWorld>()) w->meshes.each([&](MeshRenderer& m) { names.insert(m.object().name()); });
+    if (RenderWorld* w = scene.findExt<RenderWorld>())
+        w->meshes.each([&](MeshRenderer& m) { names.insert(m.object().name()); });
     return names;
 }
 

@@ -19,7 +19,9 @@ struct BuiltinCase {
     bool clear;
 };
 
-void PrintTo(const BuiltinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BuiltinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuiltinTextures : public ::testing::TestWithParam<BuiltinCase> {};
 
@@ -32,21 +34,24 @@ TEST_P(BuiltinTextures, AreDrawnInCode) {
     EXPECT_EQ(tex->height(), c.size);
     Pixel p = tex->image().pixel(static_cast<int>(c.probe.x * static_cast<float>(c.size)),
                                  static_cast<int>(c.probe.y * static_cast<float>(c.size)));
-    if (c.clear) EXPECT_EQ(p.a, 0);
-    else EXPECT_EQ(p.a, 255);
+    if (c.clear)
+        EXPECT_EQ(p.a, 0);
+    else
+        EXPECT_EQ(p.a, 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texture, BuiltinTextures,
-    ::testing::Values(BuiltinCase{"white", 4, {0.5f, 0.5f}, false},
-                      // Around the cross the crosshair lets the view through; the arms are solid.
-                      BuiltinCase{"crosshair", 64, {0.1f, 0.1f}, true}, BuiltinCase{"crosshair", 64, {0.5f, 0.25f}, false},
-                      // The scope: a clear lens between the reticle lines, black all round it.
-                      BuiltinCase{"scope", 1024, {0.6f, 0.4f}, true}, BuiltinCase{"scope", 1024, {0.02f, 0.5f}, false},
-                      BuiltinCase{"scope", 1024, {0.5f, 0.02f}, false},
-                      BuiltinCase{"star", 128, {0.5f, 0.55f}, false}, BuiltinCase{"star", 128, {0.05f, 0.95f}, true},
-                      BuiltinCase{"coin", 128, {0.5f, 0.5f}, false}, BuiltinCase{"coin", 128, {0.02f, 0.02f}, true},
-                      BuiltinCase{"lock", 128, {0.2f, 0.7f}, false}, BuiltinCase{"lock", 128, {0.5f, 0.3f}, true}),
+    ::testing::Values(
+        BuiltinCase{"white", 4, {0.5f, 0.5f}, false},
+        // Around the cross the crosshair lets the view through; the arms are solid.
+        BuiltinCase{"crosshair", 64, {0.1f, 0.1f}, true}, BuiltinCase{"crosshair", 64, {0.5f, 0.25f}, false},
+        // The scope: a clear lens between the reticle lines, black all round it.
+        BuiltinCase{"scope", 1024, {0.6f, 0.4f}, true}, BuiltinCase{"scope", 1024, {0.02f, 0.5f}, false},
+        BuiltinCase{"scope", 1024, {0.5f, 0.02f}, false}, BuiltinCase{"star", 128, {0.5f, 0.55f}, false},
+        BuiltinCase{"star", 128, {0.05f, 0.95f}, true}, BuiltinCase{"coin", 128, {0.5f, 0.5f}, false},
+        BuiltinCase{"coin", 128, {0.02f, 0.02f}, true}, BuiltinCase{"lock", 128, {0.2f, 0.7f}, false},
+        BuiltinCase{"lock", 128, {0.5f, 0.3f}, true}),
     [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
 
 TEST(Texture, OtherNamesLoadPngFilesFromTheAssetsFolder) {
@@ -70,7 +75,9 @@ struct BadCase {
     const char* reason;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadTextures : public ::testing::TestWithParam<BadCase> {};
 
@@ -84,10 +91,11 @@ TEST_P(BadTextures, AreReportedAndLeaveTheFieldEmpty) {
     EXPECT_TRUE(log.containsSubstring(c.reason)) << (log.lines().empty() ? "" : log.lines().back());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texture, BadTextures,
-                         ::testing::Values(BadCase{"missing", nullptr, "textures/missing.png does not exist"},
-                                           BadCase{"broken", "not a png", "textures/broken.png: not a readable image"},
-                                           BadCase{"../secret", nullptr, "not a texture name"}),
-                         [](const auto& info) { return std::string(info.index == 2 ? "escape" : info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texture, BadTextures,
+    ::testing::Values(BadCase{"missing", nullptr, "textures/missing.png does not exist"},
+                      BadCase{"broken", "not a png", "textures/broken.png: not a readable image"},
+                      BadCase{"../secret", nullptr, "not a texture name"}),
+    [](const auto& info) { return std::string(info.index == 2 ? "escape" : info.param.name); });
 
 }  // namespace

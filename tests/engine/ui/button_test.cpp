@@ -37,7 +37,7 @@ const char* kScene = R"json({"objects": [
 ]})json";
 
 class Buttons : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ui_test::registerTarget();
         calls().clear();
@@ -76,8 +76,8 @@ protected:
     int gameSawPresses = 0;
 };
 
-const std::vector<std::string> kFullClick = {"note:down", "note:up", "count:3", "toggle:true",
-                                             "plain", "note:with spaces, and a comma", "plain"};
+const std::vector<std::string> kFullClick = {
+    "note:down", "note:up", "count:3", "toggle:true", "plain", "note:with spaces, and a comma", "plain"};
 
 TEST_F(Buttons, ClickRunsPressReleaseAndClickBindingsInOrder) {
     EXPECT_TRUE(fire().click());
@@ -144,7 +144,9 @@ struct BadBinding {
     const char* logged;
 };
 
-void PrintTo(const BadBinding& c, std::ostream* os) { *os << c.binding; }
+void PrintTo(const BadBinding& c, std::ostream* os) {
+    *os << c.binding;
+}
 
 class BrokenBindings : public Buttons, public ::testing::WithParamInterface<BadBinding> {};
 
@@ -179,7 +181,8 @@ TEST(MethodBinding, ReadsPathsStaticTargetsAndArguments) {
         const char* argument;  // null: none
     };
     const Case cases[] = {
-        {"Canvas/Pause Panel:GamePlayManager.pauseGame", "Canvas/Pause Panel", "GamePlayManager", "pauseGame", nullptr},
+        {"Canvas/Pause Panel:GamePlayManager.pauseGame", "Canvas/Pause Panel", "GamePlayManager", "pauseGame",
+         nullptr},
         {"Menu:LevelSelection.selectLevel(12)", "Menu", "LevelSelection", "selectLevel", "12"},
         {"Rig:Gun.ZoomDelta(-1)", "Rig", "Gun", "ZoomDelta", "-1"},
         {"Application.quit()", "", "Application", "quit", nullptr},

@@ -18,7 +18,9 @@ struct Placement {
     Vec2 anchorMin, anchorMax, pivot, offset, size;
 };
 
-Placement make(Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 offset, Vec2 size) { return {amin, amax, pivot, offset, size}; }
+Placement make(Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 offset, Vec2 size) {
+    return {amin, amax, pivot, offset, size};
+}
 
 void place(SceneObject& o, const Placement& p) {
     RectLayout& r = o.addComponent<RectLayout>();
@@ -36,7 +38,9 @@ struct LayoutCase {
     Rect expected;  // screen pixels
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Layouts : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -62,27 +66,47 @@ TEST_P(Layouts, PlaceTheElementOnTheScreen) {
     EXPECT_NEAR(r.height, c.expected.height, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UiLayout, Layouts,
-    ::testing::Values(
-        // The panel spans 340..940 x 160..560 on the reference screen.
-        LayoutCase{"CentredOnReference", 1280, 720, make({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}),
-                   {590, 335, 100, 50}},
-        LayoutCase{"TopLeftCornerWithOffsetDown", 1280, 720, make({0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}),
-                   {350, 180, 100, 50}},
-        LayoutCase{"BottomRightPivot", 1280, 720, make({1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}),
-                   {830, 500, 100, 50}},
-        LayoutCase{"StretchedWithInset", 1280, 720, make({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}),
-                   {360, 180, 560, 360}},
-        LayoutCase{"StretchedAcrossTheTop", 1280, 720, make({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 60}),
-                   {340, 160, 600, 60}},
-        // A larger window of the same shape scales everything.
-        LayoutCase{"ScaledToFullHd", 1920, 1080, make({0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}),
-                   {525, 270, 150, 75}},
-        // A wider window keeps the scale of its height; the panel stays centred.
-        LayoutCase{"WiderWindowCentresTheReference", 2560, 720, make({0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 50}),
-                   {980, 160, 100, 50}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(UiLayout, Layouts,
+                         ::testing::Values(
+                             // The panel spans 340..940 x 160..560 on the reference screen.
+                             LayoutCase{"CentredOnReference",
+                                        1280,
+                                        720,
+                                        make({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}),
+                                        {590, 335, 100, 50}},
+                             LayoutCase{"TopLeftCornerWithOffsetDown",
+                                        1280,
+                                        720,
+                                        make({0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}),
+                                        {350, 180, 100, 50}},
+                             LayoutCase{"BottomRightPivot",
+                                        1280,
+                                        720,
+                                        make({1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}),
+                                        {830, 500, 100, 50}},
+                             LayoutCase{"StretchedWithInset",
+                                        1280,
+                                        720,
+                                        make({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}),
+                                        {360, 180, 560, 360}},
+                             LayoutCase{"StretchedAcrossTheTop",
+                                        1280,
+                                        720,
+                                        make({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 60}),
+                                        {340, 160, 600, 60}},
+                             // A larger window of the same shape scales everything.
+                             LayoutCase{"ScaledToFullHd",
+                                        1920,
+                                        1080,
+                                        make({0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}),
+                                        {525, 270, 150, 75}},
+                             // A wider window keeps the scale of its height; the panel stays centred.
+                             LayoutCase{"WiderWindowCentresTheReference",
+                                        2560,
+                                        720,
+                                        make({0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 50}),
+                                        {980, 160, 100, 50}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UiLayout, AnElementAnchoredToTheScreenEdgeStaysThereOnAnyShape) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1280, 1024}, std::pair{2400, 800}}) {
@@ -101,7 +125,7 @@ TEST(UiLayout, AnElementAnchoredToTheScreenEdgeStaysThereOnAnyShape) {
 }
 
 class PaintsOverlay : public Component {
-public:
+  public:
     void paintOverlay(Overlay& o) override {
         o.setColor(Color{1, 0, 0, 1});
         o.drawRect(Rect{0, 0, o.screenWidth(), o.screenHeight()});

@@ -7,6 +7,8 @@ std::vector<std::string>& calls() {
     return list;
 }
 
-void registerTarget() { engine::Registry::instance().add<Target>("Target"); }
+void registerTarget() {
+    engine::Registry::instance().add<Target>("Target");
+}
 
 }  // namespace ui_test

@@ -12,7 +12,7 @@ namespace ui_test {
 std::vector<std::string>& calls();
 
 class Target : public engine::Component {
-public:
+  public:
     void note(std::string s) { calls().push_back("note:" + s); }
     void count(int n) { calls().push_back("count:" + std::to_string(n)); }
     void toggle(bool on) { calls().push_back(on ? "toggle:true" : "toggle:false"); }
