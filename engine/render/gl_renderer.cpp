@@ -376,7 +376,7 @@ void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Ve
     const auto planes = frustumPlanes(viewProj);
     // Below these sizes on screen (pixels across its bounds) a shape is drawn at the next coarser
     // level: at that size the extra facets cannot be told apart.
-    constexpr float kDetailBelowPixels[kMeshDetailLevels - 1] = {80, 20};
+    constexpr float kDetailBelowPixels[kMeshDetailLevels - 1] = {80, 20, 8};
     const float pixelsPerUnitAtOne =
         static_cast<float>(height()) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
     // Nearest first, so the depth test spares the shading of what lies behind.

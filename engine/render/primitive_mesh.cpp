@@ -14,7 +14,7 @@ struct Detail {
     int segments;
     int rings;
 };
-constexpr Detail kDetails[kMeshDetailLevels] = {{20, 12}, {10, 6}, {6, 4}};
+constexpr Detail kDetails[kMeshDetailLevels] = {{20, 12}, {10, 6}, {6, 4}, {4, 2}};
 constexpr Detail kFull = kDetails[0];
 
 class Builder {

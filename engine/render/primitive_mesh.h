@@ -35,7 +35,7 @@ struct MeshData {
 
 // Levels of detail: 0 is full, higher levels have fewer facets on the round shapes (the box and
 // the plane are the same at every level), for shapes that cover only a few pixels.
-inline constexpr int kMeshDetailLevels = 3;
+inline constexpr int kMeshDetailLevels = 4;
 // Built once and kept.
 const MeshData& primitiveMesh(PrimitiveMesh mesh, int detail = 0);
 

@@ -18,10 +18,20 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << enumName(c.mesh);
 }
 
-class Shapes : public ::testing::TestWithParam<ShapeCase> {};
+class Shapes : public ::testing::TestWithParam<ShapeCase> {
+protected:
+    // Coarser levels may fall short of the round sides but never stick out.
+    void check(const MeshData& m, bool reachesBounds);
+};
 
-TEST_P(Shapes, HaveTheirSizesAndOutwardFaces) {
-    const MeshData& m = primitiveMesh(GetParam().mesh);
+TEST_P(Shapes, HaveTheirSizesAndOutwardFacesAtEveryLevelOfDetail) {
+    for (int level = 0; level < kMeshDetailLevels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        check(primitiveMesh(GetParam().mesh, level), level == 0);
+    }
+}
+
+void Shapes::check(const MeshData& m, bool reachesBounds) {
     ASSERT_FALSE(m.indices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
     Vec3 lo(1e9f), hi(-1e9f);
@@ -31,8 +41,14 @@ TEST_P(Shapes, HaveTheirSizesAndOutwardFaces) {
         EXPECT_LE(glm::length(p), m.boundingRadius + 1e-4f);
     }
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(lo[i], GetParam().min[i], 1e-3f) << "axis " << i;
-        EXPECT_NEAR(hi[i], GetParam().max[i], 1e-3f) << "axis " << i;
+        if (reachesBounds) {
+            EXPECT_NEAR(lo[i], GetParam().min[i], 1e-3f) << "axis " << i;
+            EXPECT_NEAR(hi[i], GetParam().max[i], 1e-3f) << "axis " << i;
+        } else {
+            EXPECT_GE(lo[i], GetParam().min[i] - 1e-3f) << "axis " << i;
+            EXPECT_LE(hi[i], GetParam().max[i] + 1e-3f) << "axis " << i;
+            EXPECT_NEAR(hi[1] - lo[1], GetParam().max[1] - GetParam().min[1], 1e-3f) << "height";
+        }
     }
     const Vec3 centre = (lo + hi) * 0.5f;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
