@@ -27,20 +27,7 @@ void onInterrupt(int) {
 
 }  // namespace
 
-int runApp(const AppOptions& requested) {
-    AppOptions options = requested;
-    if (!options.headless) {
-        // The window module has not landed in this build: every run is headless until it does,
-        // and a plain start plays ten seconds of the first scene rather than running unseen.
-        std::fprintf(stderr, "sniper: no window yet, running headless\n");
-        options.headless = true;
-        if (options.scripts.empty() && options.frames < 0) options.frames = 600;
-    }
-    if (!options.screenshot.empty()) {
-        std::fprintf(stderr, "sniper: --screenshot needs the renderer, which is not in this build yet\n");
-        return 2;
-    }
-
+int runApp(const AppOptions& options) {
     registerAllTypes();
     engine::Log::setEcho(options.verbose);
     engine::Settings::load();
@@ -54,7 +41,7 @@ int runApp(const AppOptions& requested) {
     go.fps = options.fps;
     go.logToFile = true;
     engine::Game game(go);
-    addSubsystems(game, options);
+    if (!addSubsystems(game, options)) return 2;
 
     Console console(game);
     addConsoleCommands(console);

@@ -4,6 +4,8 @@
 #include "engine/kit/character_motor.h"
 #include "engine/physics/physics_types.h"
 #include "engine/registry/core_types.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 #include "game/game_types.h"
 
 namespace app {
@@ -13,6 +15,8 @@ void registerAllTypes() {
     engine::registerCoreTypes();
     engine::registerPhysicsTypes();
     engine::registerCharacterMotorTypes();
+    engine::registerRenderTypes();
+    engine::registerUiTypes();
     game::registerGameTypes();
     registerAppTypes();
 }
