@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/registry/enum_codec.h"
 #include "engine/registry/type_registry.h"
 
 namespace engine {
@@ -19,6 +20,12 @@ enum class ForceMode {
     Force,
     // At once: the velocity changes by impulse / mass.
     Impulse,
+};
+
+template <>
+struct EnumNames<ForceMode> {
+    static constexpr std::pair<ForceMode, const char*> values[] = {{ForceMode::Force, "Force"},
+                                                                  {ForceMode::Impulse, "Impulse"}};
 };
 
 class RigidBody : public Component {

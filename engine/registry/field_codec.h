@@ -86,21 +86,6 @@ struct Codec<float> : detail::PlainCodec<float, Kind::Float> {
     }
 };
 
-// Enumerations travel as their number.
-template <class E>
-    requires std::is_enum_v<E>
-struct Codec<E> {
-    static const FieldType& type() { return Codec<int>::type(); }
-    static Value get(const E& e) { return Value(static_cast<int>(e)); }
-    static bool set(E& out, const Value& v, std::string& err) {
-        int n = 0;
-        if (!Codec<int>::set(n, v, err)) return false;
-        out = static_cast<E>(n);
-        return true;
-    }
-    static void remap(E&, const RemapTable&) {}
-};
-
 template <>
 struct Codec<Ref<SceneObject>> {
     static const FieldType& type() {
