@@ -1,13 +1,24 @@
 #include "app/registration.h"
 
+#include "app/app_types.h"
+#include "engine/kit/character_motor.h"
+#include "engine/physics/physics_types.h"
 #include "engine/registry/core_types.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 #include "game/game_types.h"
 
 namespace app {
 
 void registerAllTypes() {
+    // Engine types first: game types inherit from and refer to them.
     engine::registerCoreTypes();
+    engine::registerPhysicsTypes();
+    engine::registerCharacterMotorTypes();
+    engine::registerRenderTypes();
+    engine::registerUiTypes();
     game::registerGameTypes();
+    registerAppTypes();
 }
 
 }  // namespace app
