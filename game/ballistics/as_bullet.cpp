@@ -26,9 +26,9 @@ void AS_Bullet::created() {
     initialVelocity = transform().forward() * ForceShoot;
     initialPosition = latestPosition = transform().position();
     if (RigidBody* rb = body()) {
-        rb->mass = 1;
-        rb->drag = 0;
-        rb->angularDrag = 0;
+        rb->setMass(1);
+        rb->setDrag(0);
+        rb->setAngularDrag(0);
     }
     if (AS_ActionCamera* cam = scene()->findObjectOfType<AS_ActionCamera>()) {
         actionPreset = cam->GetPresets();
@@ -43,7 +43,7 @@ void AS_Bullet::started() {
     // the launch detection below always runs.
     if (!RayShoot(true)) {
         RigidBody* rb = body();
-        if (rb && rb->useGravity) PredictionTrajectory();
+        if (rb && rb->useGravity()) PredictionTrajectory();
         else FirstDetectTarget();
     }
     destroy(object(), static_cast<float>(LifeTime));
@@ -148,7 +148,7 @@ void AS_Bullet::FirstDetectTarget() {
 
 void AS_Bullet::PredictionTrajectory() {
     RigidBody* rb = body();
-    const Vec3 G = rb && rb->useGravity ? PhysicsWorld::of(*scene()).gravity() : Vec3(0);
+    const Vec3 G = rb && rb->useGravity() ? PhysicsWorld::of(*scene()).gravity() : Vec3(0);
     const int N = static_cast<int>(DetectorLength);
     if (N < 1) return;
     const float speed = glm::length(initialVelocity);

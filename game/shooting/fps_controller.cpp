@@ -22,7 +22,7 @@ void FPSController::started() {
         localCameraRotationTemp = cam->transform().localRotation();
     }
     motor = getComponent<CharacterMotor>();
-    if (RigidBody* body = getComponent<RigidBody>()) body->freezeRotation = true;
+    if (RigidBody* body = getComponent<RigidBody>()) body->setFreezeRotation(true);
     originalRotation = transform().localRotation();
 }
 

@@ -9,7 +9,7 @@ namespace game {
 using namespace engine;
 
 void MouseLooking::started() {
-    if (RigidBody* body = getComponent<RigidBody>()) body->freezeRotation = true;
+    if (RigidBody* body = getComponent<RigidBody>()) body->setFreezeRotation(true);
     originalRotation = transform().localRotation();
 }
 
