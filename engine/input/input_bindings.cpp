@@ -28,15 +28,10 @@ int indexOf(const char* const (&names)[N], std::string_view name) {
     return -1;
 }
 
-const std::string& expectedControls() {
-    static const std::string s = std::string("a key (") + allKeyNames() +
-                                 "), a mouse control (MouseLeft, MouseRight, MouseMiddle, MouseBack, "
-                                 "MouseForward, MouseX, MouseY, MouseWheel) or a gamepad control (PadA, PadB, "
-                                 "PadX, PadY, PadBack, PadGuide, PadStart, PadLeftStick, PadRightStick, "
-                                 "PadLeftShoulder, PadRightShoulder, PadUp, PadDown, PadLeft, PadRight, PadLeftX, "
-                                 "PadLeftY, PadRightX, PadRightY, PadLeftTrigger, PadRightTrigger)";
-    return s;
-}
+const char* const kExpectedControls =
+    "expected a key (A-Z, 0-9, F1-F12, Space, Return, LeftShift, Up, ...), a mouse control (MouseLeft, "
+    "MouseRight, MouseMiddle, MouseX, MouseY, MouseWheel, ...) or a gamepad control (PadA, PadLeftShoulder, "
+    "PadUp, PadLeftX, PadRightTrigger, ...); docs/input-bindings.md lists them all";
 
 class Parser {
 public:
@@ -62,7 +57,7 @@ private:
             return false;
         }
         if (!Control::byName(j.get<std::string>(), c)) {
-            report(path, "unknown control \"" + j.get<std::string>() + "\"; expected " + expectedControls());
+            report(path, "unknown control \"" + j.get<std::string>() + "\"; " + kExpectedControls);
             return false;
         }
         return true;

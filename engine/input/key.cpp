@@ -52,13 +52,4 @@ Key keyFromScancode(int scancode) {
     return byScancode()[static_cast<size_t>(scancode)];
 }
 
-const char* allKeyNames() {
-    static const std::string joined = [] {
-        std::string s;
-        for (const KeyInfo& k : kKeys) s += (s.empty() ? "" : ", ") + std::string(k.name);
-        return s;
-    }();
-    return joined.c_str();
-}
-
 }  // namespace engine

@@ -45,7 +45,5 @@ Key keyByName(std::string_view name);
 const char* keyName(Key key);
 // The key at an SDL scancode, or Key::None for keys the game does not know.
 Key keyFromScancode(int scancode);
-// Every key name joined with ", ", for messages.
-const char* allKeyNames();
 
 }  // namespace engine
