@@ -1,5 +1,7 @@
 #include "app/registration.h"
 
+#include "engine/audio/audio_types.h"
+#include "engine/input/input_types.h"
 #include "engine/registry/core_types.h"
 #include "game/game_types.h"
 
@@ -7,6 +9,8 @@ namespace app {
 
 void registerAllTypes() {
     engine::registerCoreTypes();
+    engine::registerInputTypes();
+    engine::registerAudioTypes();
     game::registerGameTypes();
 }
 
