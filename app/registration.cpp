@@ -1,5 +1,6 @@
 #include "app/registration.h"
 
+#include "engine/anim/anim_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/input/input_types.h"
 #include "engine/registry/core_types.h"
@@ -11,6 +12,7 @@ void registerAllTypes() {
     engine::registerCoreTypes();
     engine::registerInputTypes();
     engine::registerAudioTypes();
+    engine::registerAnimTypes();
     game::registerGameTypes();
 }
 
