@@ -18,6 +18,8 @@ Animator::~Animator() {
 }
 
 void Animator::enabled() {
+    // Coming back on starts over: the entry state, the parameters as the controller sets them.
+    bound_ = nullptr;
     if (!scene() || !scene()->hasGame()) return;
     system_ = &AnimationSystem::of(game());
     system_->add(*this);

@@ -2,7 +2,8 @@
 // Runs an animator controller on a figure: states play clips, triggers and bools set by the game
 // pick the transitions, which blend one state into the next. After the pose of each frame the
 // object's components get ikPass(), in which they may set hand goals; the arm then reaches for
-// them. Time runs in scaled game time.
+// them. Time runs in scaled game time. Switching the animator off and on again starts it over
+// from the controller's entry state.
 
 #include <string>
 #include <vector>
