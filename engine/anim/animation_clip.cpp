@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 class ClipParser {
-public:
+  public:
     ClipParser(const std::string& label, std::string& error) : label_(label), error_(error) {}
 
     void problem(const std::string& path, const std::string& what) {
@@ -17,7 +17,8 @@ public:
     bool failed() const { return !error_.empty(); }
 
     bool vec3(const nlohmann::json& j, const std::string& path, Vec3& out) {
-        if (!j.is_array() || j.size() != 3 || !std::all_of(j.begin(), j.end(), [](auto& n) { return n.is_number(); })) {
+        if (!j.is_array() || j.size() != 3 ||
+            !std::all_of(j.begin(), j.end(), [](auto& n) { return n.is_number(); })) {
             problem(path, "expected [x, y, z], got " + j.dump());
             return false;
         }
@@ -39,7 +40,8 @@ public:
             }
             float t = k[0].get<float>();
             if (t < 0 || t > length) {
-                problem(jsonPath(at, size_t{0}), "the time " + k[0].dump() + " is outside the clip (0 to its length)");
+                problem(jsonPath(at, size_t{0}),
+                        "the time " + k[0].dump() + " is outside the clip (0 to its length)");
                 continue;
             }
             if (i > 0 && t < last) {
@@ -49,19 +51,24 @@ public:
             last = t;
             Vec3 v;
             if (!vec3(k[1], jsonPath(at, size_t{1}), v)) continue;
-            if constexpr (std::is_same_v<T, Quat>) out.push_back({t, fromEuler(v)});
-            else out.push_back({t, v});
+            if constexpr (std::is_same_v<T, Quat>)
+                out.push_back({t, fromEuler(v)});
+            else
+                out.push_back({t, v});
         }
     }
 
     void track(const nlohmann::json& j, const std::string& path, float length, AnimationTrack& out) {
-        if (!j.is_object()) return problem(path, "expected a track: {\"path\": ..., \"position\": [...], ...}");
+        if (!j.is_object())
+            return problem(path, "expected a track: {\"path\": ..., \"position\": [...], ...}");
         bool any = false;
         for (auto& [key, value] : j.items()) {
             std::string at = jsonPath(path, key);
             if (key == "path") {
-                if (value.is_string()) out.path = value.get<std::string>();
-                else problem(at, "expected a path of object names, got " + value.dump());
+                if (value.is_string())
+                    out.path = value.get<std::string>();
+                else
+                    problem(at, "expected a path of object names, got " + value.dump());
             } else if (key == "position") {
                 keys(value, at, length, out.position);
                 any = true;
@@ -79,20 +86,22 @@ public:
         if (!any) problem(path, "a track needs \"position\", \"rotation\" or \"scale\" keys");
     }
 
-private:
+  private:
     const std::string& label_;
     std::string& error_;
 };
 
 template <class T>
 size_t segment(const std::vector<Keyframe<T>>& keys, float time) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe<T>& k) { return t < k.time; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const Keyframe<T>& k) { return t < k.time; });
     return static_cast<size_t>(it - keys.begin());  // the first key after `time`
 }
 
 }  // namespace
 
-AnimationClip::AnimationClip(std::string name, float length, int layer, bool loop, std::vector<AnimationTrack> tracks)
+AnimationClip::AnimationClip(std::string name, float length, int layer, bool loop,
+                             std::vector<AnimationTrack> tracks)
     : name_(std::move(name)), length_(length), layer_(layer), loop_(loop), tracks_(std::move(tracks)) {}
 
 Vec3 AnimationClip::sample(const std::vector<Keyframe<Vec3>>& keys, float time) {
@@ -117,7 +126,8 @@ Quat AnimationClip::sample(const std::vector<Keyframe<Quat>>& keys, float time) 
     return span > 0 ? glm::slerp(a.value, b.value, (time - a.time) / span) : b.value;
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const nlohmann::json& j, const std::string& fileName,
+std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const nlohmann::json& j,
+                                                             const std::string& fileName,
                                                              const std::string& label, std::string& error) {
     error.clear();
     ClipParser p(label, error);
@@ -131,18 +141,25 @@ std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const nlohmann::jso
     bool loop = false;
     if (auto it = j.find("length"); it == j.end() || !it->is_number() || it->get<float>() <= 0)
         p.problem("length", "expected the clip's length in seconds, more than 0");
-    else length = it->get<float>();
+    else
+        length = it->get<float>();
     for (auto& [key, value] : j.items()) {
         if (key == "length" || key == "tracks") continue;
         if (key == "name") {
-            if (value.is_string() && !value.get<std::string>().empty()) name = value.get<std::string>();
-            else p.problem(key, "expected a name, got " + value.dump());
+            if (value.is_string() && !value.get<std::string>().empty())
+                name = value.get<std::string>();
+            else
+                p.problem(key, "expected a name, got " + value.dump());
         } else if (key == "layer") {
-            if (value.is_number_integer()) layer = value.get<int>();
-            else p.problem(key, "expected a whole number, got " + value.dump());
+            if (value.is_number_integer())
+                layer = value.get<int>();
+            else
+                p.problem(key, "expected a whole number, got " + value.dump());
         } else if (key == "loop") {
-            if (value.is_boolean()) loop = value.get<bool>();
-            else p.problem(key, "expected true or false, got " + value.dump());
+            if (value.is_boolean())
+                loop = value.get<bool>();
+            else
+                p.problem(key, "expected true or false, got " + value.dump());
         } else {
             p.problem(key, "unknown entry; expected \"name\", \"length\", \"layer\", \"loop\" or \"tracks\"");
         }

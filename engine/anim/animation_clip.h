@@ -29,7 +29,7 @@ struct AnimationTrack {
 };
 
 class AnimationClip {
-public:
+  public:
     AnimationClip(std::string name, float length, int layer, bool loop, std::vector<AnimationTrack> tracks);
 
     // The name players know the clip by: the file's "name", else the file's own name.
@@ -49,7 +49,7 @@ public:
     static std::shared_ptr<const AnimationClip> fromJson(const nlohmann::json& j, const std::string& fileName,
                                                          const std::string& label, std::string& error);
 
-private:
+  private:
     std::string name_;
     float length_;
     int layer_;

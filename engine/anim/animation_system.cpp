@@ -22,15 +22,25 @@ template <class T>
 void removeFrom(std::vector<T*>& list, T& item, bool animating) {
     auto it = std::find(list.begin(), list.end(), &item);
     if (it == list.end()) return;
-    if (animating) *it = nullptr;
-    else list.erase(it);
+    if (animating)
+        *it = nullptr;
+    else
+        list.erase(it);
 }
 }  // namespace
 
-void AnimationSystem::add(ClipPlayer& player) { addOnce(players_, player); }
-void AnimationSystem::remove(ClipPlayer& player) { removeFrom(players_, player, animating_); }
-void AnimationSystem::add(Animator& animator) { addOnce(animators_, animator); }
-void AnimationSystem::remove(Animator& animator) { removeFrom(animators_, animator, animating_); }
+void AnimationSystem::add(ClipPlayer& player) {
+    addOnce(players_, player);
+}
+void AnimationSystem::remove(ClipPlayer& player) {
+    removeFrom(players_, player, animating_);
+}
+void AnimationSystem::add(Animator& animator) {
+    addOnce(animators_, animator);
+}
+void AnimationSystem::remove(Animator& animator) {
+    removeFrom(animators_, animator, animating_);
+}
 
 void AnimationSystem::animate(Scene& scene) {
     float dt = scene.game().clock().frameTime();

@@ -15,7 +15,7 @@ class Game;
 class SceneObject;
 
 class AnimationSystem : public Subsystem {
-public:
+  public:
     // Whether any part of an object is on screen; a clip player that does not animate off screen
     // holds its pose while this says no (its time still runs).
     using VisibilityTest = std::function<bool(const SceneObject&)>;
@@ -33,7 +33,7 @@ public:
     void add(Animator& animator);
     void remove(Animator& animator);
 
-private:
+  private:
     // Entries switched off during a pass are left null until it ends.
     std::vector<ClipPlayer*> players_;
     std::vector<Animator*> animators_;

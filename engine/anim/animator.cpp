@@ -103,7 +103,9 @@ void Animator::setIKPositionWeight(IKGoal goal, float weight) {
     arms_[static_cast<int>(goal)].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
-void Animator::setIKPosition(IKGoal goal, const Vec3& position) { arms_[static_cast<int>(goal)].goal = position; }
+void Animator::setIKPosition(IKGoal goal, const Vec3& position) {
+    arms_[static_cast<int>(goal)].goal = position;
+}
 
 float Animator::normalizedTime(int state, float time) const {
     const AnimationClip* clip = bound_->states()[static_cast<size_t>(state)].clip.get();
@@ -116,8 +118,10 @@ void Animator::takeTransitions() {
     const int heading = next_ >= 0 ? next_ : state_;
     auto holds = [&](const Transition& t) {
         for (const Condition& c : t.conditions) {
-            if (c.kind == Condition::Kind::Trigger && !triggers_[static_cast<size_t>(c.parameter)]) return false;
-            if (c.kind == Condition::Kind::BoolIs && bools_[static_cast<size_t>(c.parameter)] != c.value) return false;
+            if (c.kind == Condition::Kind::Trigger && !triggers_[static_cast<size_t>(c.parameter)])
+                return false;
+            if (c.kind == Condition::Kind::BoolIs && bools_[static_cast<size_t>(c.parameter)] != c.value)
+                return false;
         }
         return true;
     };
@@ -189,7 +193,8 @@ void Animator::update(float seconds) {
         Component& c = *components[i];
         if (&c != this && c.isEnabled()) c.ikPass();
     }
-    reach(arms_[static_cast<int>(IKGoal::RightHand)], rightUpperArm.get(), rightLowerArm.get(), rightHand.get());
+    reach(arms_[static_cast<int>(IKGoal::RightHand)], rightUpperArm.get(), rightLowerArm.get(),
+          rightHand.get());
     reach(arms_[static_cast<int>(IKGoal::LeftHand)], leftUpperArm.get(), leftLowerArm.get(), leftHand.get());
 }
 
@@ -201,8 +206,10 @@ void Animator::reach(Arm& arm, SceneObject* upper, SceneObject* lower, SceneObje
     // Reach from the pose without last frame's reach: the clips' pose where they set one, else
     // the pose the arm had before it reached.
     for (int i = 0; i < 2; ++i) {
-        if (pose_.wroteRotation(*bones[i]) || !arm.reached) arm.base[i] = bones[i]->localRotation();
-        else bones[i]->setLocalRotation(arm.base[i]);
+        if (pose_.wroteRotation(*bones[i]) || !arm.reached)
+            arm.base[i] = bones[i]->localRotation();
+        else
+            bones[i]->setLocalRotation(arm.base[i]);
     }
     arm.reached = false;
     if (weight <= 0) return;
@@ -219,7 +226,8 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
         .field("leftUpperArm", &Animator::leftUpperArm)
         .field("leftLowerArm", &Animator::leftLowerArm)
         .field("leftHand", &Animator::leftHand);
-    t.property<std::string>("state", [](const Animator& a) { return a.stateName(); }, nullptr);
+    t.property<std::string>(
+        "state", [](const Animator& a) { return a.stateName(); }, nullptr);
     t.method("setTrigger", &Animator::setTrigger)
         .method("resetTrigger", &Animator::resetTrigger)
         .method("setBool", &Animator::setBool)

@@ -20,7 +20,7 @@ class AnimationSystem;
 enum class IKGoal { LeftHand, RightHand };
 
 class Animator : public Component {
-public:
+  public:
     Asset<AnimatorController> controller;
     float speed = 1;
     // The arms the hand goals move: shoulder to elbow, elbow to wrist, the hand.
@@ -50,7 +50,7 @@ public:
     // Driven by the animation system once a frame.
     void update(float seconds);
 
-private:
+  private:
     struct Arm {
         float weight = 0;
         Vec3 goal{0};

@@ -7,7 +7,7 @@
 namespace engine {
 
 class ControllerParser {
-public:
+  public:
     ControllerParser(AnimatorController& out, const std::string& label, std::string& error)
         : c_(out), label_(label), error_(error) {}
 
@@ -19,15 +19,19 @@ public:
         if (!j.is_object()) return problem("", "expected an object with \"states\" and \"transitions\"");
         for (auto& [key, value] : j.items())
             if (key != "parameters" && key != "states" && key != "entry" && key != "transitions")
-                problem(key, "unknown entry; expected \"parameters\", \"states\", \"entry\" or \"transitions\"");
+                problem(key,
+                        "unknown entry; expected \"parameters\", \"states\", \"entry\" or \"transitions\"");
         if (auto p = j.find("parameters"); p != j.end()) parameters(*p);
         auto s = j.find("states");
-        if (s == j.end() || !s->is_array() || s->empty()) return problem("states", "expected a list of states");
+        if (s == j.end() || !s->is_array() || s->empty())
+            return problem("states", "expected a list of states");
         for (size_t i = 0; i < s->size(); ++i) state((*s)[i], jsonPath("states", i));
         if (auto e = j.find("entry"); e != j.end()) {
             int index = e->is_string() ? c_.stateIndex(e->get<std::string>()) : -1;
-            if (index < 0) problem("entry", "expected the name of one of the states, got " + e->dump());
-            else c_.entry_ = index;
+            if (index < 0)
+                problem("entry", "expected the name of one of the states, got " + e->dump());
+            else
+                c_.entry_ = index;
         }
         if (auto t = j.find("transitions"); t != j.end()) {
             if (!t->is_array()) return problem("transitions", "expected a list of transitions");
@@ -35,7 +39,7 @@ public:
         }
     }
 
-private:
+  private:
     bool taken(const std::string& name) const {
         return std::find(c_.triggers_.begin(), c_.triggers_.end(), name) != c_.triggers_.end() ||
                std::find(c_.bools_.begin(), c_.bools_.end(), name) != c_.bools_.end();
@@ -51,9 +55,12 @@ private:
                     continue;
                 }
                 for (size_t i = 0; i < value.size(); ++i) {
-                    if (!value[i].is_string()) problem(jsonPath(at, i), "expected a name, got " + value[i].dump());
-                    else if (taken(value[i].get<std::string>())) problem(jsonPath(at, i), "named twice");
-                    else c_.triggers_.push_back(value[i].get<std::string>());
+                    if (!value[i].is_string())
+                        problem(jsonPath(at, i), "expected a name, got " + value[i].dump());
+                    else if (taken(value[i].get<std::string>()))
+                        problem(jsonPath(at, i), "named twice");
+                    else
+                        c_.triggers_.push_back(value[i].get<std::string>());
                 }
             } else if (key == "bools") {
                 if (!value.is_object()) {
@@ -61,9 +68,12 @@ private:
                     continue;
                 }
                 for (auto& [name, initial] : value.items()) {
-                    if (!initial.is_boolean()) problem(jsonPath(at, name), "expected true or false, got " + initial.dump());
-                    else if (taken(name)) problem(jsonPath(at, name), "named twice");
-                    else c_.bools_.push_back(name), c_.boolDefaults_.push_back(initial.get<bool>());
+                    if (!initial.is_boolean())
+                        problem(jsonPath(at, name), "expected true or false, got " + initial.dump());
+                    else if (taken(name))
+                        problem(jsonPath(at, name), "named twice");
+                    else
+                        c_.bools_.push_back(name), c_.boolDefaults_.push_back(initial.get<bool>());
                 }
             } else {
                 problem(at, "unknown entry; expected \"triggers\" or \"bools\"");
@@ -78,7 +88,8 @@ private:
         if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
             return problem(jsonPath(path, "name"), "expected the state's name");
         s.name = name->get<std::string>();
-        if (c_.stateIndex(s.name) >= 0) return problem(jsonPath(path, "name"), "two states are called \"" + s.name + "\"");
+        if (c_.stateIndex(s.name) >= 0)
+            return problem(jsonPath(path, "name"), "two states are called \"" + s.name + "\"");
         for (auto& [key, value] : j.items()) {
             std::string at = jsonPath(path, key);
             if (key == "name") continue;
@@ -89,11 +100,16 @@ private:
                 }
                 std::string why;
                 auto clip = AnimationClip::assetKind().load(value.get<std::string>(), why);
-                if (!clip) problem(at, "no animation \"" + value.get<std::string>() + "\" (" + why + ")");
-                else s.clip = Asset<AnimationClip>(value.get<std::string>(), std::static_pointer_cast<const AnimationClip>(clip));
+                if (!clip)
+                    problem(at, "no animation \"" + value.get<std::string>() + "\" (" + why + ")");
+                else
+                    s.clip = Asset<AnimationClip>(value.get<std::string>(),
+                                                  std::static_pointer_cast<const AnimationClip>(clip));
             } else if (key == "speed") {
-                if (value.is_number()) s.speed = value.get<float>();
-                else problem(at, "expected a number, got " + value.dump());
+                if (value.is_number())
+                    s.speed = value.get<float>();
+                else
+                    problem(at, "expected a number, got " + value.dump());
             } else {
                 problem(at, "unknown entry; expected \"name\", \"clip\" or \"speed\"");
             }
@@ -107,8 +123,8 @@ private:
             int index = c_.stateIndex(j.get<std::string>());
             if (index >= 0) return index;
         }
-        problem(path, std::string("expected the name of a state") + (allowAny ? " or \"*\" for any state" : "") +
-                          ", got " + j.dump());
+        problem(path, std::string("expected the name of a state") +
+                          (allowAny ? " or \"*\" for any state" : "") + ", got " + j.dump());
         return -2;
     }
 
@@ -117,19 +133,23 @@ private:
         if (j.is_object() && j.size() == 1 && j.contains("trigger") && j["trigger"].is_string()) {
             auto& names = c_.triggers_;
             auto it = std::find(names.begin(), names.end(), j["trigger"].get<std::string>());
-            if (it == names.end()) return problem(jsonPath(path, "trigger"), "no trigger called " + j["trigger"].dump());
+            if (it == names.end())
+                return problem(jsonPath(path, "trigger"), "no trigger called " + j["trigger"].dump());
             c.kind = AnimatorController::Condition::Kind::Trigger;
             c.parameter = static_cast<int>(it - names.begin());
-        } else if (j.is_object() && j.size() == 2 && j.contains("bool") && j["bool"].is_string() && j.contains("is") &&
-                   j["is"].is_boolean()) {
+        } else if (j.is_object() && j.size() == 2 && j.contains("bool") && j["bool"].is_string() &&
+                   j.contains("is") && j["is"].is_boolean()) {
             auto& names = c_.bools_;
             auto it = std::find(names.begin(), names.end(), j["bool"].get<std::string>());
-            if (it == names.end()) return problem(jsonPath(path, "bool"), "no bool called " + j["bool"].dump());
+            if (it == names.end())
+                return problem(jsonPath(path, "bool"), "no bool called " + j["bool"].dump());
             c.kind = AnimatorController::Condition::Kind::BoolIs;
             c.parameter = static_cast<int>(it - names.begin());
             c.value = j["is"].get<bool>();
         } else {
-            return problem(path, "expected {\"trigger\": NAME} or {\"bool\": NAME, \"is\": true|false}, got " + j.dump());
+            return problem(
+                path,
+                "expected {\"trigger\": NAME} or {\"bool\": NAME, \"is\": true|false}, got " + j.dump());
         }
         t.conditions.push_back(c);
     }
@@ -151,7 +171,8 @@ private:
                 t.to = stateRef(value, at, false);
                 ok = ok && t.to >= 0;
             } else if (key == "when") {
-                if (!value.is_array()) problem(at, "expected a list of conditions");
+                if (!value.is_array())
+                    problem(at, "expected a list of conditions");
                 else
                     for (size_t i = 0; i < value.size(); ++i) condition(value[i], jsonPath(at, i), t);
             } else if (key == "exitTime" || key == "duration") {
@@ -162,7 +183,8 @@ private:
                     (key == "exitTime" ? t.exitTime : t.duration) = value.get<float>();
                 }
             } else {
-                problem(at, "unknown entry; expected \"from\", \"to\", \"when\", \"exitTime\" or \"duration\"");
+                problem(at,
+                        "unknown entry; expected \"from\", \"to\", \"when\", \"exitTime\" or \"duration\"");
             }
         }
         if (t.conditions.empty() && t.exitTime < 0) {
@@ -183,7 +205,8 @@ int AnimatorController::stateIndex(const std::string& name) const {
     return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlohmann::json& j, const std::string& label,
+std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlohmann::json& j,
+                                                                       const std::string& label,
                                                                        std::string& error) {
     error.clear();
     auto c = std::make_shared<AnimatorController>();

@@ -15,7 +15,7 @@
 namespace engine {
 
 class AnimatorController {
-public:
+  public:
     struct State {
         std::string name;
         Asset<AnimationClip> clip;  // may be empty: a state that holds the pose
@@ -46,10 +46,10 @@ public:
 
     static AssetKind& assetKind();
     // Null when the file has problems; each goes into `error` as "LABEL: JSON.PATH: what".
-    static std::shared_ptr<const AnimatorController> fromJson(const nlohmann::json& j, const std::string& label,
-                                                              std::string& error);
+    static std::shared_ptr<const AnimatorController> fromJson(const nlohmann::json& j,
+                                                              const std::string& label, std::string& error);
 
-private:
+  private:
     friend class ControllerParser;
     std::vector<State> states_;
     std::vector<Transition> transitions_;

@@ -63,7 +63,9 @@ void ClipPlayer::rewind(State& s) {
     s.fadeSpeed = 0;
 }
 
-bool ClipPlayer::has(const std::string& name) const { return find(name) != nullptr; }
+bool ClipPlayer::has(const std::string& name) const {
+    return find(name) != nullptr;
+}
 
 const std::string& ClipPlayer::current() const {
     if (current_.empty()) {
@@ -78,7 +80,9 @@ void ClipPlayer::setCurrent(const std::string& name) {
     current_ = name;
 }
 
-bool ClipPlayer::play() { return play(current()); }
+bool ClipPlayer::play() {
+    return play(current());
+}
 
 bool ClipPlayer::play(const std::string& name) {
     State* s = find(name);
@@ -173,8 +177,9 @@ void ClipPlayer::reflect(TypeBuilder<ClipPlayer>& t) {
     t.field("clips", &ClipPlayer::clips)
         .field("animateOffscreen", &ClipPlayer::animateOffscreen)
         .field("playAutomatically", &ClipPlayer::playAutomatically);
-    t.property<std::string>("current", [](const ClipPlayer& p) { return p.current(); },
-                            [](ClipPlayer& p, std::string name) { p.setCurrent(name); });
+    t.property<std::string>(
+        "current", [](const ClipPlayer& p) { return p.current(); },
+        [](ClipPlayer& p, std::string name) { p.setCurrent(name); });
     t.method("play", overload<>(&ClipPlayer::play))
         .method("play", overload<const std::string&>(&ClipPlayer::play))
         .method("crossFade", overload<const std::string&, float>(&ClipPlayer::crossFade))

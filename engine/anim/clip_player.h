@@ -22,7 +22,7 @@ enum class FadeMode {
 };
 
 class ClipPlayer : public Component {
-public:
+  public:
     std::vector<Asset<AnimationClip>> clips;
     // Go on moving the objects while none of them is on screen (time always runs).
     bool animateOffscreen = false;
@@ -40,7 +40,9 @@ public:
     // Fades `name` in over `seconds` and the others out as `mode` says (the same layer's when
     // not said). A clip faded in that is stopped, or has ended, starts from 0.
     void crossFade(const std::string& name, float seconds, FadeMode mode);
-    void crossFade(const std::string& name, float seconds) { crossFade(name, seconds, FadeMode::StopSameLayer); }
+    void crossFade(const std::string& name, float seconds) {
+        crossFade(name, seconds, FadeMode::StopSameLayer);
+    }
     // Stops every clip (or one) and rewinds it.
     void stop();
     void stop(const std::string& name);
@@ -62,7 +64,7 @@ public:
     void advance(float seconds);
     void writePose(bool visible);
 
-private:
+  private:
     struct State {
         const AnimationClip* clip = nullptr;
         bool playing = false;

@@ -25,7 +25,8 @@ int PoseBlender::bind(const AnimationClip& clip, const std::string& path) {
     Transform* t = !root ? nullptr : path.empty() ? &root->transform() : root->transform().find(path);
     if (!t) {
         if (!byPath_.contains(path))
-            Log::warn(owner_ + ": clip \"" + clip.name() + "\" moves \"" + path + "\", which it does not have");
+            Log::warn(owner_ + ": clip \"" + clip.name() + "\" moves \"" + path +
+                      "\", which it does not have");
         byPath_[path] = -1;
         return -1;
     }
@@ -41,8 +42,10 @@ void PoseBlender::add(const AnimationClip& clip, float time, float weight) {
         int target = bind(clip, track.path);
         if (target < 0) continue;
         Sample s{target, clip.layer(), weight, 0, Vec3(0), kIdentity, Vec3(1)};
-        if (!track.position.empty()) s.channels |= 1, s.position = AnimationClip::sample(track.position, time);
-        if (!track.rotation.empty()) s.channels |= 2, s.rotation = AnimationClip::sample(track.rotation, time);
+        if (!track.position.empty())
+            s.channels |= 1, s.position = AnimationClip::sample(track.position, time);
+        if (!track.rotation.empty())
+            s.channels |= 2, s.rotation = AnimationClip::sample(track.rotation, time);
         if (!track.scale.empty()) s.channels |= 4, s.scale = AnimationClip::sample(track.scale, time);
         samples_.push_back(s);
     }
@@ -78,7 +81,8 @@ void PoseBlender::apply() {
                         if (!first) first = &s.rotation;
                         // q and -q are the same turn: add them on the same side.
                         float sign = glm::dot(*first, s.rotation) < 0 ? -1.0f : 1.0f;
-                        sumR += sign * s.weight * glm::vec4(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w);
+                        sumR += sign * s.weight *
+                                glm::vec4(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w);
                         wr += s.weight;
                     }
                 }

@@ -19,7 +19,7 @@ class SceneObject;
 class Transform;
 
 class PoseBlender {
-public:
+  public:
     // Tracks' paths are found from `root`'s children; `owner` names the player in messages.
     void setRoot(SceneObject& root, std::string owner);
     // Adds `clip` at `time` seconds into it (already wrapped or held by the caller).
@@ -29,7 +29,7 @@ public:
     // Whether the last apply() wrote this transform's rotation.
     bool wroteRotation(const Transform& t) const { return writtenRotations_.contains(&t); }
 
-private:
+  private:
     struct Target {
         Ref<SceneObject> object;
         Vec3 restPosition;

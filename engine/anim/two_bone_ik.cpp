@@ -33,7 +33,8 @@ bool solveTwoBoneIK(Transform& upper, Transform& lower, const Transform& end, co
     const Vec3 v = glm::normalize(bend);
 
     const float cosShoulder = std::clamp(
-        (upperLength * upperLength + reach * reach - lowerLength * lowerLength) / (2 * upperLength * reach), -1.0f, 1.0f);
+        (upperLength * upperLength + reach * reach - lowerLength * lowerLength) / (2 * upperLength * reach),
+        -1.0f, 1.0f);
     const float sinShoulder = std::sqrt(1 - cosShoulder * cosShoulder);
     const Vec3 elbow = a + upperLength * (cosShoulder * u + sinShoulder * v);
 
@@ -42,7 +43,8 @@ bool solveTwoBoneIK(Transform& upper, Transform& lower, const Transform& end, co
     const Vec3 hand = end.position();
     const Vec3 target = a + u * reach;
     if (glm::length(hand - newElbow) < kTiny || glm::length(target - newElbow) < kTiny) return true;
-    lower.setRotation(glm::rotation(glm::normalize(hand - newElbow), glm::normalize(target - newElbow)) * lower.rotation());
+    lower.setRotation(glm::rotation(glm::normalize(hand - newElbow), glm::normalize(target - newElbow)) *
+                      lower.rotation());
     return true;
 }
 

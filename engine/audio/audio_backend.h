@@ -25,7 +25,7 @@ struct VoiceParams {
 };
 
 class AudioBackend {
-public:
+  public:
     using Voice = std::uint32_t;  // 0 is no voice
     static constexpr Voice kNoVoice = 0;
 

@@ -8,7 +8,10 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), channels_(std::max(1, channels)), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(std::max(1, channels)),
+      samples_(std::move(samples)) {}
 
 std::shared_ptr<const AudioClip> AudioClip::fromFloat(std::string name, int sampleRate, int channels,
                                                       const std::vector<float>& samples) {
@@ -24,7 +27,8 @@ AssetKind& AudioClip::assetKind() {
         k.setLoader([](std::string_view name, std::string& error) -> std::shared_ptr<const void> {
             if (auto clip = SoundLibrary::get(name)) return clip;
             error = "the sound library has no such sound; it has ";
-            for (const std::string& n : SoundLibrary::names()) error += (n == SoundLibrary::names().front() ? "" : ", ") + n;
+            for (const std::string& n : SoundLibrary::names())
+                error += (n == SoundLibrary::names().front() ? "" : ", ") + n;
             return nullptr;
         });
         return k;

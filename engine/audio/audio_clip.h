@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     // `samples` interleaved by channel.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
     // From float samples in -1..1 (clamped).
@@ -29,7 +29,7 @@ public:
 
     static AssetKind& assetKind();
 
-private:
+  private:
     std::string name_;
     int sampleRate_;
     int channels_;

@@ -10,13 +10,13 @@ namespace engine {
 class AudioSystem;
 
 class AudioListener : public Component {
-public:
+  public:
     ~AudioListener() override;
     void enabled() override;
     void disabled() override;
     static void reflect(TypeBuilder<AudioListener>&) {}
 
-private:
+  private:
     AudioSystem* system_ = nullptr;
 };
 

@@ -66,7 +66,8 @@ void AudioSource::playOneShot(const Asset<AudioClip>& sound) {
     }
     VoiceParams p = params();
     p.loop = false;
-    AudioBackend::Voice v = s->backend().play(std::static_pointer_cast<const AudioClip>(sound.shared()), p, s->isPaused());
+    AudioBackend::Voice v =
+        s->backend().play(std::static_pointer_cast<const AudioClip>(sound.shared()), p, s->isPaused());
     if (v) oneShots_.push_back(v);
 }
 
@@ -83,7 +84,8 @@ bool AudioSource::isPlaying() const {
     if (!system_) return false;
     const AudioBackend& b = system_->backend();
     if (main_ && b.isPlaying(main_)) return true;
-    return std::any_of(oneShots_.begin(), oneShots_.end(), [&](AudioBackend::Voice v) { return b.isPlaying(v); });
+    return std::any_of(oneShots_.begin(), oneShots_.end(),
+                       [&](AudioBackend::Voice v) { return b.isPlaying(v); });
 }
 
 void AudioSource::sync(AudioBackend& b) {
@@ -93,8 +95,10 @@ void AudioSource::sync(AudioBackend& b) {
     }
     VoiceParams p = params();
     if (main_) {
-        if (b.isPlaying(main_)) b.update(main_, p);
-        else main_ = AudioBackend::kNoVoice;
+        if (b.isPlaying(main_))
+            b.update(main_, p);
+        else
+            main_ = AudioBackend::kNoVoice;
     }
     p.loop = false;
     std::erase_if(oneShots_, [&](AudioBackend::Voice v) {

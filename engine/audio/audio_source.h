@@ -16,7 +16,7 @@ namespace engine {
 class AudioSystem;
 
 class AudioSource : public Component {
-public:
+  public:
     Asset<AudioClip> clip;
     float volume = 1;  // 0..1
     float pitch = 1;   // playback speed
@@ -42,7 +42,7 @@ public:
     void disabled() override;
     static void reflect(TypeBuilder<AudioSource>& t);
 
-private:
+  private:
     friend class AudioSystem;
     VoiceParams params() const;
     // Pushes the current settings to the playing voices and lets finished ones go.

@@ -34,7 +34,9 @@ AudioSystem& AudioSystem::of(Game& game) {
     return game.addSubsystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>()));
 }
 
-NullAudioBackend* AudioSystem::silentBackend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
+NullAudioBackend* AudioSystem::silentBackend() {
+    return dynamic_cast<NullAudioBackend*>(backend_.get());
+}
 
 void AudioSystem::setPaused(bool paused) {
     paused_ = paused;
@@ -44,13 +46,17 @@ void AudioSystem::setPaused(bool paused) {
 void AudioSystem::add(AudioSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }
-void AudioSystem::remove(AudioSource& source) { std::erase(sources_, &source); }
+void AudioSystem::remove(AudioSource& source) {
+    std::erase(sources_, &source);
+}
 
 void AudioSystem::add(AudioListener& listener) {
     std::erase(listeners_, &listener);
     listeners_.push_back(&listener);
 }
-void AudioSystem::remove(AudioListener& listener) { std::erase(listeners_, &listener); }
+void AudioSystem::remove(AudioListener& listener) {
+    std::erase(listeners_, &listener);
+}
 
 void AudioSystem::animate(Scene& scene) {
     if (!listeners_.empty()) {

@@ -18,7 +18,7 @@ class Game;
 class NullAudioBackend;
 
 class AudioSystem : public Subsystem {
-public:
+  public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
 
@@ -46,7 +46,7 @@ public:
     void add(AudioListener& listener);
     void remove(AudioListener& listener);
 
-private:
+  private:
     std::unique_ptr<AudioBackend> backend_;
     bool paused_ = false;
     std::vector<AudioSource*> sources_;

@@ -12,11 +12,13 @@ void registerAudioTypes() {
     Registry& r = Registry::instance();
     r.add<AudioSource>("AudioSource");
     r.add<AudioListener>("AudioListener");
-    r.addStatic<AudioSystem>("AudioSystem", [](Game& g) { return &AudioSystem::of(g); },
-                             [](TypeBuilder<AudioSystem>& t) {
-                                 t.property<bool>("paused", [](const AudioSystem& a) { return a.isPaused(); },
-                                                  [](AudioSystem& a, bool v) { a.setPaused(v); });
-                             });
+    r.addStatic<AudioSystem>(
+        "AudioSystem", [](Game& g) { return &AudioSystem::of(g); },
+        [](TypeBuilder<AudioSystem>& t) {
+            t.property<bool>(
+                "paused", [](const AudioSystem& a) { return a.isPaused(); },
+                [](AudioSystem& a, bool v) { a.setPaused(v); });
+        });
 }
 
 }  // namespace engine

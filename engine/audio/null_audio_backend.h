@@ -12,7 +12,7 @@
 namespace engine {
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     struct Play {
         std::string clip;
         float volume;
@@ -44,7 +44,7 @@ public:
     const std::map<Voice, VoiceState>& voices() const { return voices_; }
     const Vec3& listenerPosition() const { return listener_; }
 
-private:
+  private:
     std::vector<Play> plays_;
     std::map<Voice, VoiceState> voices_;
     Voice next_ = 1;

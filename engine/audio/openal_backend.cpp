@@ -22,15 +22,20 @@ void toAl(const Vec3& v, float out[3]) {
     out[2] = -v.z;
 }
 
-ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
-ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
+ALCdevice* dev(void* p) {
+    return static_cast<ALCdevice*>(p);
+}
+ALCcontext* ctx(void* p) {
+    return static_cast<ALCcontext*>(p);
+}
 
 }  // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(const std::string& device, std::string& error) {
     ALCdevice* d = alcOpenDevice(device.empty() ? nullptr : device.c_str());
     if (!d) {
-        error = device.empty() ? "no sound device opens" : "the sound device \"" + device + "\" does not open";
+        error =
+            device.empty() ? "no sound device opens" : "the sound device \"" + device + "\" does not open";
         return nullptr;
     }
     ALCcontext* c = alcCreateContext(d, nullptr);

@@ -12,7 +12,7 @@
 namespace engine {
 
 class OpenAlBackend : public AudioBackend {
-public:
+  public:
     // Opens `device` (empty: the system's default). Null, with the reason, when none opens.
     static std::unique_ptr<OpenAlBackend> open(const std::string& device, std::string& error);
     ~OpenAlBackend() override;
@@ -32,7 +32,7 @@ public:
     unsigned sourceOf(Voice voice) const;
     const std::string& deviceName() const { return deviceName_; }
 
-private:
+  private:
     OpenAlBackend(void* device, void* context, std::string deviceName);
     struct Slot {
         unsigned source = 0;

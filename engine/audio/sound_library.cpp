@@ -233,13 +233,15 @@ Buffer celebrate() {
     // A rising fanfare, then the chord held with a drum under it.
     const float run[] = {72, 76, 79};
     for (int i = 0; i < 3; ++i) mix(out, saws(noteHz(run[i]), 0.1f, 0.01f, 0.08f, 2600, 8), 0.12f * i, 0.35f);
-    for (float note : {72.0f, 76.0f, 79.0f}) mix(out, saws(noteHz(note), 1.1f, 0.03f, 0.5f, 1800, 9), 0.36f, 0.22f);
+    for (float note : {72.0f, 76.0f, 79.0f})
+        mix(out, saws(noteHz(note), 1.1f, 0.03f, 0.5f, 1800, 9), 0.36f, 0.22f);
     mix(out, saws(noteHz(84), 1.1f, 0.02f, 0.5f, 3000, 6), 0.36f, 0.35f);
     mix(out, thump(0.6f, 110, 65, 0.02f, 0.25f), 0.36f, 0.5f);
     // Sparkles over the top.
     const float sparkle[] = {96, 100, 103, 108};
     for (int i = 0; i < 9; ++i)
-        mix(out, chime(noteHz(sparkle[static_cast<int>(n.uniform() * 3.99f)]), 0.6f, 0.12f), 0.45f + 0.13f * i, 0.13f);
+        mix(out, chime(noteHz(sparkle[static_cast<int>(n.uniform() * 3.99f)]), 0.6f, 0.12f),
+            0.45f + 0.13f * i, 0.13f);
     // A cymbal swelling into the chord.
     {
         Buffer cym(sampleCount(1.8f));
@@ -300,7 +302,8 @@ std::vector<float> musicLoop() {
         const Chord& c = chords[bar % 4];
         float t0 = static_cast<float>(bar) * 4 * kBeat;
         for (int i = 0; i < 3; ++i)
-            place(saws(noteHz(c.pad[i]), 4 * kBeat - 0.2f, 0.5f, 0.8f, 900, 7), t0, 0.1f, i == 1 ? 0 : (i ? 0.35f : -0.35f));
+            place(saws(noteHz(c.pad[i]), 4 * kBeat - 0.2f, 0.5f, 0.8f, 900, 7), t0, 0.1f,
+                  i == 1 ? 0 : (i ? 0.35f : -0.35f));
         for (float beat : {0.0f, 1.5f, 2.0f, 3.5f})
             place(saws(noteHz(c.bass), 0.3f, 0.005f, 0.12f, 320, 4), t0 + beat * kBeat, 0.35f, 0);
         // Sixteenths up and down the chord, an octave above the pad.
@@ -312,8 +315,10 @@ std::vector<float> musicLoop() {
                   step % 2 ? 0.4f : -0.4f);
         }
         for (int beat = 0; beat < 4; ++beat) {
-            if (beat % 2 == 0) place(kick, t0 + beat * kBeat, 0.45f, 0);
-            else place(snare, t0 + beat * kBeat, 0.22f, 0.1f);
+            if (beat % 2 == 0)
+                place(kick, t0 + beat * kBeat, 0.45f, 0);
+            else
+                place(snare, t0 + beat * kBeat, 0.22f, 0.1f);
             place(hat, t0 + beat * kBeat, 0.05f, 0.25f);
             place(hat, t0 + (beat + 0.5f) * kBeat, 0.08f, 0.25f);
         }
@@ -321,16 +326,19 @@ std::vector<float> musicLoop() {
     struct Note {
         float midi, beat, beats;
     };
-    const Note melody[] = {{76, 16, 1.5f}, {74, 17.5f, 0.5f}, {72, 18, 1}, {76, 19, 1},   {77, 20, 1.5f},
-                           {76, 21.5f, 0.5f}, {72, 22, 2},   {79, 24, 1}, {76, 25, 1},   {72, 26, 1},
-                           {74, 27, 1},       {71, 28, 1.5f}, {74, 29.5f, 0.5f}, {71, 30, 2}};
-    for (const Note& m : melody) place(lead(noteHz(m.midi), m.beats * kBeat - 0.05f), m.beat * kBeat, 0.16f, 0.05f);
+    const Note melody[] = {{76, 16, 1.5f},    {74, 17.5f, 0.5f}, {72, 18, 1}, {76, 19, 1},
+                           {77, 20, 1.5f},    {76, 21.5f, 0.5f}, {72, 22, 2}, {79, 24, 1},
+                           {76, 25, 1},       {72, 26, 1},       {74, 27, 1}, {71, 28, 1.5f},
+                           {74, 29.5f, 0.5f}, {71, 30, 2}};
+    for (const Note& m : melody)
+        place(lead(noteHz(m.midi), m.beats * kBeat - 0.05f), m.beat * kBeat, 0.16f, 0.05f);
 
     // Reverb that has already heard the end of the loop, whose tail then rings into the start.
     for (int ch = 0; ch < 2; ++ch) {
         Buffer& b = ch ? right : left;
         Reverb r(0.75f, 0.4f, ch * 23);
-        for (std::size_t i = b.size() - std::min(b.size(), sampleCount(4.0f)); i < b.size(); ++i) r.process(b[i]);
+        for (std::size_t i = b.size() - std::min(b.size(), sampleCount(4.0f)); i < b.size(); ++i)
+            r.process(b[i]);
         Buffer wet(b.size());
         for (std::size_t i = 0; i < b.size(); ++i) wet[i] = r.process(b[i]);
         for (std::size_t i = 0; i < b.size(); ++i) b[i] += 0.3f * wet[i];
@@ -354,11 +362,31 @@ struct Recipe {
 
 const std::map<std::string, Recipe, std::less<>>& recipes() {
     static const std::map<std::string, Recipe, std::less<>> r = {
-        {"shot_rifle1", {1, [] { return shot({95, 2500, 0.9f, 0.9f, 0.32f, 101}); }}},
-        {"shot_rifle2", {1, [] { return shot({85, 2200, 1.0f, 1.1f, 0.38f, 102}); }}},
-        {"shot_rifle3", {1, [] { return shot({75, 2000, 1.1f, 1.25f, 0.42f, 103}); }}},
-        {"shot_rifle4", {1, [] { return shot({65, 1800, 1.25f, 1.45f, 0.47f, 104}); }}},
-        {"shot_rifle5", {1, [] { return shot({52, 1500, 1.45f, 1.7f, 0.55f, 105}); }}},
+        {"shot_rifle1",
+         {1,
+          [] {
+              return shot({95, 2500, 0.9f, 0.9f, 0.32f, 101});
+          }}},
+        {"shot_rifle2",
+         {1,
+          [] {
+              return shot({85, 2200, 1.0f, 1.1f, 0.38f, 102});
+          }}},
+        {"shot_rifle3",
+         {1,
+          [] {
+              return shot({75, 2000, 1.1f, 1.25f, 0.42f, 103});
+          }}},
+        {"shot_rifle4",
+         {1,
+          [] {
+              return shot({65, 1800, 1.25f, 1.45f, 0.47f, 104});
+          }}},
+        {"shot_rifle5",
+         {1,
+          [] {
+              return shot({52, 1500, 1.45f, 1.7f, 0.55f, 105});
+          }}},
         {"bolt_start", {1, boltStart}},
         {"bolt_end", {1, boltEnd}},
         {"reload_start", {1, reloadStart}},
@@ -371,8 +399,16 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
         {"hit_thud3", {1, [] { return hitThud(3); }}},
         {"click", {1, click}},
         {"star1", {1, [] { return chimes({88}, 0, 1.0f); }}},
-        {"star2", {1, [] { return chimes({88, 92}, 0.09f, 1.1f); }}},
-        {"star3", {1, [] { return chimes({88, 92, 95, 100}, 0.08f, 1.5f); }}},
+        {"star2",
+         {1,
+          [] {
+              return chimes({88, 92}, 0.09f, 1.1f);
+          }}},
+        {"star3",
+         {1,
+          [] {
+              return chimes({88, 92, 95, 100}, 0.08f, 1.5f);
+          }}},
         {"celebrate", {1, celebrate}},
         {"music_loop", {2, musicLoop}},
     };

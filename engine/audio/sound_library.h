@@ -13,7 +13,7 @@ namespace engine {
 class AudioClip;
 
 class SoundLibrary {
-public:
+  public:
     // Every name the library can make.
     static const std::vector<std::string>& names();
     // The sound called `name`, or null when the library has no such sound.

@@ -5,7 +5,9 @@
 
 namespace engine::synth {
 
-float noteHz(float midiNote) { return 440.0f * std::pow(2.0f, (midiNote - 69.0f) / 12.0f); }
+float noteHz(float midiNote) {
+    return 440.0f * std::pow(2.0f, (midiNote - 69.0f) / 12.0f);
+}
 
 float Noise::uniform() {
     // xorshift32
@@ -15,7 +17,9 @@ float Noise::uniform() {
     return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
 }
 
-float Noise::white() { return uniform() * 2.0f - 1.0f; }
+float Noise::white() {
+    return uniform() * 2.0f - 1.0f;
+}
 
 void Biquad::set(Type type, float hz, float q, float gainDb) {
     hz = std::clamp(hz, 10.0f, kRate * 0.49f);
@@ -53,9 +57,13 @@ float Biquad::process(float x) {
     return y;
 }
 
-void OnePole::set(float hz) { a_ = 1 - std::exp(-2 * kPi * std::clamp(hz, 1.0f, kRate * 0.49f) / kRate); }
+void OnePole::set(float hz) {
+    a_ = 1 - std::exp(-2 * kPi * std::clamp(hz, 1.0f, kRate * 0.49f) / kRate);
+}
 
-float decay(float t, float tau) { return t < 0 ? 0 : std::exp(-t / tau); }
+float decay(float t, float tau) {
+    return t < 0 ? 0 : std::exp(-t / tau);
+}
 
 float strike(float t, float attack, float tau) {
     if (t < 0) return 0;
@@ -70,10 +78,12 @@ float hold(float t, float attack, float length, float release) {
     return up * std::max(0.0f, 1 - (t - length) / release);
 }
 
-Buffer noiseBurst(Noise& noise, float seconds, Biquad::Type type, float hz, float q, float attack, float tau) {
+Buffer noiseBurst(Noise& noise, float seconds, Biquad::Type type, float hz, float q, float attack,
+                  float tau) {
     Buffer out(sampleCount(seconds));
     Biquad f(type, hz, q);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = f.process(noise.white()) * strike(timeAt(i), attack, tau);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = f.process(noise.white()) * strike(timeAt(i), attack, tau);
     return out;
 }
 
@@ -99,7 +109,8 @@ Buffer ring(Noise& noise, float seconds, float hz, const std::vector<float>& rat
         float phase = noise.range(0, 2 * kPi);
         float step = 2 * kPi * f / kRate;
         for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] += amp * std::sin(phase + step * static_cast<float>(i)) * strike(timeAt(i), 0.0004f, partTau);
+            out[i] +=
+                amp * std::sin(phase + step * static_cast<float>(i)) * strike(timeAt(i), 0.0004f, partTau);
     }
     return out;
 }
@@ -131,7 +142,8 @@ Buffer pluck(Noise& noise, float hz, float seconds, float brightness) {
     }
     // A short fade so the end of the buffer is silent.
     std::size_t fade = std::min(out.size(), sampleCount(0.01f));
-    for (std::size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    for (std::size_t i = 0; i < fade; ++i)
+        out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     return out;
 }
 
@@ -139,14 +151,16 @@ Buffer chime(float hz, float seconds, float tau) {
     struct Partial {
         float ratio, amp, tauScale;
     };
-    const Partial partials[] = {{1, 1, 1}, {2, 0.25f, 0.5f}, {2.76f, 0.14f, 0.3f}, {5.4f, 0.06f, 0.15f}, {8.93f, 0.03f, 0.1f}};
+    const Partial partials[] = {
+        {1, 1, 1}, {2, 0.25f, 0.5f}, {2.76f, 0.14f, 0.3f}, {5.4f, 0.06f, 0.15f}, {8.93f, 0.03f, 0.1f}};
     Buffer out(sampleCount(seconds));
     for (const Partial& p : partials) {
         float f = hz * p.ratio;
         if (f >= kRate * 0.45f) continue;
         float step = 2 * kPi * f / kRate;
         for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] += p.amp * std::sin(step * static_cast<float>(i)) * strike(timeAt(i), 0.002f, tau * p.tauScale);
+            out[i] +=
+                p.amp * std::sin(step * static_cast<float>(i)) * strike(timeAt(i), 0.002f, tau * p.tauScale);
     }
     return out;
 }

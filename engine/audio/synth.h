@@ -15,46 +15,50 @@ inline constexpr float kPi = 3.14159265358979f;
 
 using Buffer = std::vector<float>;
 
-inline std::size_t sampleCount(float seconds) { return static_cast<std::size_t>(seconds * kRate + 0.5f); }
-inline float timeAt(std::size_t i) { return static_cast<float>(i) / kRate; }
+inline std::size_t sampleCount(float seconds) {
+    return static_cast<std::size_t>(seconds * kRate + 0.5f);
+}
+inline float timeAt(std::size_t i) {
+    return static_cast<float>(i) / kRate;
+}
 
 // Frequency of a note, A4 = 69 = 440 Hz.
 float noteHz(float midiNote);
 
 // White noise from a small fixed generator.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
-    float white();          // -1..1
-    float uniform();        // 0..1
+    float white();    // -1..1
+    float uniform();  // 0..1
     float range(float a, float b) { return a + (b - a) * uniform(); }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
 // Second-order filter (the usual cookbook forms); coefficients may change while running.
 class Biquad {
-public:
+  public:
     enum class Type { LowPass, HighPass, BandPass, Peak };
     Biquad() = default;
     Biquad(Type type, float hz, float q, float gainDb = 0) { set(type, hz, q, gainDb); }
     void set(Type type, float hz, float q, float gainDb = 0);
     float process(float x);
 
-private:
+  private:
     float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 // First-order low-pass, for gentle smoothing and damping.
 class OnePole {
-public:
+  public:
     explicit OnePole(float hz = 1000) { set(hz); }
     void set(float hz);
     float process(float x) { return z_ += a_ * (x - z_); }
 
-private:
+  private:
     float a_ = 1, z_ = 0;
 };
 
@@ -84,11 +88,11 @@ void mix(Buffer& dst, const Buffer& src, float atSeconds, float gain = 1);
 void mixWrapped(Buffer& dst, const Buffer& src, float atSeconds, float gain = 1);
 // A reverberant copy of `dry`: a few damped feedback combs and all-passes.
 class Reverb {
-public:
+  public:
     Reverb(float room, float damping, int spread = 0);
     float process(float x);
 
-private:
+  private:
     struct Comb {
         std::vector<float> line;
         std::size_t at = 0;

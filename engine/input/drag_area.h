@@ -10,7 +10,7 @@ namespace engine {
 class Input;
 
 class DragArea {
-public:
+  public:
     virtual ~DragArea() = default;
     // `point` and `screen` are window pixels, origin top left.
     virtual bool containsPoint(Vec2 point, Vec2 screen) const = 0;

@@ -32,12 +32,18 @@ float moveTowards(float current, float target, float maxDelta) {
 
 int mouseButtonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return static_cast<int>(MouseButton::Left);
-        case SDL_BUTTON_RIGHT: return static_cast<int>(MouseButton::Right);
-        case SDL_BUTTON_MIDDLE: return static_cast<int>(MouseButton::Middle);
-        case SDL_BUTTON_X1: return static_cast<int>(MouseButton::Back);
-        case SDL_BUTTON_X2: return static_cast<int>(MouseButton::Forward);
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return static_cast<int>(MouseButton::Left);
+        case SDL_BUTTON_RIGHT:
+            return static_cast<int>(MouseButton::Right);
+        case SDL_BUTTON_MIDDLE:
+            return static_cast<int>(MouseButton::Middle);
+        case SDL_BUTTON_X1:
+            return static_cast<int>(MouseButton::Back);
+        case SDL_BUTTON_X2:
+            return static_cast<int>(MouseButton::Forward);
+        default:
+            return -1;
     }
 }
 
@@ -57,8 +63,10 @@ bool wanted(Uint32 type) {
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
-        case SDL_WINDOWEVENT: return true;
-        default: return false;
+        case SDL_WINDOWEVENT:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -81,7 +89,8 @@ Input::Input(Backend backend, EventPump* pump) : backend_(backend), pump_(pump) 
         Log::warn(std::string("input: no gamepads: ") + SDL_GetError());
         backend_ = Backend::Scripted;
     }
-    if (pump_) handlerId_ = pump_->addHandler(EventPump::kInput, [this](const SDL_Event& e) { return onEvent(e); });
+    if (pump_)
+        handlerId_ = pump_->addHandler(EventPump::kInput, [this](const SDL_Event& e) { return onEvent(e); });
 }
 
 Input::~Input() {
@@ -147,13 +156,25 @@ bool Input::getButtonUp(std::string_view name) const {
     return v && v->up;
 }
 
-bool Input::getKey(Key key) const { return key != Key::None && keys_[static_cast<int>(key)].held; }
-bool Input::getKeyDown(Key key) const { return key != Key::None && keys_[static_cast<int>(key)].pressed; }
-bool Input::getKeyUp(Key key) const { return key != Key::None && keys_[static_cast<int>(key)].released; }
+bool Input::getKey(Key key) const {
+    return key != Key::None && keys_[static_cast<int>(key)].held;
+}
+bool Input::getKeyDown(Key key) const {
+    return key != Key::None && keys_[static_cast<int>(key)].pressed;
+}
+bool Input::getKeyUp(Key key) const {
+    return key != Key::None && keys_[static_cast<int>(key)].released;
+}
 
-bool Input::getMouseButton(MouseButton b) const { return mouseButtons_[static_cast<int>(b)].held; }
-bool Input::getMouseButtonDown(MouseButton b) const { return mouseButtons_[static_cast<int>(b)].pressed; }
-bool Input::getMouseButtonUp(MouseButton b) const { return mouseButtons_[static_cast<int>(b)].released; }
+bool Input::getMouseButton(MouseButton b) const {
+    return mouseButtons_[static_cast<int>(b)].held;
+}
+bool Input::getMouseButtonDown(MouseButton b) const {
+    return mouseButtons_[static_cast<int>(b)].pressed;
+}
+bool Input::getMouseButtonUp(MouseButton b) const {
+    return mouseButtons_[static_cast<int>(b)].released;
+}
 
 float Input::padAxis(PadAxis axis) const {
     float v = padAxes_[static_cast<int>(axis)];
@@ -163,15 +184,22 @@ float Input::padAxis(PadAxis axis) const {
     return std::copysign((mag - dz) / (1 - dz), v);
 }
 
-bool Input::getPadButton(PadButton button) const { return padButtons_[static_cast<int>(button)].held; }
+bool Input::getPadButton(PadButton button) const {
+    return padButtons_[static_cast<int>(button)].held;
+}
 
 const Input::Digital& Input::digital(const Control& c) const {
     switch (c.kind) {
-        case Control::Kind::Key: return keys_[c.code];
-        case Control::Kind::MouseButton: return mouseButtons_[c.code];
-        case Control::Kind::PadButton: return padButtons_[c.code];
-        case Control::Kind::PadAxis: return padAxisButtons_[c.code];
-        case Control::Kind::MouseAxis: break;
+        case Control::Kind::Key:
+            return keys_[c.code];
+        case Control::Kind::MouseButton:
+            return mouseButtons_[c.code];
+        case Control::Kind::PadButton:
+            return padButtons_[c.code];
+        case Control::Kind::PadAxis:
+            return padAxisButtons_[c.code];
+        case Control::Kind::MouseAxis:
+            break;
     }
     static const Digital never;
     return never;
@@ -181,22 +209,34 @@ float Input::controlValue(const Control& c) const {
     switch (c.kind) {
         case Control::Kind::MouseAxis:
             switch (static_cast<MouseAxis>(c.code)) {
-                case MouseAxis::X: return mouseDelta_.x;
-                case MouseAxis::Y: return -mouseDelta_.y;  // up is positive, as for sticks
-                case MouseAxis::Wheel: return wheel_;
-                case MouseAxis::Count: break;
+                case MouseAxis::X:
+                    return mouseDelta_.x;
+                case MouseAxis::Y:
+                    return -mouseDelta_.y;  // up is positive, as for sticks
+                case MouseAxis::Wheel:
+                    return wheel_;
+                case MouseAxis::Count:
+                    break;
             }
             return 0;
-        case Control::Kind::PadAxis: return padAxis(static_cast<PadAxis>(c.code));
-        default: return digital(c).held ? 1.0f : 0.0f;
+        case Control::Kind::PadAxis:
+            return padAxis(static_cast<PadAxis>(c.code));
+        default:
+            return digital(c).held ? 1.0f : 0.0f;
     }
 }
 
 // --- Scripted ---
 
-void Input::setButton(const std::string& name, bool down) { pending_.emplace_back(ButtonChange{name, down, false}); }
-void Input::tap(const std::string& name) { pending_.emplace_back(ButtonChange{name, true, true}); }
-void Input::setAxis(const std::string& name, float value) { pending_.emplace_back(AxisChange{name, value}); }
+void Input::setButton(const std::string& name, bool down) {
+    pending_.emplace_back(ButtonChange{name, down, false});
+}
+void Input::tap(const std::string& name) {
+    pending_.emplace_back(ButtonChange{name, true, true});
+}
+void Input::setAxis(const std::string& name, float value) {
+    pending_.emplace_back(AxisChange{name, value});
+}
 void Input::setKey(Key key, bool down) {
     if (key != Key::None) pending_.emplace_back(KeyChange{key, down});
 }
@@ -214,7 +254,8 @@ void Input::feedAxis(std::string_view name, float value) {
 // --- Drag areas ---
 
 void Input::addDragArea(DragArea& area) {
-    if (std::find(dragAreas_.begin(), dragAreas_.end(), &area) == dragAreas_.end()) dragAreas_.push_back(&area);
+    if (std::find(dragAreas_.begin(), dragAreas_.end(), &area) == dragAreas_.end())
+        dragAreas_.push_back(&area);
 }
 
 void Input::removeDragArea(DragArea& area) {
@@ -237,7 +278,9 @@ void Input::routePointerMove(std::int64_t pointer, Vec2 delta) {
     if (it != captures_.end()) it->second->dragged(*this, delta, screen_);
 }
 
-void Input::routePointerUp(std::int64_t pointer) { captures_.erase(pointer); }
+void Input::routePointerUp(std::int64_t pointer) {
+    captures_.erase(pointer);
+}
 
 // --- Events ---
 
@@ -258,8 +301,10 @@ void Input::applyPadAxis(int pad, int axis, float value) {
     for (const auto& [id, p] : pads_)
         if (std::fabs(p.axes[axis]) > std::fabs(merged)) merged = p.axes[axis];
     padAxes_[axis] = merged;
-    if (merged > kAxisPressPoint) padAxisButtons_[axis].press();
-    else padAxisButtons_[axis].release();
+    if (merged > kAxisPressPoint)
+        padAxisButtons_[axis].press();
+    else
+        padAxisButtons_[axis].release();
 }
 
 void Input::applyPadButton(int pad, int button, bool down) {
@@ -267,8 +312,10 @@ void Input::applyPadButton(int pad, int button, bool down) {
     pads_[pad].buttons[button] = down;
     bool any = false;
     for (const auto& [id, p] : pads_) any = any || p.buttons[button];
-    if (any) padButtons_[button].press();
-    else padButtons_[button].release();
+    if (any)
+        padButtons_[button].press();
+    else
+        padButtons_[button].release();
 }
 
 void Input::releaseEverything() {
@@ -284,8 +331,10 @@ void Input::apply(const SDL_Event& e) {
             if (e.key.repeat) return;
             Key k = keyFromScancode(e.key.keysym.scancode);
             if (k == Key::None) return;
-            if (e.type == SDL_KEYDOWN) keys_[static_cast<int>(k)].press();
-            else keys_[static_cast<int>(k)].release();
+            if (e.type == SDL_KEYDOWN)
+                keys_[static_cast<int>(k)].press();
+            else
+                keys_[static_cast<int>(k)].release();
             return;
         }
         case SDL_MOUSEMOTION: {
@@ -303,11 +352,15 @@ void Input::apply(const SDL_Event& e) {
             if (b < 0) return;
             mousePosition_ = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (down) mouseButtons_[b].press();
-            else mouseButtons_[b].release();
+            if (down)
+                mouseButtons_[b].press();
+            else
+                mouseButtons_[b].release();
             if (b == static_cast<int>(MouseButton::Left)) {
-                if (down) routePointerDown(kMousePointer, mousePosition_, true);
-                else routePointerUp(kMousePointer);
+                if (down)
+                    routePointerDown(kMousePointer, mousePosition_, true);
+                else
+                    routePointerUp(kMousePointer);
             }
             return;
         }
@@ -325,21 +378,28 @@ void Input::apply(const SDL_Event& e) {
             std::int64_t id = e.tfinger.fingerId;
             Vec2 at(e.tfinger.x * screen_.x, e.tfinger.y * screen_.y);
             Vec2 delta(e.tfinger.dx * screen_.x, e.tfinger.dy * screen_.y);
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+            auto it =
+                std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
             if (e.type == SDL_FINGERDOWN) {
-                if (it == touches_.end()) touches_.push_back(Touch{id, at, Vec2(0), TouchPhase::Began});
-                else *it = Touch{id, at, Vec2(0), TouchPhase::Began};
+                if (it == touches_.end())
+                    touches_.push_back(Touch{id, at, Vec2(0), TouchPhase::Began});
+                else
+                    *it = Touch{id, at, Vec2(0), TouchPhase::Began};
                 routePointerDown(id, at, false);
                 return;
             }
             if (it != touches_.end()) {
                 it->position = at;
                 it->delta += delta;
-                if (e.type == SDL_FINGERUP) it->phase = TouchPhase::Ended;
-                else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+                if (e.type == SDL_FINGERUP)
+                    it->phase = TouchPhase::Ended;
+                else if (it->phase != TouchPhase::Began)
+                    it->phase = TouchPhase::Moved;
             }
-            if (e.type == SDL_FINGERMOTION) routePointerMove(id, delta);
-            else routePointerUp(id);
+            if (e.type == SDL_FINGERMOTION)
+                routePointerMove(id, delta);
+            else
+                routePointerUp(id);
             return;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -374,7 +434,8 @@ void Input::apply(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED: {
             auto it = pads_.find(e.cdevice.which);
             if (it == pads_.end()) return;
-            if (it->second.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
+            if (it->second.controller)
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
             Pad gone = it->second;
             int id = it->first;
             // Let go of whatever it held, through the same merge as its own events.
@@ -394,10 +455,12 @@ void Input::apply(const SDL_Event& e) {
             else if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) {
                 int width = 0, height = 0;
                 SDL_GetWindowSize(w, &width, &height);
-                if (width > 0 && height > 0) screen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
+                if (width > 0 && height > 0)
+                    screen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
             }
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -436,8 +499,10 @@ void Input::beginFrame(Game& game) {
         } else if (const auto* a = std::get_if<AxisChange>(&p)) {
             virtualNamed(a->name).scriptAxis = a->value;
         } else if (const auto* k = std::get_if<KeyChange>(&p)) {
-            if (k->down) keys_[static_cast<int>(k->key)].press();
-            else keys_[static_cast<int>(k->key)].release();
+            if (k->down)
+                keys_[static_cast<int>(k->key)].press();
+            else
+                keys_[static_cast<int>(k->key)].release();
         } else {
             SDL_Event e;
             std::memcpy(&e, std::get<RawEvent>(p).bytes, sizeof e);
@@ -450,7 +515,8 @@ void Input::beginFrame(Game& game) {
 
 void Input::settleVirtuals(float dt) {
     for (auto& [name, v] : virtuals_) {
-        const VirtualBinding* b = v.binding >= 0 ? &bindings_.inputs[static_cast<size_t>(v.binding)] : nullptr;
+        const VirtualBinding* b =
+            v.binding >= 0 ? &bindings_.inputs[static_cast<size_t>(v.binding)] : nullptr;
         bool positive = v.scriptHeld;
         bool negative = false;
         int positivePresses = v.scriptPressed ? 1 : 0;
@@ -489,7 +555,8 @@ void Input::settleVirtuals(float dt) {
         }
         float analog = 0;
         if (b)
-            for (const AnalogBinding& a : b->analog) analog += controlValue(a.control) * a.scale * (a.perSecond ? dt : 1.0f);
+            for (const AnalogBinding& a : b->analog)
+                analog += controlValue(a.control) * a.scale * (a.perSecond ? dt : 1.0f);
         float extra = v.scriptAxis + v.feed;
         v.raw = keys + analog + extra;
         v.value = v.smoothed + analog + extra;

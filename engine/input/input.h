@@ -38,7 +38,7 @@ struct Touch {
 };
 
 class Input : public Subsystem {
-public:
+  public:
     enum class Backend {
         // Keyboard, mouse and touch from the window, gamepads opened through SDL.
         Devices,
@@ -61,9 +61,9 @@ public:
     const InputBindings& bindings() const { return bindings_; }
 
     // Virtual inputs. Asking for a name nothing binds or sets reads as 0 / false (logged once).
-    float getAxis(std::string_view name) const;     // keys smoothed
-    float getAxisRaw(std::string_view name) const;  // keys as -1, 0, 1
-    bool getButton(std::string_view name) const;    // held
+    float getAxis(std::string_view name) const;       // keys smoothed
+    float getAxisRaw(std::string_view name) const;    // keys as -1, 0, 1
+    bool getButton(std::string_view name) const;      // held
     bool getButtonDown(std::string_view name) const;  // went down this frame
     bool getButtonUp(std::string_view name) const;    // went up this frame
 
@@ -106,7 +106,7 @@ public:
     // Applies everything that arrived since the last frame.
     void beginFrame(Game& game) override;
 
-private:
+  private:
     struct Digital {
         bool held = false, pressed = false, released = false;
         void press();

@@ -10,10 +10,23 @@ namespace {
 
 const char* const kMouseButtons[] = {"MouseLeft", "MouseRight", "MouseMiddle", "MouseBack", "MouseForward"};
 const char* const kMouseAxes[] = {"MouseX", "MouseY", "MouseWheel"};
-const char* const kPadButtons[] = {"PadA",     "PadB",       "PadX",          "PadY",          "PadBack",
-                                   "PadGuide", "PadStart",   "PadLeftStick",  "PadRightStick", "PadLeftShoulder",
-                                   "PadRightShoulder", "PadUp", "PadDown",    "PadLeft",       "PadRight"};
-const char* const kPadAxes[] = {"PadLeftX", "PadLeftY", "PadRightX", "PadRightY", "PadLeftTrigger", "PadRightTrigger"};
+const char* const kPadButtons[] = {"PadA",
+                                   "PadB",
+                                   "PadX",
+                                   "PadY",
+                                   "PadBack",
+                                   "PadGuide",
+                                   "PadStart",
+                                   "PadLeftStick",
+                                   "PadRightStick",
+                                   "PadLeftShoulder",
+                                   "PadRightShoulder",
+                                   "PadUp",
+                                   "PadDown",
+                                   "PadLeft",
+                                   "PadRight"};
+const char* const kPadAxes[] = {"PadLeftX",  "PadLeftY",       "PadRightX",
+                                "PadRightY", "PadLeftTrigger", "PadRightTrigger"};
 static_assert(std::size(kMouseButtons) == static_cast<size_t>(MouseButton::Count));
 static_assert(std::size(kMouseAxes) == static_cast<size_t>(MouseAxis::Count));
 static_assert(std::size(kPadButtons) == static_cast<size_t>(PadButton::Count));
@@ -34,21 +47,25 @@ const char* const kExpectedControls =
     "PadUp, PadLeftX, PadRightTrigger, ...); docs/input-bindings.md lists them all";
 
 class Parser {
-public:
+  public:
     explicit Parser(InputBindings& out) : out_(out) {}
 
     void section(const nlohmann::json& j, const std::string& path) {
         if (!j.is_object()) return report(path, "expected an object with \"buttons\" and \"axes\"");
         for (auto& [key, value] : j.items()) {
             std::string at = jsonPath(path, key);
-            if (key == "buttons") buttons(value, at);
-            else if (key == "axes") axes(value, at);
-            else if (key == "gamepad") gamepad(value, at);
-            else report(at, "unknown entry; expected \"buttons\", \"axes\" or \"gamepad\"");
+            if (key == "buttons")
+                buttons(value, at);
+            else if (key == "axes")
+                axes(value, at);
+            else if (key == "gamepad")
+                gamepad(value, at);
+            else
+                report(at, "unknown entry; expected \"buttons\", \"axes\" or \"gamepad\"");
         }
     }
 
-private:
+  private:
     void report(const std::string& path, const std::string& what) { Settings::report(path, what); }
 
     bool control(const nlohmann::json& j, const std::string& path, Control& c) {
@@ -71,7 +88,8 @@ private:
             Control c;
             if (!control(j[i], at, c)) continue;
             if (!c.isDigital()) {
-                report(at, "\"" + c.name() + "\" is a mouse axis and cannot be held; use it under \"analog\"");
+                report(at,
+                       "\"" + c.name() + "\" is a mouse axis and cannot be held; use it under \"analog\"");
                 continue;
             }
             out.push_back(c);
@@ -115,11 +133,15 @@ private:
                         named = true;
                         ok = control(value, kat, b.control) && ok;
                     } else if (key == "scale") {
-                        if (value.is_number()) b.scale = value.get<float>();
-                        else ok = false, report(kat, "expected a number, got " + value.dump());
+                        if (value.is_number())
+                            b.scale = value.get<float>();
+                        else
+                            ok = false, report(kat, "expected a number, got " + value.dump());
                     } else if (key == "perSecond") {
-                        if (value.is_boolean()) b.perSecond = value.get<bool>();
-                        else ok = false, report(kat, "expected true or false, got " + value.dump());
+                        if (value.is_boolean())
+                            b.perSecond = value.get<bool>();
+                        else
+                            ok = false, report(kat, "expected true or false, got " + value.dump());
                     } else {
                         ok = false;
                         report(kat, "unknown entry; expected \"control\", \"scale\" or \"perSecond\"");
@@ -131,11 +153,13 @@ private:
                 }
                 if (!ok) continue;
             } else {
-                report(at, "expected a control name or {\"control\": ..., \"scale\": ...}, got " + j[i].dump());
+                report(at,
+                       "expected a control name or {\"control\": ..., \"scale\": ...}, got " + j[i].dump());
                 continue;
             }
             if (!b.control.isAnalog()) {
-                report(at, "\"" + b.control.name() + "\" is a button; list it under \"positive\" or \"negative\"");
+                report(at, "\"" + b.control.name() +
+                               "\" is a button; list it under \"positive\" or \"negative\"");
                 continue;
             }
             out.push_back(b);
@@ -164,17 +188,25 @@ private:
             v.name = name;
             for (auto& [key, value] : def.items()) {
                 std::string kat = jsonPath(at, key);
-                if (key == "positive") digitalList(value, kat, v.positive);
-                else if (key == "negative") digitalList(value, kat, v.negative);
-                else if (key == "analog") analogList(value, kat, v.analog);
-                else if (key == "sensitivity") number(value, kat, v.sensitivity);
-                else if (key == "gravity") number(value, kat, v.gravity);
+                if (key == "positive")
+                    digitalList(value, kat, v.positive);
+                else if (key == "negative")
+                    digitalList(value, kat, v.negative);
+                else if (key == "analog")
+                    analogList(value, kat, v.analog);
+                else if (key == "sensitivity")
+                    number(value, kat, v.sensitivity);
+                else if (key == "gravity")
+                    number(value, kat, v.gravity);
                 else if (key == "snap" || key == "pulses") {
-                    if (!value.is_boolean()) report(kat, "expected true or false, got " + value.dump());
-                    else (key == "snap" ? v.snap : v.pulses) = value.get<bool>();
+                    if (!value.is_boolean())
+                        report(kat, "expected true or false, got " + value.dump());
+                    else
+                        (key == "snap" ? v.snap : v.pulses) = value.get<bool>();
                 } else {
-                    report(kat, "unknown entry; expected \"positive\", \"negative\", \"analog\", \"sensitivity\", "
-                                "\"gravity\", \"snap\" or \"pulses\"");
+                    report(kat,
+                           "unknown entry; expected \"positive\", \"negative\", \"analog\", \"sensitivity\", "
+                           "\"gravity\", \"snap\" or \"pulses\"");
                 }
             }
             out_.inputs.push_back(std::move(v));
@@ -192,7 +224,8 @@ private:
             float dz = 0;
             if (!value.is_number() || (dz = value.get<float>()) < 0 || dz >= 1)
                 report(at, "expected a number from 0 up to (not including) 1, got " + value.dump());
-            else out_.deadZone = dz;
+            else
+                out_.deadZone = dz;
         }
     }
 
@@ -210,8 +243,10 @@ bool Control::byName(std::string_view name, Control& out) {
         Kind kind;
         int index;
     };
-    for (Table t : {Table{Kind::MouseButton, indexOf(kMouseButtons, name)}, Table{Kind::MouseAxis, indexOf(kMouseAxes, name)},
-                    Table{Kind::PadButton, indexOf(kPadButtons, name)}, Table{Kind::PadAxis, indexOf(kPadAxes, name)}})
+    for (Table t :
+         {Table{Kind::MouseButton, indexOf(kMouseButtons, name)},
+          Table{Kind::MouseAxis, indexOf(kMouseAxes, name)},
+          Table{Kind::PadButton, indexOf(kPadButtons, name)}, Table{Kind::PadAxis, indexOf(kPadAxes, name)}})
         if (t.index >= 0) {
             out = {t.kind, t.index};
             return true;
@@ -221,11 +256,16 @@ bool Control::byName(std::string_view name, Control& out) {
 
 std::string Control::name() const {
     switch (kind) {
-        case Kind::Key: return keyName(static_cast<Key>(code));
-        case Kind::MouseButton: return kMouseButtons[code];
-        case Kind::MouseAxis: return kMouseAxes[code];
-        case Kind::PadButton: return kPadButtons[code];
-        case Kind::PadAxis: return kPadAxes[code];
+        case Kind::Key:
+            return keyName(static_cast<Key>(code));
+        case Kind::MouseButton:
+            return kMouseButtons[code];
+        case Kind::MouseAxis:
+            return kMouseAxes[code];
+        case Kind::PadButton:
+            return kPadButtons[code];
+        case Kind::PadAxis:
+            return kPadAxes[code];
     }
     return "";
 }

@@ -15,8 +15,22 @@ namespace engine {
 enum class MouseButton { Left, Right, Middle, Back, Forward, Count };
 enum class MouseAxis { X, Y, Wheel, Count };
 enum class PadButton {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    Up, Down, Left, Right, Count
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    Up,
+    Down,
+    Left,
+    Right,
+    Count
 };
 // Sticks read up and right as positive; triggers 0..1.
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };

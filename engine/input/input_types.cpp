@@ -7,11 +7,13 @@
 namespace engine {
 
 void registerInputTypes() {
-    Registry::instance().addStatic<Input>("Input", [](Game& g) { return &Input::of(g); }, [](TypeBuilder<Input>& t) {
-        t.method("setButton", &Input::setButton);
-        t.method("setAxis", &Input::setAxis);
-        t.method("tap", &Input::tap);
-    });
+    Registry::instance().addStatic<Input>(
+        "Input", [](Game& g) { return &Input::of(g); },
+        [](TypeBuilder<Input>& t) {
+            t.method("setButton", &Input::setButton);
+            t.method("setAxis", &Input::setAxis);
+            t.method("tap", &Input::tap);
+        });
 }
 
 }  // namespace engine

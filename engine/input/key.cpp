@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include <strings.h>
 #include <array>
 #include <string>
-#include <strings.h>
 
 namespace engine {
 namespace {

@@ -45,6 +45,8 @@ void TouchPad::reflect(TypeBuilder<TouchPad>& t) {
         .field("acceptMouse", &TouchPad::acceptMouse);
 }
 
-void registerTouchPadTypes() { Registry::instance().add<TouchPad>("TouchPad"); }
+void registerTouchPadTypes() {
+    Registry::instance().add<TouchPad>("TouchPad");
+}
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 class Input;
 
 class TouchPad : public Component, public DragArea {
-public:
+  public:
     Vec2 anchorMin{0, 0};
     Vec2 anchorMax{1, 1};
     Vec2 offsetMin{0, 0};
@@ -39,7 +39,7 @@ public:
 
     static void reflect(TypeBuilder<TouchPad>& t);
 
-private:
+  private:
     Input* input_ = nullptr;
 };
 

@@ -15,9 +15,9 @@ namespace {
 
 // Holds the figure's "Body" at height `y`.
 std::string pose(const char* name, float length, bool loop, float y) {
-    return std::string(R"({"name": ")") + name + R"(", "length": )" + std::to_string(length) + R"(, "loop": )" +
-           (loop ? "true" : "false") + R"(, "tracks": [{"path": "Body", "position": [[0, [0, )" + std::to_string(y) +
-           ", 0]]]}]}";
+    return std::string(R"({"name": ")") + name + R"(", "length": )" + std::to_string(length) +
+           R"(, "loop": )" + (loop ? "true" : "false") +
+           R"(, "tracks": [{"path": "Body", "position": [[0, [0, )" + std::to_string(y) + ", 0]]]}]}";
 }
 
 const char* const kGirl = R"({
@@ -39,7 +39,7 @@ const char* const kGirl = R"({
 })";
 
 class AnimatorFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         t.assets().write("animations/girl_idle.json", pose("Idle", 1, true, 0));
         t.assets().write("animations/girl_walk.json", pose("Walk", 1, true, 1));
@@ -114,7 +114,9 @@ TEST_F(AnimatorFixture, SetTriggerAndSetBoolAreReachableByName) {
     const TypeInfo* type = Registry::instance().find("Animator");
     ASSERT_NE(type, nullptr);
     std::string error;
-    ASSERT_TRUE(type->call(type->self(*animator), "setBool", {Value("isWalking"), Value(true)}, nullptr, error)) << error;
+    ASSERT_TRUE(
+        type->call(type->self(*animator), "setBool", {Value("isWalking"), Value(true)}, nullptr, error))
+        << error;
     EXPECT_TRUE(animator->getBool("isWalking"));
     ASSERT_TRUE(type->call(type->self(*animator), "setTrigger", {Value("star3")}, nullptr, error)) << error;
     t.frames(1);
@@ -124,7 +126,7 @@ TEST_F(AnimatorFixture, SetTriggerAndSetBoolAreReachableByName) {
 // Sets the right hand's goal in every inverse-kinematics pass, as a figure's hand-holding
 // component would.
 class Reach : public Component {
-public:
+  public:
     Animator* anim = nullptr;
     Vec3 goal{0};
     float weight = 1;
@@ -194,8 +196,10 @@ TEST(AnimatorControllerFile, ProblemsAreReportedWithTheFileAndPlace) {
     const std::vector<Bad> cases = {
         {R"({"states": []})", "c.json: states: expected a list of states"},
         {R"({"states": [{"name": "Idle", "clip": "nope"}]})", "states[0].clip: no animation \"nope\""},
-        {R"({"states": [{"name": "Idle"}, {"name": "Idle"}]})", "states[1].name: two states are called \"Idle\""},
-        {R"({"states": [{"name": "Idle"}], "entry": "Run"})", "entry: expected the name of one of the states"},
+        {R"({"states": [{"name": "Idle"}, {"name": "Idle"}]})",
+         "states[1].name: two states are called \"Idle\""},
+        {R"({"states": [{"name": "Idle"}], "entry": "Run"})",
+         "entry: expected the name of one of the states"},
         {R"({"states": [{"name": "Idle"}], "transitions": [{"from": "Idle", "to": "Run", "exitTime": 1}]})",
          "transitions[0].to: expected the name of a state, got \"Run\""},
         {R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]})",

@@ -14,15 +14,16 @@ using namespace engine;
 namespace {
 
 // A clip that slides `path` along z from `from` to `to` over `length` seconds.
-std::string slide(const char* name, float length, int layer, bool loop, const char* path, float from, float to) {
+std::string slide(const char* name, float length, int layer, bool loop, const char* path, float from,
+                  float to) {
     return std::string(R"({"name": ")") + name + R"(", "length": )" + std::to_string(length) +
            R"(, "layer": )" + std::to_string(layer) + R"(, "loop": )" + (loop ? "true" : "false") +
-           R"(, "tracks": [{"path": ")" + path + R"(", "position": [[0, [0, 0, )" + std::to_string(from) + "]], [" +
-           std::to_string(length) + ", [0, 0, " + std::to_string(to) + "]]]}]}";
+           R"(, "tracks": [{"path": ")" + path + R"(", "position": [[0, [0, 0, )" + std::to_string(from) +
+           "]], [" + std::to_string(length) + ", [0, 0, " + std::to_string(to) + "]]]}]}";
 }
 
 class ClipPlayerFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         t.assets().write("animations/rifle_Idle.json", slide("Idle", 1, 0, true, "Bolt", 0, 0));
         t.assets().write("animations/rifle_Bolt.json", slide("Bolt", 1, 0, false, "Bolt", 0, -1));
@@ -56,10 +57,11 @@ TEST_F(ClipPlayerFixture, NormalizedTimeRunsInGameTimeAndGrowsPastTheEndUntilPla
         float normalized;
         float boltZ;  // the pose holds at the end
     };
-    const std::vector<Case> cases = {{1, 30, 0.5f, -0.5f}, {0.5f, 60, 0.5f, -0.5f}, {1, 90, 1.5f, -1},
-                                     {0, 30, 0, 0},        {2, 45, 1.5f, -1}};
+    const std::vector<Case> cases = {
+        {1, 30, 0.5f, -0.5f}, {0.5f, 60, 0.5f, -0.5f}, {1, 90, 1.5f, -1}, {0, 30, 0, 0}, {2, 45, 1.5f, -1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("time scale " + std::to_string(c.timeScale) + ", " + std::to_string(c.frames) + " frames");
+        SCOPED_TRACE("time scale " + std::to_string(c.timeScale) + ", " + std::to_string(c.frames) +
+                     " frames");
         t.game().clock().setScale(c.timeScale);
         ASSERT_TRUE(player->play("Bolt"));
         EXPECT_FLOAT_EQ(player->normalizedTime("Bolt"), 0);
@@ -129,8 +131,9 @@ TEST_F(ClipPlayerFixture, ACrossFadeBlendsThePosesAndAHigherLayerLiesOverTheLowe
 }
 
 TEST_F(ClipPlayerFixture, HasAnswersForPresentAndMissingNamesAndMissingNamesChangeNothing) {
-    const std::vector<std::pair<const char*, bool>> names = {
-        {"Idle", true}, {"Bolt", true}, {"Sway", true}, {"Reload", false}, {"rifle_Bolt", false}, {"", false}};
+    const std::vector<std::pair<const char*, bool>> names = {{"Idle", true},        {"Bolt", true},
+                                                             {"Sway", true},        {"Reload", false},
+                                                             {"rifle_Bolt", false}, {"", false}};
     for (const auto& [name, present] : names) EXPECT_EQ(player->has(name), present) << name;
     player->play("Idle");
     LogCapture log;

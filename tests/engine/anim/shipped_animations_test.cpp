@@ -21,7 +21,8 @@ TEST(ShippedAnimations, EveryClipAndControllerInTheAssetsFolderLoads) {
         AssetKind& kind;
     };
     int loaded = 0;
-    for (const Folder& f : {Folder{"animations", AnimationClip::assetKind()}, Folder{"animators", AnimatorController::assetKind()}})
+    for (const Folder& f : {Folder{"animations", AnimationClip::assetKind()},
+                            Folder{"animators", AnimatorController::assetKind()}})
         for (const auto& entry : std::filesystem::directory_iterator(root / f.name)) {
             if (entry.path().extension() != ".json") continue;
             std::string error;

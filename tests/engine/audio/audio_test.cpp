@@ -33,7 +33,7 @@ Asset<AudioClip> sound(const char* name) {
 }
 
 class AudioFixture : public ::testing::Test {
-protected:
+  protected:
     AudioFixture() : audio(AudioSystem::of(t.game())), silent(*audio.silentBackend()) {}
 
     AudioSource& source(const char* name, const Vec3& at = Vec3(0)) {
@@ -52,7 +52,8 @@ TEST_F(AudioFixture, PlaysReachTheBackendWithTheVolumeAndPitchAsSet) {
         float volume, pitch;
         bool oneShot;
     };
-    const std::vector<Case> cases = {{1, 1, false}, {0.15f, 1, false}, {0.6f, 0.5f, true}, {0.3f, 1.7f, true}};
+    const std::vector<Case> cases = {
+        {1, 1, false}, {0.15f, 1, false}, {0.6f, 0.5f, true}, {0.3f, 1.7f, true}};
     for (const Case& c : cases) {
         AudioSource& s = source("Gun");
         s.volume = c.volume;
@@ -111,7 +112,8 @@ TEST_F(AudioFixture, TheGlobalPauseHoldsEverySourceAndResumesThemWhereTheyWere) 
     }
     ASSERT_EQ(held.size(), 3u);
     t.frames(300);
-    for (const auto& [id, v] : silent.voices()) EXPECT_EQ(v.seconds, held[id]) << v.clip->name() << " moved while paused";
+    for (const auto& [id, v] : silent.voices())
+        EXPECT_EQ(v.seconds, held[id]) << v.clip->name() << " moved while paused";
     EXPECT_TRUE(gun.isPlaying());
     EXPECT_TRUE(star.isPlaying());
 
@@ -247,10 +249,10 @@ TEST(AudioDevice, OpenAlSourcesGetThePitchVolumePlaceAndPauseAsked) {
 }
 
 TEST(SoundLibrary, EveryNamedSoundIsThereAudibleAndEndsInSilence) {
-    const char* names[] = {"shot_rifle1", "shot_rifle2", "shot_rifle3", "shot_rifle4", "shot_rifle5",
-                           "bolt_start",  "bolt_end",    "reload_start", "reload_end", "case_clink1",
-                           "case_clink2", "case_clink3", "hit_thud1",   "hit_thud2",   "hit_thud3",
-                           "click",       "star1",       "star2",       "star3",       "celebrate"};
+    const char* names[] = {"shot_rifle1", "shot_rifle2", "shot_rifle3",  "shot_rifle4", "shot_rifle5",
+                           "bolt_start",  "bolt_end",    "reload_start", "reload_end",  "case_clink1",
+                           "case_clink2", "case_clink3", "hit_thud1",    "hit_thud2",   "hit_thud3",
+                           "click",       "star1",       "star2",        "star3",       "celebrate"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto clip = SoundLibrary::get(name);

@@ -69,7 +69,7 @@ SDL_Event focusLost() {
 
 // A game with the event pump and a scripted input bound by the shipped settings file.
 class InputFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { freshGame(); }
     void TearDown() override { Settings::loadText("empty", "{}"); }
 
@@ -116,7 +116,9 @@ TEST_F(InputFixture, DeviceEventsDriveTheNamedButtonsAndAxes) {
     const SDL_JoystickID kTouchMouse = SDL_TOUCH_MOUSEID;
     const std::vector<Case> cases = {
         {"left button: pressed, held, released",
-         {{{mouseButton(SDL_BUTTON_LEFT, true)}, {{"Fire1", true, true, false}, {"Fire2", false, false, false}}, {}},
+         {{{mouseButton(SDL_BUTTON_LEFT, true)},
+           {{"Fire1", true, true, false}, {"Fire2", false, false, false}},
+           {}},
           {{}, {{"Fire1", true, false, false}}, {}},
           {{mouseButton(SDL_BUTTON_LEFT, false)}, {{"Fire1", false, false, true}}, {}},
           {{}, {{"Fire1", false, false, false}}, {}}}},
@@ -137,7 +139,9 @@ TEST_F(InputFixture, DeviceEventsDriveTheNamedButtonsAndAxes) {
          {{{key(SDL_SCANCODE_SPACE, true), key(SDL_SCANCODE_LSHIFT, true), key(SDL_SCANCODE_R, true)},
            {{"Jump", true, true, false}, {"Cancel", true, true, false}, {"Reload", true, true, false}},
            {}},
-          {{key(SDL_SCANCODE_R, false)}, {{"Reload", false, false, true}, {"Cancel", true, false, false}}, {}}}},
+          {{key(SDL_SCANCODE_R, false)},
+           {{"Reload", false, false, true}, {"Cancel", true, false, false}},
+           {}}}},
         {"a key repeat is no new press",
          {{{key(SDL_SCANCODE_R, true, true)}, {{"Reload", false, false, false}}, {}}}},
         {"mouse movement looks, up is positive, for one frame only",
@@ -155,7 +159,9 @@ TEST_F(InputFixture, DeviceEventsDriveTheNamedButtonsAndAxes) {
            {{"Fire1", false, false, true}},
            {{"Vertical", 0}}}}},
         {"gamepad: a stick is stretched past its dead zone",
-         {{{padAxis(SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(32767 * 0.575f))}, {}, {{"Horizontal", 0.5f}}}}},
+         {{{padAxis(SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(32767 * 0.575f))},
+           {},
+           {{"Horizontal", 0.5f}}}}},
         {"gamepad: buttons jump, reload and hold breath",
          {{{padButton(SDL_CONTROLLER_BUTTON_A, true), padButton(SDL_CONTROLLER_BUTTON_X, true),
             padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true)},
@@ -164,7 +170,8 @@ TEST_F(InputFixture, DeviceEventsDriveTheNamedButtonsAndAxes) {
         {"gamepad: the d-pad steps the zoom once per press",
          {{{padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true)}, {}, {{"Mouse ScrollWheel", 1}}},
           {{}, {}, {{"Mouse ScrollWheel", 0}}},
-          {{padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false), padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true)},
+          {{padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false),
+            padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true)},
            {},
            {{"Mouse ScrollWheel", -1}}}}},
         {"two gamepads: a button stays held while either holds it",
@@ -174,7 +181,9 @@ TEST_F(InputFixture, DeviceEventsDriveTheNamedButtonsAndAxes) {
           {{padButton(SDL_CONTROLLER_BUTTON_A, false, 1)}, {{"Jump", true, false, false}}, {}},
           {{padButton(SDL_CONTROLLER_BUTTON_A, false, 2)}, {{"Jump", false, false, true}}, {}}}},
         {"losing the window's focus lets go of held keys and buttons",
-         {{{key(SDL_SCANCODE_W, true), mouseButton(SDL_BUTTON_LEFT, true)}, {{"Fire1", true, true, false}}, {}},
+         {{{key(SDL_SCANCODE_W, true), mouseButton(SDL_BUTTON_LEFT, true)},
+           {{"Fire1", true, true, false}},
+           {}},
           {{focusLost()}, {{"Fire1", false, false, true}}, {{"Vertical", 0}}}}},
     };
     for (const Case& c : cases) {
@@ -188,7 +197,8 @@ TEST_F(InputFixture, DeviceEventsDriveTheNamedButtonsAndAxes) {
                 EXPECT_EQ(input->getButtonDown(b.name), b.down) << b.name << " down";
                 EXPECT_EQ(input->getButtonUp(b.name), b.up) << b.name << " up";
             }
-            for (const AxisValue& a : c.steps[i].axes) EXPECT_NEAR(input->getAxisRaw(a.name), a.raw, 1e-3) << a.name;
+            for (const AxisValue& a : c.steps[i].axes)
+                EXPECT_NEAR(input->getAxisRaw(a.name), a.raw, 1e-3) << a.name;
         }
     }
 }
@@ -274,13 +284,27 @@ TEST_F(InputFixture, AScriptedButtonAndADeviceHoldingTheSameNameReleaseOnlyWhenB
 
 TEST(InputNames, ConsoleKeyNamesAreKnownInAnyCase) {
     const std::vector<std::pair<const char*, Key>> names = {
-        {"LeftShift", Key::LeftShift}, {"leftshift", Key::LeftShift}, {"Escape", Key::Escape},
-        {"Backquote", Key::Backquote}, {"F", Key::F},                 {"q", Key::Q},
-        {"R", Key::R},                 {"F11", Key::F11},             {"F12", Key::F12},
-        {"A", Key::A},                 {"Z", Key::Z},                 {"0", Key::Num0},
-        {"9", Key::Num9},              {"Space", Key::Space},         {"Return", Key::Return},
-        {"Up", Key::Up},               {"Down", Key::Down},           {"Left", Key::Left},
-        {"Right", Key::Right},         {"F13", Key::None},            {"", Key::None},
+        {"LeftShift", Key::LeftShift},
+        {"leftshift", Key::LeftShift},
+        {"Escape", Key::Escape},
+        {"Backquote", Key::Backquote},
+        {"F", Key::F},
+        {"q", Key::Q},
+        {"R", Key::R},
+        {"F11", Key::F11},
+        {"F12", Key::F12},
+        {"A", Key::A},
+        {"Z", Key::Z},
+        {"0", Key::Num0},
+        {"9", Key::Num9},
+        {"Space", Key::Space},
+        {"Return", Key::Return},
+        {"Up", Key::Up},
+        {"Down", Key::Down},
+        {"Left", Key::Left},
+        {"Right", Key::Right},
+        {"F13", Key::None},
+        {"", Key::None},
         {"Shift", Key::None},
     };
     for (const auto& [name, key] : names) EXPECT_EQ(keyByName(name), key) << "\"" << name << "\"";
@@ -302,9 +326,12 @@ TEST(InputBindingErrors, EveryBadBindingIsReportedWithItsPlaceAndTheRestStillBin
          "input.axes.Horizontal.positive[0]: unknown control \"Dee\""},
         {R"({"axes": {"Mouse X": {"analog": [{"control": "MouseX", "scale": "fast"}]}}})",
          "input.axes.Mouse X.analog[0].scale: expected a number"},
-        {R"({"axes": {"Mouse X": {"analog": ["Space"]}}})", "input.axes.Mouse X.analog[0]: \"Space\" is a button"},
-        {R"({"axes": {"Mouse X": {"analog": [{"scale": 2}]}}})", "input.axes.Mouse X.analog[0]: missing \"control\""},
-        {R"({"axes": {"Vertical": {"sensitivity": -1}}})", "input.axes.Vertical.sensitivity: expected a number"},
+        {R"({"axes": {"Mouse X": {"analog": ["Space"]}}})",
+         "input.axes.Mouse X.analog[0]: \"Space\" is a button"},
+        {R"({"axes": {"Mouse X": {"analog": [{"scale": 2}]}}})",
+         "input.axes.Mouse X.analog[0]: missing \"control\""},
+        {R"({"axes": {"Vertical": {"sensitivity": -1}}})",
+         "input.axes.Vertical.sensitivity: expected a number"},
         {R"({"axes": {"Vertical": {"invert": true}}})", "input.axes.Vertical.invert: unknown entry"},
         {R"({"buttons": {"Jump": ["Space"]}, "axes": {"Jump": {}}})", "\"Jump\" is bound twice"},
         {R"({"gamepad": {"deadZone": 1.5}})", "input.gamepad.deadZone: expected a number from 0"},

@@ -40,7 +40,7 @@ SDL_Event mouse(Uint32 type, Vec2 at, Vec2 by) {
 }
 
 class TouchPadFixture : public ::testing::Test {
-protected:
+  protected:
     TouchPadFixture() {
         pump = &t.game().addSubsystem(std::make_unique<EventPump>());
         input = &t.game().addSubsystem(std::make_unique<Input>(Input::Backend::Scripted, pump));
