@@ -175,7 +175,7 @@ void Animator::update(float seconds) {
                 next_ = -1;
             }
         }
-        pose_.setRoot(object(), "animator on " + object().path());
+        pose_.setRoot(object(), "animator");
         auto add = [&](int state, float time, float weight) {
             const AnimationClip* clip = states[static_cast<size_t>(state)].clip.get();
             if (!clip) return;

@@ -163,7 +163,7 @@ void ClipPlayer::advance(float seconds) {
 
 void ClipPlayer::writePose(bool visible) {
     if (!visible && !animateOffscreen) return;
-    pose_.setRoot(object(), "clip player on " + object().path());
+    pose_.setRoot(object(), "clip player");
     for (const State& s : states_) {
         if (!s.playing || s.weight <= 0) continue;
         float length = s.clip->length();

@@ -8,10 +8,10 @@
 
 namespace engine {
 
-void PoseBlender::setRoot(SceneObject& root, std::string owner) {
+void PoseBlender::setRoot(SceneObject& root, const char* owner) {
     if (root_.get() == &root) return;
     root_ = &root;
-    owner_ = std::move(owner);
+    owner_ = owner;
     byPath_.clear();
     targets_.clear();
 }
@@ -25,8 +25,8 @@ int PoseBlender::bind(const AnimationClip& clip, const std::string& path) {
     Transform* t = !root ? nullptr : path.empty() ? &root->transform() : root->transform().find(path);
     if (!t) {
         if (!byPath_.contains(path))
-            Log::warn(owner_ + ": clip \"" + clip.name() + "\" moves \"" + path +
-                      "\", which it does not have");
+            Log::warn(std::string(owner_) + " on " + (root ? root->path() : "a destroyed object") +
+                      ": clip \"" + clip.name() + "\" moves \"" + path + "\", which it does not have");
         byPath_[path] = -1;
         return -1;
     }
@@ -51,9 +51,13 @@ void PoseBlender::add(const AnimationClip& clip, float time, float weight) {
     }
 }
 
+bool PoseBlender::wroteRotation(const Transform& t) const {
+    return std::find(writtenRotations_.begin(), writtenRotations_.end(), &t) != writtenRotations_.end();
+}
+
 void PoseBlender::apply() {
     writtenRotations_.clear();
-    std::stable_sort(samples_.begin(), samples_.end(), [](const Sample& a, const Sample& b) {
+    std::sort(samples_.begin(), samples_.end(), [](const Sample& a, const Sample& b) {
         return a.target != b.target ? a.target < b.target : a.layer < b.layer;
     });
     for (size_t begin = 0; begin < samples_.size();) {
@@ -99,7 +103,7 @@ void PoseBlender::apply() {
             if (touched & 1) t.setLocalPosition(position);
             if (touched & 2) {
                 t.setLocalRotation(rotation);
-                writtenRotations_.insert(&t);
+                writtenRotations_.push_back(&t);
             }
             if (touched & 4) t.setLocalScale(scale);
         }

@@ -5,7 +5,6 @@
 // own total weight.
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,14 +19,15 @@ class Transform;
 
 class PoseBlender {
   public:
-    // Tracks' paths are found from `root`'s children; `owner` names the player in messages.
-    void setRoot(SceneObject& root, std::string owner);
+    // Tracks' paths are found from `root`'s children; `owner` ("clip player", "animator") names
+    // what plays them in messages.
+    void setRoot(SceneObject& root, const char* owner);
     // Adds `clip` at `time` seconds into it (already wrapped or held by the caller).
     void add(const AnimationClip& clip, float time, float weight);
     // Writes what was added since the last call and starts over.
     void apply();
     // Whether the last apply() wrote this transform's rotation.
-    bool wroteRotation(const Transform& t) const { return writtenRotations_.contains(&t); }
+    bool wroteRotation(const Transform& t) const;
 
   private:
     struct Target {
@@ -48,11 +48,11 @@ class PoseBlender {
     int bind(const AnimationClip& clip, const std::string& path);
 
     Ref<SceneObject> root_;
-    std::string owner_;
+    const char* owner_ = "";
     std::map<std::string, int, std::less<>> byPath_;  // -1: no such object (reported once)
     std::vector<Target> targets_;
     std::vector<Sample> samples_;
-    std::set<const Transform*> writtenRotations_;
+    std::vector<const Transform*> writtenRotations_;
 };
 
 }  // namespace engine

@@ -426,14 +426,18 @@ const std::vector<std::string>& SoundLibrary::names() {
     return n;
 }
 
+std::shared_ptr<const AudioClip> SoundLibrary::make(std::string_view name) {
+    auto r = recipes().find(name);
+    if (r == recipes().end()) return nullptr;
+    return AudioClip::fromFloat(std::string(name), kRate, r->second.channels, r->second.make());
+}
+
 std::shared_ptr<const AudioClip> SoundLibrary::get(std::string_view name) {
     // Made sounds are kept for the whole run: they do not depend on any file.
     static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
     if (auto it = made.find(name); it != made.end()) return it->second;
-    auto r = recipes().find(name);
-    if (r == recipes().end()) return nullptr;
-    auto clip = AudioClip::fromFloat(std::string(name), kRate, r->second.channels, r->second.make());
-    made.emplace(std::string(name), clip);
+    auto clip = make(name);
+    if (clip) made.emplace(std::string(name), clip);
     return clip;
 }
 

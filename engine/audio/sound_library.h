@@ -16,8 +16,11 @@ class SoundLibrary {
   public:
     // Every name the library can make.
     static const std::vector<std::string>& names();
-    // The sound called `name`, or null when the library has no such sound.
+    // The sound called `name`, made on first use and kept; null when the library has no such
+    // sound.
     static std::shared_ptr<const AudioClip> get(std::string_view name);
+    // A freshly made copy, kept by no one (measuring the synthesis).
+    static std::shared_ptr<const AudioClip> make(std::string_view name);
     // Makes every sound now (start-up), so none is made in the middle of play.
     static void makeAll();
 };
