@@ -91,7 +91,9 @@ bool AudioSource::isPlaying() const {
 void AudioSource::sync(AudioBackend& b) {
     if (awakening_) {
         awakening_ = false;
-        if (playOnAwake && clip && !(main_ && b.isPlaying(main_))) play();
+        // A newcomer destroyed in its first frame (a second music object) never makes a sound.
+        bool leaving = isPendingDestroy() || object().isPendingDestroy();
+        if (playOnAwake && clip && !leaving && !(main_ && b.isPlaying(main_))) play();
     }
     VoiceParams p = params();
     if (main_) {

@@ -169,27 +169,37 @@ TEST_F(AudioFixture, SwitchingASourceOffOrDestroyingItStopsItsSounds) {
 }
 
 TEST_F(AudioFixture, TheMusicFoundByItsTagPlaysOnAwakeAndKeepsPlayingAcrossSceneLoads) {
-    t.writeScene("Menu", R"({"objects": [
-        {"name": "BgSound", "tag": "Music", "survivesLoads": true,
-         "components": [{"type": "AudioSource", "clip": "music_loop", "loop": true}]},
+    const char* music = R"({"name": "BgSound", "tag": "Music", "survivesLoads": true,
+         "components": [{"type": "AudioSource", "clip": "music_loop", "loop": true}]})";
+    t.writeScene("Menu", std::string(R"({"objects": [)") + music + R"(,
         {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "click", "playOnAwake": false}]}
     ]})");
-    t.writeScene("Play", R"({"objects": [{"name": "Ground"}]})");
+    t.writeScene("Play", std::string(R"({"objects": [{"name": "Ground"}, )") + music + "]}");
     ASSERT_TRUE(t.game().loadSceneNow("Menu"));
     t.frames(1);
     ASSERT_EQ(silent.plays().size(), 1u);
     EXPECT_EQ(silent.plays()[0].clip, "music_loop");
 
+    // The new scene brings its own music object, which gives way to the one already playing
+    // before its first frame is out, as the single-instance music does.
     t.game().loadScene("Play");
-    t.frames(2);
-    SceneObject* music = t.scene().findWithTag("Music");
-    ASSERT_NE(music, nullptr);
-    AudioSource* source = music->getComponent<AudioSource>();
-    ASSERT_NE(source, nullptr);
+    t.frames(1);
+    std::vector<SceneObject*> tagged = t.scene().findObjectsWithTag("Music");
+    ASSERT_EQ(tagged.size(), 2u);
+    SceneObject* newcomer = nullptr;
+    for (SceneObject* o : tagged)
+        if (!o->getComponent<AudioSource>()->isPlaying()) newcomer = o;
+    ASSERT_NE(newcomer, nullptr);
+    t.scene().destroy(*newcomer);
+    t.frames(1);
+
+    SceneObject* kept = t.scene().findWithTag("Music");
+    ASSERT_NE(kept, nullptr);
+    AudioSource* source = kept->getComponent<AudioSource>();
     source->volume = 0.15f;
     t.frames(1);
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_EQ(silent.plays().size(), 1u) << "the music restarted";
+    EXPECT_EQ(silent.plays().size(), 1u) << "the music restarted or the newcomer sounded";
     ASSERT_EQ(silent.voices().size(), 1u);
     EXPECT_FLOAT_EQ(silent.voices().begin()->second.params.volume, 0.15f);
 }
