@@ -37,9 +37,8 @@ class NullAudioBackend : public AudioBackend {
     void setListener(const Vec3& position, const Vec3& forward, const Vec3& up) override;
     void advance(float realSeconds) override;
 
-    // Every play since the start (or the last clear), oldest first.
+    // Every play since the start, oldest first.
     const std::vector<Play>& plays() const { return plays_; }
-    void clearPlays() { plays_.clear(); }
     // The voices still playing.
     const std::map<Voice, VoiceState>& voices() const { return voices_; }
     const Vec3& listenerPosition() const { return listener_; }

@@ -21,7 +21,7 @@ float Noise::white() {
     return uniform() * 2.0f - 1.0f;
 }
 
-void Biquad::set(Type type, float hz, float q, float gainDb) {
+void Biquad::set(Type type, float hz, float q) {
     hz = std::clamp(hz, 10.0f, kRate * 0.49f);
     float w0 = 2 * kPi * hz / kRate;
     float c = std::cos(w0);
@@ -40,12 +40,6 @@ void Biquad::set(Type type, float hz, float q, float gainDb) {
             b0 = alpha, b1 = 0, b2 = -alpha;
             a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha;
             break;
-        case Type::Peak: {
-            float a = std::pow(10.0f, gainDb / 40);
-            b0 = 1 + alpha * a, b1 = -2 * c, b2 = 1 - alpha * a;
-            a0 = 1 + alpha / a, a1 = -2 * c, a2 = 1 - alpha / a;
-            break;
-        }
     }
     b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0, a1_ = a1 / a0, a2_ = a2 / a0;
 }
@@ -59,10 +53,6 @@ float Biquad::process(float x) {
 
 void OnePole::set(float hz) {
     a_ = 1 - std::exp(-2 * kPi * std::clamp(hz, 1.0f, kRate * 0.49f) / kRate);
-}
-
-float decay(float t, float tau) {
-    return t < 0 ? 0 : std::exp(-t / tau);
 }
 
 float strike(float t, float attack, float tau) {

@@ -40,10 +40,10 @@ class Noise {
 // Second-order filter (the usual cookbook forms); coefficients may change while running.
 class Biquad {
   public:
-    enum class Type { LowPass, HighPass, BandPass, Peak };
+    enum class Type { LowPass, HighPass, BandPass };
     Biquad() = default;
-    Biquad(Type type, float hz, float q, float gainDb = 0) { set(type, hz, q, gainDb); }
-    void set(Type type, float hz, float q, float gainDb = 0);
+    Biquad(Type type, float hz, float q) { set(type, hz, q); }
+    void set(Type type, float hz, float q);
     float process(float x);
 
   private:
@@ -62,9 +62,7 @@ class OnePole {
     float a_ = 1, z_ = 0;
 };
 
-// exp(-t / tau), the shape of most struck and plucked things.
-float decay(float t, float tau);
-// 0 before `attack` seconds have passed linearly up to 1, then an exponential decay.
+// The shape of most struck things: up to 1 over `attack` seconds, then exp(-t / tau).
 float strike(float t, float attack, float tau);
 // Attack, hold at 1, release: a held note of `length` seconds.
 float hold(float t, float attack, float length, float release);
@@ -86,7 +84,8 @@ Buffer saws(float hz, float seconds, float attack, float release, float cutoffHz
 void mix(Buffer& dst, const Buffer& src, float atSeconds, float gain = 1);
 // The same, wrapping past the end of `dst` to its start (for loops).
 void mixWrapped(Buffer& dst, const Buffer& src, float atSeconds, float gain = 1);
-// A reverberant copy of `dry`: a few damped feedback combs and all-passes.
+// A room: a few damped feedback combs and all-passes; `spread` offsets the delays (a second
+// channel that sounds like the same room from elsewhere).
 class Reverb {
   public:
     Reverb(float room, float damping, int spread = 0);
@@ -106,6 +105,7 @@ class Reverb {
     std::vector<AllPass> allPasses_;
     float feedback_, damping_;
 };
+// Adds `wet` of a room's answer to the sound, in place.
 void addReverb(Buffer& buffer, float room, float damping, float wet);
 // Scales so that the loudest sample is `peak`.
 void normalize(Buffer& buffer, float peak);

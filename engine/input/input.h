@@ -23,7 +23,6 @@ union SDL_Event;
 
 namespace engine {
 
-class Clock;
 class DragArea;
 class EventPump;
 class Game;
@@ -151,7 +150,6 @@ class Input : public Subsystem {
     void apply(const SDL_Event& event);
     void applyPadAxis(int pad, int axis, float value);
     void applyPadButton(int pad, int button, bool down);
-    void mergePads();
     void releaseEverything();
     void routePointerDown(std::int64_t pointer, Vec2 at, bool mouse);
     void routePointerMove(std::int64_t pointer, Vec2 delta);
