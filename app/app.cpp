@@ -1,21 +1,38 @@
 #include "app/app.h"
 
+#include <csignal>
 #include <cstdio>
 
+#include "app/console.h"
+#include "app/console_commands.h"
+#include "app/in_game_console.h"
 #include "app/registration.h"
+#include "app/run_loop.h"
 #include "app/subsystems.h"
+#include "engine/assets/asset.h"
 #include "engine/assets/settings.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
+#include "engine/input/event_pump.h"
 #include "game/state/game_constants.h"
 
 namespace app {
+namespace {
+
+volatile std::sig_atomic_t interruptRequested = 0;
+
+void onInterrupt(int) {
+    interruptRequested = 1;
+}
+
+}  // namespace
 
 int runApp(const AppOptions& options) {
     registerAllTypes();
     engine::Log::setEcho(options.verbose);
     engine::Settings::load();
     game::GameConstants::setDefaults();
+    engine::AssetKind::setOverlay(options.assets);
 
     engine::GameOptions go;
     go.dataDir = options.dataDir;
@@ -24,15 +41,39 @@ int runApp(const AppOptions& options) {
     go.fps = options.fps;
     go.logToFile = true;
     engine::Game game(go);
-    addSubsystems(game, options);
-    if (!game.loadSceneNow(options.firstScene)) return 1;
-    if (options.headless && options.frames < 0) {
-        std::printf("no window yet: running %s headless for 10 seconds\n", options.firstScene.c_str());
-        game.run(600);
-        return 0;
+    if (!addSubsystems(game, options)) return 2;
+
+    Console console(game);
+    addConsoleCommands(console);
+    console.setEcho([](const std::string& line) {
+        std::fprintf(stdout, "%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    InGameConsole overlay(console);
+    if (auto* pump = game.subsystem<engine::EventPump>()) overlay.attach(*pump);
+    for (const ScriptSource& s : options.scripts) {
+        if (s.commandList)
+            console.addCommandList(s.label, s.text);
+        else
+            console.addScript(s.label, s.text);
     }
-    game.run(options.frames);
-    return 0;
+
+    if (!game.loadSceneNow(options.firstScene)) {
+        std::fprintf(stderr, "sniper: cannot load the first scene \"%s\" (see the lines above)\n",
+                     options.firstScene.c_str());
+        return 2;
+    }
+
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    RunRules rules;
+    rules.frames = options.frames;
+    rules.quitWhenScriptsEnd = options.headless && !options.scripts.empty();
+    rules.interrupted = &interruptRequested;
+    int status = runGameLoop(game, console, rules);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    return status;
 }
 
 }  // namespace app

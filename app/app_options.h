@@ -9,18 +9,26 @@
 
 namespace app {
 
+// One --script FILE or -c "CMD; CMD", kept in command-line order.
+struct ScriptSource {
+    std::string label;  // the file as given, or "-c"
+    std::string text;
+    bool commandList = false;  // -c: commands separated by ';' instead of lines
+};
+
 struct AppOptions {
     bool headless = false;   // no window, no sound, simulated clock
     bool offscreen = false;  // draw through SDL's offscreen driver (software GL)
     std::filesystem::path dataDir;
     std::optional<std::uint32_t> seed;
-    std::vector<std::filesystem::path> scripts;  // run in order
-    std::vector<std::string> commands;           // from -c, split on ';'
+    std::vector<ScriptSource> scripts;  // run in order
     std::string firstScene = "MainMenu";
     long long frames = -1;  // -1: until quit
     std::filesystem::path screenshot;
     double fps = 60;  // headless frame rate of the simulated clock
     bool verbose = false;
+    // Scene and template files here are found before the game's own.
+    std::filesystem::path assets;
 };
 
 }  // namespace app

@@ -1,31 +1,25 @@
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "app/command_line.h"
 
 int main(int argc, char** argv) {
-    app::AppOptions options;
-    // Until a window exists every run is headless.
-    options.headless = true;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", a.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--headless") options.headless = true;
-        else if (a == "--data-dir") options.dataDir = value();
-        else if (a == "--scene") options.firstScene = value();
-        else if (a == "--frames") options.frames = std::atoll(value().c_str());
-        else if (a == "--seed") options.seed = static_cast<std::uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
-        else {
-            std::fprintf(stderr, "usage: sniper [--headless] [--data-dir DIR] [--scene NAME] [--frames N] [--seed N]\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::CommandLine cl = app::parseCommandLine(args);
+    switch (cl.action) {
+        case app::CommandLine::Action::Bad:
+            std::fprintf(stderr, "sniper: %s\n%s\n", cl.error.c_str(), app::usageText().c_str());
             return 2;
-        }
+        case app::CommandLine::Action::Help:
+            std::fputs(app::helpText().c_str(), stdout);
+            return 0;
+        case app::CommandLine::Action::Version:
+            std::puts(app::versionText().c_str());
+            return 0;
+        case app::CommandLine::Action::Run:
+            break;
     }
-    return app::runApp(options);
+    return app::runApp(cl.options);
 }

@@ -9,7 +9,8 @@ class Game;
 namespace app {
 
 // Adds the engine's subsystems to a game, real or null backends as the options say. The order
-// is the order they run in each frame.
-void addSubsystems(engine::Game& game, const AppOptions& options);
+// is the order they run in each frame. False, with the reason logged, when a window was asked for
+// and none can be opened.
+bool addSubsystems(engine::Game& game, const AppOptions& options);
 
 }  // namespace app

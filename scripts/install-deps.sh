@@ -7,6 +7,8 @@ packages=(
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libopenal-dev libimgui-dev
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libgl1-mesa-dri
+  # SDL opens its offscreen GL context through EGL, which it loads at run time.
+  libegl1 libegl-mesa0
 )
 
 missing=()

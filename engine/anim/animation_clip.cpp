@@ -183,7 +183,8 @@ AssetKind& AnimationClip::assetKind() {
     static AssetKind kind = [] {
         AssetKind k("animation");
         k.setLoader([](std::string_view name, std::string& error) -> std::shared_ptr<const void> {
-            auto file = AssetKind::root() / "animations" / (std::string(name) + ".json");
+            auto file =
+                AssetKind::locate(std::filesystem::path("animations") / (std::string(name) + ".json"));
             nlohmann::json j;
             if (!readJsonFile(file, j, error)) {
                 error = file.string() + ": " + error;

@@ -219,7 +219,7 @@ AssetKind& AnimatorController::assetKind() {
     static AssetKind kind = [] {
         AssetKind k("animator");
         k.setLoader([](std::string_view name, std::string& error) -> std::shared_ptr<const void> {
-            auto file = AssetKind::root() / "animators" / (std::string(name) + ".json");
+            auto file = AssetKind::locate(std::filesystem::path("animators") / (std::string(name) + ".json"));
             nlohmann::json j;
             if (!readJsonFile(file, j, error)) {
                 error = file.string() + ": " + error;

@@ -10,6 +10,10 @@ std::filesystem::path& rootPath() {
     static std::filesystem::path p = std::filesystem::path(SNIPER_SOURCE_DIR) / "assets";
     return p;
 }
+std::filesystem::path& overlayPath() {
+    static std::filesystem::path p;
+    return p;
+}
 std::vector<AssetKind*>& allKinds() {
     static std::vector<AssetKind*> kinds;
     return kinds;
@@ -24,6 +28,17 @@ void AssetKind::clearAllCaches() {
 
 const std::filesystem::path& AssetKind::root() { return rootPath(); }
 void AssetKind::setRoot(std::filesystem::path root) { rootPath() = std::move(root); }
+const std::filesystem::path& AssetKind::overlay() { return overlayPath(); }
+void AssetKind::setOverlay(std::filesystem::path folder) { overlayPath() = std::move(folder); }
+
+std::filesystem::path AssetKind::locate(const std::filesystem::path& relative) {
+    if (!overlayPath().empty()) {
+        std::filesystem::path candidate = overlayPath() / relative;
+        std::error_code ec;
+        if (std::filesystem::exists(candidate, ec)) return candidate;
+    }
+    return rootPath() / relative;
+}
 
 void AssetKind::setLoader(Loader loader) {
     loader_ = std::move(loader);

@@ -31,6 +31,11 @@ public:
     // Where asset files live (the project's assets/ folder unless changed).
     static const std::filesystem::path& root();
     static void setRoot(std::filesystem::path root);
+    // A folder searched before the root (test scenes, a level in the works); empty: none.
+    static const std::filesystem::path& overlay();
+    static void setOverlay(std::filesystem::path folder);
+    // `relative` under the overlay when the file is there, else under the root.
+    static std::filesystem::path locate(const std::filesystem::path& relative);
 
 private:
     std::string name_;

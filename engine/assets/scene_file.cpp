@@ -21,15 +21,6 @@ bool isNodeKey(const std::string& key) {
     return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) != std::end(kNodeKeys);
 }
 
-class SceneResolver : public RefResolver {
-public:
-    explicit SceneResolver(Scene& scene) : scene_(scene) {}
-    SceneObject* findObject(std::string_view path) override { return scene_.find(path); }
-
-private:
-    Scene& scene_;
-};
-
 bool readVec3(const json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (size_t i = 0; i < 3; ++i) {

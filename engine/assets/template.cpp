@@ -53,7 +53,7 @@ AssetKind& Template::assetKind() {
                 error = "the template contains itself";
                 return nullptr;
             }
-            auto file = AssetKind::root() / "templates" / (n + ".json");
+            auto file = AssetKind::locate(std::filesystem::path("templates") / (n + ".json"));
             std::error_code ec;
             if (!std::filesystem::exists(file, ec)) {
                 error = "no file " + file.string();

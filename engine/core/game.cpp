@@ -47,7 +47,7 @@ Game::~Game() {
 }
 
 std::filesystem::path Game::scenePath(const std::string& name) {
-    return AssetKind::root() / "scenes" / (name + ".json");
+    return AssetKind::locate(std::filesystem::path("scenes") / (name + ".json"));
 }
 
 void Game::loadScene(const std::string& name) { pendingLoad_ = name; }

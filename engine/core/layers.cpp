@@ -18,6 +18,16 @@ std::array<std::string, Layers::kCount>& Layers::names() {
     return n;
 }
 
+std::uint32_t& Layers::cachedMask() {
+    static std::uint32_t mask = computeMask();
+    return mask;
+}
+
+std::uint32_t Layers::computeMask() {
+    int ignore = byName("Ignore Raycast");
+    return ~maskOf(ignore < 0 ? kIgnoreRaycast : ignore);
+}
+
 int Layers::byName(std::string_view name) {
     if (name.empty()) return -1;
     for (int i = 0; i < kCount; ++i)
@@ -32,13 +42,15 @@ const std::string& Layers::name(int layer) {
 
 void Layers::setName(int layer, std::string name) {
     if (layer >= 0 && layer < kCount) names()[static_cast<size_t>(layer)] = std::move(name);
+    cachedMask() = computeMask();
 }
 
-void Layers::resetNames() { names() = defaultNames(); }
-
-std::uint32_t Layers::defaultQueryMask() {
-    int ignore = byName("Ignore Raycast");
-    return ~maskOf(ignore < 0 ? kIgnoreRaycast : ignore);
+void Layers::resetNames() {
+    names() = defaultNames();
+    cachedMask() = computeMask();
 }
+
+// Asked on every query, so it is worked out when the names change, not each time.
+std::uint32_t Layers::defaultQueryMask() { return cachedMask(); }
 
 }  // namespace engine

@@ -26,6 +26,8 @@ public:
 
 private:
     static std::array<std::string, kCount>& names();
+    static std::uint32_t& cachedMask();
+    static std::uint32_t computeMask();
 };
 
 }  // namespace engine

@@ -8,13 +8,15 @@
 
 namespace engine {
 namespace {
-std::uint64_t nextStamp() {
+std::uint64_t& stampCounter() {
     static std::uint64_t counter = 0;
-    return ++counter;
+    return counter;
 }
 }  // namespace
 
-void Transform::touch() { stamp_ = nextStamp(); }
+void Transform::touch() { stamp_ = ++stampCounter(); }
+
+std::uint64_t Transform::latestStamp() { return stampCounter(); }
 
 std::uint64_t Transform::hierarchyStamp() const {
     std::uint64_t s = stamp_;

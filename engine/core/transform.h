@@ -75,6 +75,8 @@ public:
     // Rises whenever this transform or any of its ancestors moves; lets the physics world tell
     // a hand-made move from its own write-back without comparing matrices.
     std::uint64_t hierarchyStamp() const;
+    // The newest stamp given to any transform: when it has not risen, nothing anywhere moved.
+    static std::uint64_t latestStamp();
 
 private:
     friend class SceneObject;

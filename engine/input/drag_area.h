@@ -17,7 +17,7 @@ class DragArea {
     // Whether a drag with the left mouse button counts as well as a finger.
     virtual bool acceptsMouse() const = 0;
     // A captured pointer moved by `delta` window pixels (y down).
-    virtual void dragged(Input& input, Vec2 delta, Vec2 screen) = 0;
+    virtual void dragged(Input& input, Vec2 delta) = 0;
 };
 
 }  // namespace engine

@@ -275,7 +275,7 @@ void Input::routePointerDown(std::int64_t pointer, Vec2 at, bool mouse) {
 
 void Input::routePointerMove(std::int64_t pointer, Vec2 delta) {
     auto it = captures_.find(pointer);
-    if (it != captures_.end()) it->second->dragged(*this, delta, screen_);
+    if (it != captures_.end()) it->second->dragged(*this, delta);
 }
 
 void Input::routePointerUp(std::int64_t pointer) {

@@ -1,7 +1,8 @@
 #include "engine/kit/touch_pad.h"
 
-#include "engine/core/scene.h"
+#include "engine/core/game.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -21,25 +22,27 @@ void TouchPad::disabled() {
 }
 
 bool TouchPad::containsPoint(Vec2 point, Vec2 screen) const {
-    float scale = screen.y / kReferenceHeight;
-    Vec2 lo = anchorMin * screen + offsetMin * scale;
-    Vec2 hi = anchorMax * screen + offsetMax * scale;
-    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y;
+    const UiSystem* ui = game().subsystem<UiSystem>();
+    if (!ui || screen.x <= 0 || screen.y <= 0) return false;
+    // Input speaks window points; the layout, drawable pixels.
+    const Vec2 toPixels(ui->screenWidth() / screen.x, ui->screenHeight() / screen.y);
+    for (const UiSystem::Element& e : ui->layout(*scene())) {
+        if (e.object != &object()) continue;
+        if (!e.rect.contains(point * toPixels)) return false;
+        toReference_ = toPixels / e.scale;
+        return true;
+    }
+    return false;  // not on a drawn canvas: nowhere on screen
 }
 
-void TouchPad::dragged(Input& input, Vec2 delta, Vec2 screen) {
-    if (screen.y <= 0) return;
-    Vec2 reference = delta * (kReferenceHeight / screen.y);
+void TouchPad::dragged(Input& input, Vec2 delta) {
+    const Vec2 reference = delta * toReference_;
     input.feedAxis(axisX, reference.x * sensitivity);
     input.feedAxis(axisY, -reference.y * sensitivity);
 }
 
 void TouchPad::reflect(TypeBuilder<TouchPad>& t) {
-    t.field("anchorMin", &TouchPad::anchorMin)
-        .field("anchorMax", &TouchPad::anchorMax)
-        .field("offsetMin", &TouchPad::offsetMin)
-        .field("offsetMax", &TouchPad::offsetMax)
-        .field("axisX", &TouchPad::axisX)
+    t.field("axisX", &TouchPad::axisX)
         .field("axisY", &TouchPad::axisY)
         .field("sensitivity", &TouchPad::sensitivity)
         .field("acceptMouse", &TouchPad::acceptMouse);

@@ -3,6 +3,7 @@
 // references of a copied hierarchy.
 
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>

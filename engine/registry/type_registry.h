@@ -201,6 +201,25 @@ public:
         return add(std::move(f));
     }
 
+    // A field reached through accessors whose setter may refuse a value, saying why in `error`.
+    template <class M>
+    TypeBuilder& checkedProperty(const char* name, std::function<M(const T&)> getter,
+                                 std::function<bool(T&, M, std::string& error)> setter) {
+        FieldInfo f;
+        f.name = name;
+        f.type = &Codec<M>::type();
+        f.get = [getter](const void* self) { return Codec<M>::get(getter(*static_cast<const T*>(self))); };
+        f.set = [setter](void* self, const Value& v, std::string& err) {
+            M m{};
+            return Codec<M>::set(m, v, err) && setter(*static_cast<T*>(self), m, err);
+        };
+        f.copy = [getter, setter](const void* src, void* dst, const RemapTable&) {
+            std::string ignored;
+            setter(*static_cast<T*>(dst), getter(*static_cast<const T*>(src)), ignored);
+        };
+        return add(std::move(f));
+    }
+
     template <class C, class R, class... A>
         requires std::is_base_of_v<C, T>
     TypeBuilder& method(const char* name, R (C::*fn)(A...)) {

@@ -7,10 +7,13 @@
 
 #include "engine/assets/asset.h"
 #include "engine/core/component.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/registry/type_registry.h"
 
 namespace engine {
+
+SceneObject* SceneResolver::findObject(std::string_view path) { return scene_.find(path); }
 
 const char* kindName(Kind kind) {
     switch (kind) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Component;
+class Scene;
 class SceneObject;
 
 struct ObjectRefValue {
@@ -81,6 +82,16 @@ class RefResolver {
 public:
     virtual ~RefResolver() = default;
     virtual SceneObject* findObject(std::string_view path) = 0;
+};
+
+// Finds objects by their path in a scene, inactive objects included.
+class SceneResolver : public RefResolver {
+public:
+    explicit SceneResolver(const Scene& scene) : scene_(scene) {}
+    SceneObject* findObject(std::string_view path) override;
+
+private:
+    const Scene& scene_;
 };
 
 // Reads `text` as a value of `type`; on failure returns false with a reason in `error`.

@@ -1,5 +1,6 @@
-// Touch pads: drags that start inside feed the look axes, scaled to the reference screen, until
-// the finger lifts; switched off, a pad feeds nothing.
+// Touch pads: drags that start inside the pad's place on the HUD feed the look axes, scaled to
+// the reference screen, until the finger lifts; buttons over a pad keep their presses; switched
+// off, a pad feeds nothing.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include "engine/input/event_pump.h"
 #include "engine/input/input.h"
 #include "engine/kit/touch_pad.h"
+#include "engine/render/null_renderer.h"
+#include "engine/ui/ui_system.h"
 #include "tests/support/test_env.h"
 
 using namespace engine;
@@ -39,15 +42,28 @@ SDL_Event mouse(Uint32 type, Vec2 at, Vec2 by) {
     return e;
 }
 
-class TouchPadFixture : public ::testing::Test {
-  protected:
-    TouchPadFixture() {
+// A HUD whose touch pad is the right half of the screen less a strip of 100 reference pixels at
+// the top, with a fire button in the pad's lower right corner.
+const char* const kHud = R"({"objects": [{"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+    {"name": "TouchPad", "components": [
+        {"type": "RectLayout", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, -100]},
+        {"type": "TouchPad"}]},
+    {"name": "Fire", "components": [
+        {"type": "RectLayout", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "size": [150, 150]},
+        {"type": "Button"}]}
+]}]})";
+
+// A game on a screen of a given size, with its pump, input and UI, showing the HUD.
+struct Hud {
+    explicit Hud(Vec2 screen)
+        : renderer(static_cast<int>(screen.x), static_cast<int>(screen.y)), screen(screen) {
         pump = &t.game().addSubsystem(std::make_unique<EventPump>());
         input = &t.game().addSubsystem(std::make_unique<Input>(Input::Backend::Scripted, pump));
-        // The right half of the screen, less a 100-pixel strip at the top.
-        pad = &t.scene().createObject("TouchPad").addComponent<TouchPad>();
-        pad->anchorMin = Vec2(0.5f, 0);
-        pad->offsetMin = Vec2(0, 100);
+        input->setScreenSize(screen);
+        t.game().addSubsystem(std::make_unique<UiSystem>(t.game(), &renderer));
+        t.writeScene("Hud", kHud);
+        EXPECT_TRUE(t.game().loadSceneNow("Hud"));
+        pad = t.scene().find("HUD/TouchPad")->getComponent<TouchPad>();
     }
     void frame(const std::vector<SDL_Event>& events) {
         for (const SDL_Event& e : events) pump->inject(e);
@@ -55,66 +71,72 @@ class TouchPadFixture : public ::testing::Test {
     }
     Vec2 look() const { return {input->getAxisRaw("Mouse X1"), input->getAxisRaw("Mouse Y1")}; }
 
+    NullRenderer renderer;  // outlives the game, whose UI draws to it
+    Vec2 screen;
     testing_support::TestGame t;
     EventPump* pump = nullptr;
     Input* input = nullptr;
     TouchPad* pad = nullptr;
 };
 
-TEST_F(TouchPadFixture, AFingerDragInsideFeedsTheLookAxesScaledToTheReferenceScreen) {
+TEST(TouchPad, AFingerDragInsideFeedsTheLookAxesScaledToTheReferenceScreen) {
     struct Case {
+        const char* what;
         Vec2 screen;
-        Vec2 down;  // where the finger lands
-        Vec2 move;  // its motion in window pixels
+        Vec2 down;  // where the finger lands, window pixels
+        Vec2 move;  // its motion, window pixels
         Vec2 look;  // axis values: reference pixels x 0.02, up positive
     };
     const std::vector<Case> cases = {
-        {{1280, 720}, {1000, 400}, {50, -10}, {1.0f, 0.2f}},
-        {{2560, 1440}, {2000, 800}, {100, -20}, {1.0f, 0.2f}},  // twice the pixels, the same drag
-        {{1280, 720}, {300, 400}, {50, -10}, {0, 0}},           // left half: not the pad's
-        {{1280, 720}, {1000, 50}, {50, -10}, {0, 0}},           // the strip at the top: not the pad's
+        {"inside", {1280, 720}, {1000, 400}, {50, -10}, {1.0f, 0.2f}},
+        {"twice the pixels, the same drag", {2560, 1440}, {2000, 800}, {100, -20}, {1.0f, 0.2f}},
+        {"a wider screen keeps the reference height", {1920, 720}, {1500, 400}, {50, -10}, {1.0f, 0.2f}},
+        {"the left half is not the pad's", {1280, 720}, {300, 400}, {50, -10}, {0, 0}},
+        {"nor is the strip at the top", {1280, 720}, {1000, 50}, {50, -10}, {0, 0}},
+        {"the fire button keeps its presses", {1280, 720}, {1200, 650}, {50, -10}, {0, 0}},
     };
-    SDL_FingerID id = 10;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + " at " +
-                     std::to_string(c.down.x) + ", " + std::to_string(c.down.y));
-        input->setScreenSize(c.screen);
-        ++id;
-        frame({finger(SDL_FINGERDOWN, id, c.down, Vec2(0), c.screen)});
-        EXPECT_EQ(look(), Vec2(0));
-        frame({finger(SDL_FINGERMOTION, id, c.down + c.move, c.move, c.screen)});
-        EXPECT_NEAR(look().x, c.look.x, 1e-4);
-        EXPECT_NEAR(look().y, c.look.y, 1e-4);
-        frame({finger(SDL_FINGERUP, id, c.down + c.move, Vec2(0), c.screen)});
-        EXPECT_EQ(look(), Vec2(0));
+        SCOPED_TRACE(c.what);
+        Hud hud(c.screen);
+        hud.frame({finger(SDL_FINGERDOWN, 7, c.down, Vec2(0), c.screen)});
+        EXPECT_EQ(hud.look(), Vec2(0));
+        hud.frame({finger(SDL_FINGERMOTION, 7, c.down + c.move, c.move, c.screen)});
+        EXPECT_NEAR(hud.look().x, c.look.x, 1e-3);
+        EXPECT_NEAR(hud.look().y, c.look.y, 1e-3);
+        hud.frame({finger(SDL_FINGERUP, 7, c.down + c.move, Vec2(0), c.screen)});
+        EXPECT_EQ(hud.look(), Vec2(0));
     }
 }
 
-TEST_F(TouchPadFixture, ADragKeepsFeedingOutsideThePadUntilTheFingerLiftsAndEndsWhenSwitchedOff) {
+TEST(TouchPad, ADragKeepsFeedingOutsideThePadUntilTheFingerLiftsAndEndsWhenSwitchedOff) {
     const Vec2 screen(1280, 720);
-    frame({finger(SDL_FINGERDOWN, 1, {1200, 600}, Vec2(0), screen)});
-    frame({finger(SDL_FINGERMOTION, 1, {200, 600}, {-1000, 0}, screen)});
-    EXPECT_NEAR(look().x, -20, 1e-3);
-    EXPECT_EQ(input->touches().size(), 1u);
+    Hud hud(screen);
+    hud.frame({finger(SDL_FINGERDOWN, 1, {1000, 300}, Vec2(0), screen)});
+    hud.frame({finger(SDL_FINGERMOTION, 1, {200, 300}, {-800, 0}, screen)});
+    EXPECT_NEAR(hud.look().x, -16, 1e-3);
+    EXPECT_EQ(hud.input->touches().size(), 1u);
 
-    pad->setEnabled(false);  // held off for a moment, as after a shot from the HUD
-    frame({finger(SDL_FINGERMOTION, 1, {250, 600}, {50, 0}, screen)});
-    EXPECT_EQ(look(), Vec2(0));
-    pad->setEnabled(true);
-    frame({finger(SDL_FINGERMOTION, 1, {300, 600}, {50, 0}, screen)});
-    EXPECT_EQ(look(), Vec2(0)) << "a drag cut off by the switch does not come back";
-    frame({finger(SDL_FINGERDOWN, 2, {1000, 600}, Vec2(0), screen),
-           finger(SDL_FINGERMOTION, 2, {1010, 600}, {10, 0}, screen)});
-    EXPECT_NEAR(look().x, 0.2f, 1e-4);
+    hud.pad->setEnabled(false);  // held off for a moment after a shot, as the level does
+    hud.frame({finger(SDL_FINGERMOTION, 1, {250, 300}, {50, 0}, screen)});
+    EXPECT_EQ(hud.look(), Vec2(0));
+    hud.pad->setEnabled(true);
+    hud.frame({finger(SDL_FINGERMOTION, 1, {300, 300}, {50, 0}, screen)});
+    EXPECT_EQ(hud.look(), Vec2(0)) << "a drag cut off by the switch does not come back";
+    hud.frame({finger(SDL_FINGERDOWN, 2, {1000, 300}, Vec2(0), screen),
+               finger(SDL_FINGERMOTION, 2, {1010, 300}, {10, 0}, screen)});
+    EXPECT_NEAR(hud.look().x, 0.2f, 1e-4);
 }
 
-TEST_F(TouchPadFixture, TheMouseDragsAPadOnlyWhenThePadTakesIt) {
-    frame({mouse(SDL_MOUSEBUTTONDOWN, {1000, 400}, Vec2(0)), mouse(SDL_MOUSEMOTION, {1010, 400}, {10, 0})});
-    EXPECT_EQ(look(), Vec2(0));
-    frame({mouse(SDL_MOUSEBUTTONUP, {1010, 400}, Vec2(0))});
-    pad->acceptMouse = true;
-    frame({mouse(SDL_MOUSEBUTTONDOWN, {1000, 400}, Vec2(0)), mouse(SDL_MOUSEMOTION, {1010, 400}, {10, 0})});
-    EXPECT_NEAR(look().x, 0.2f, 1e-4);
+TEST(TouchPad, TheMouseDragsAPadOnlyWhenThePadTakesIt) {
+    Hud hud(Vec2(1280, 720));
+    hud.frame(
+        {mouse(SDL_MOUSEBUTTONDOWN, {1000, 400}, Vec2(0)), mouse(SDL_MOUSEMOTION, {1010, 400}, {10, 0})});
+    EXPECT_EQ(hud.look(), Vec2(0));
+    hud.frame({mouse(SDL_MOUSEBUTTONUP, {1010, 400}, Vec2(0))});
+    hud.pad->acceptMouse = true;
+    hud.frame(
+        {mouse(SDL_MOUSEBUTTONDOWN, {1000, 400}, Vec2(0)), mouse(SDL_MOUSEMOTION, {1010, 400}, {10, 0})});
+    EXPECT_NEAR(hud.look().x, 0.2f, 1e-4);
 }
 
 }  // namespace

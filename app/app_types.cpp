@@ -1,0 +1,11 @@
+#include "app/app_types.h"
+
+#include "app/script_probe.h"
+
+namespace app {
+
+void registerAppTypes() {
+    engine::Registry::instance().add<ScriptProbe>("ScriptProbe");
+}
+
+}  // namespace app

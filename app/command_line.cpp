@@ -1,0 +1,182 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace app {
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* value;  // null: takes none
+    const char* help;
+};
+
+const Flag kFlags[] = {
+    {"--headless", nullptr, "no window and no sound; a simulated clock of 1/fps seconds per frame"},
+    {"--offscreen", nullptr,
+     "draw through SDL's offscreen video driver (software GL), for machines without a display"},
+    {"--data-dir", "DIR", "where preferences, the log and screenshots live (default $XDG_DATA_HOME/sniper)"},
+    {"--seed", "N", "seed of the game's random numbers (0 to 4294967295)"},
+    {"--script", "FILE",
+     "run the console commands in FILE once the first scene has started; repeatable, run in order"},
+    {"-c", "\"CMD; CMD\"", "run console commands separated by ';' (in order with --script)"},
+    {"--scene", "NAME", "the first scene (default MainMenu)"},
+    {"--frames", "N", "run N frames, then quit"},
+    {"--screenshot", "FILE", "save a PNG of the last frame (with --frames; not with --headless)"},
+    {"--fps", "N", "frame rate of the simulated clock of --headless (default 60)"},
+    {"--assets", "DIR",
+     "find scene and template files in DIR before the game's own (test scenes, levels in the works)"},
+    {"--verbose", nullptr, "echo every engine log line to stdout as \"log: TEXT\""},
+    {"--help", nullptr, "print this help and exit"},
+    {"--version", nullptr, "print the version and exit"},
+};
+
+const Flag* findFlag(std::string_view name) {
+    for (const Flag& f : kFlags)
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
+bool parseWhole(const std::string& text, unsigned long long max, unsigned long long& out) {
+    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && p == text.data() + text.size() && out <= max;
+}
+
+bool readFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "is a directory";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(std::span<const std::string> args) {
+    CommandLine cl;
+    AppOptions& o = cl.options;
+    auto bad = [&](std::string why) {
+        cl.action = CommandLine::Action::Bad;
+        cl.error = std::move(why);
+        return cl;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+            inlineValue = true;
+        }
+        const Flag* flag = findFlag(name);
+        if (!flag) return bad("unknown flag " + name);
+        if (flag->value && !inlineValue) {
+            if (i + 1 >= args.size()) return bad(name + " needs a value (" + flag->value + ")");
+            value = args[++i];
+        } else if (!flag->value && inlineValue) {
+            return bad(name + " takes no value");
+        }
+        auto badValue = [&](const std::string& expected) {
+            return bad(name + " " + flag->value + ": expected " + expected + ", got \"" + value + "\"");
+        };
+
+        if (name == "--help")
+            cl.action = CommandLine::Action::Help;
+        else if (name == "--version")
+            cl.action = CommandLine::Action::Version;
+        else if (name == "--headless")
+            o.headless = true;
+        else if (name == "--offscreen")
+            o.offscreen = true;
+        else if (name == "--verbose")
+            o.verbose = true;
+        else if (name == "--data-dir" || name == "--assets" || name == "--screenshot" || name == "--scene") {
+            if (value.empty()) return badValue(name == "--scene" ? "a scene name" : "a path");
+            if (name == "--data-dir")
+                o.dataDir = value;
+            else if (name == "--assets")
+                o.assets = value;
+            else if (name == "--screenshot")
+                o.screenshot = value;
+            else
+                o.firstScene = value;
+        } else if (name == "--seed") {
+            unsigned long long n;
+            if (!parseWhole(value, 0xffffffffull, n)) return badValue("a whole number from 0 to 4294967295");
+            o.seed = static_cast<std::uint32_t>(n);
+        } else if (name == "--frames") {
+            unsigned long long n;
+            if (!parseWhole(value, 1ull << 62, n) || n == 0) return badValue("a whole number of at least 1");
+            o.frames = static_cast<long long>(n);
+        } else if (name == "--fps") {
+            char* end = nullptr;
+            double fps = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end || !std::isfinite(fps) || fps <= 0 || fps > 10000)
+                return badValue("a frame rate above 0 and up to 10000");
+            o.fps = fps;
+        } else if (name == "--script") {
+            ScriptSource s{value, "", false};
+            std::string why;
+            if (!readFile(value, s.text, why))
+                return bad("--script " + value + ": cannot be read (" + why + ")");
+            o.scripts.push_back(std::move(s));
+        } else if (name == "-c") {
+            o.scripts.push_back(ScriptSource{"-c", value, true});
+        }
+    }
+    if (!o.screenshot.empty() && o.headless)
+        return bad("--screenshot needs frames to be drawn, so not with --headless (try --offscreen)");
+    return cl;
+}
+
+std::string usageText() {
+    std::string s = "usage: sniper";
+    for (const Flag& f : kFlags) {
+        s += " [";
+        s += f.name;
+        if (f.value) s += std::string(" ") + f.value;
+        s += "]";
+    }
+    return s;
+}
+
+std::string helpText() {
+    std::string s = usageText() + "\n\nThe sniper game: a window with sound, or with --headless neither.\n\n";
+    size_t width = 0;
+    std::vector<std::string> heads;
+    for (const Flag& f : kFlags) {
+        heads.push_back(std::string(f.name) + (f.value ? std::string(" ") + f.value : ""));
+        width = std::max(width, heads.back().size());
+    }
+    for (size_t i = 0; i < heads.size(); ++i)
+        s += "  " + heads[i] + std::string(width + 2 - heads[i].size(), ' ') + kFlags[i].help + "\n";
+    s += "\nConsole commands (scripts, -c, and the in-game console behind the ` key) are listed by\n"
+         "  sniper --headless -c help\n"
+         "\nExit status: 0 when every script ran to its end (or the game quit); 1 at the first failed\n"
+         "expect, after \"FAIL FILE:LINE: expected X, got Y\"; 2 at the first script error, after\n"
+         "\"ERROR FILE:LINE: REASON\", and for a bad flag or value.\n";
+    return s;
+}
+
+std::string versionText() {
+    return std::string("sniper ") + SNIPER_VERSION;
+}
+
+}  // namespace app

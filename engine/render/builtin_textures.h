@@ -1,0 +1,14 @@
+#pragma once
+// The pictures the game draws without any file: a crosshair, a rifle scope (a round view with a
+// reticle and a black surround), star, coin and lock icons, and plain white.
+
+#include <string_view>
+
+#include "engine/render/image.h"
+
+namespace engine {
+
+// The picture of a built-in texture name; empty for any other name.
+Image makeBuiltinTexture(std::string_view name);
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/render/environment.h"
+
+#include "engine/render/render_world.h"
+
+namespace engine {
+
+Environment::Environment() : order_(nextCreationOrder()) {}
+
+void Environment::enabled() {
+    joinRenderWorld(*this, &RenderWorld::environments);
+}
+void Environment::disabled() {
+    leaveRenderWorld(*this, &RenderWorld::environments, scene());
+}
+void Environment::movedToScene(Scene& from) {
+    moveRenderWorld(*this, &RenderWorld::environments, from);
+}
+
+void Environment::reflect(TypeBuilder<Environment>& t) {
+    using E = Environment;
+    auto prop = [&t]<class M>(const char* name, M EnvironmentSettings::*member) {
+        t.template property<M>(
+            name, [member](const E& e) { return e.settings.*member; },
+            [member](E& e, M v) { e.settings.*member = v; });
+    };
+    prop("sunDirection", &EnvironmentSettings::sunDirection);
+    prop("sunColor", &EnvironmentSettings::sunColor);
+    prop("sunIntensity", &EnvironmentSettings::sunIntensity);
+    prop("ambientColor", &EnvironmentSettings::ambientColor);
+    prop("skyTopColor", &EnvironmentSettings::skyTopColor);
+    prop("skyHorizonColor", &EnvironmentSettings::skyHorizonColor);
+    prop("groundColor", &EnvironmentSettings::groundColor);
+    prop("fog", &EnvironmentSettings::fog);
+    prop("fogColor", &EnvironmentSettings::fogColor);
+    prop("fogStart", &EnvironmentSettings::fogStart);
+    prop("fogEnd", &EnvironmentSettings::fogEnd);
+}
+
+}  // namespace engine

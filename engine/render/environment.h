@@ -1,0 +1,50 @@
+#pragma once
+// The light and air of a scene: one sun, ambient light, a sky gradient and distance fog. A scene
+// sets them with one Environment component; without one the defaults below apply.
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/registry/type_registry.h"
+
+namespace engine {
+
+template <class T>
+class LiveList;
+
+// The values themselves, so the renderer can hold defaults without a component.
+struct EnvironmentSettings {
+    Vec3 sunDirection{-0.35f, -0.8f, 0.45f};  // the way the sunlight travels
+    Color sunColor{1.0f, 0.95f, 0.85f, 1};
+    float sunIntensity = 1.0f;
+    Color ambientColor{0.42f, 0.46f, 0.55f, 1};
+    Color skyTopColor{0.22f, 0.45f, 0.85f, 1};
+    Color skyHorizonColor{0.72f, 0.82f, 0.93f, 1};
+    Color groundColor{0.36f, 0.34f, 0.3f, 1};  // the sky below the horizon
+    bool fog = true;
+    Color fogColor{0.72f, 0.82f, 0.93f, 1};
+    float fogStart = 80;
+    float fogEnd = 900;
+};
+
+class Environment : public Component {
+  public:
+    Environment();
+
+    EnvironmentSettings settings;
+
+    std::uint64_t creationOrder() const { return order_; }
+    void enabled() override;
+    void disabled() override;
+    void movedToScene(Scene& from) override;
+
+    static void reflect(TypeBuilder<Environment>& t);
+
+  private:
+    template <class T>
+    friend class LiveList;
+    int liveSlot_ = -1;
+    std::uint64_t order_;
+};
+
+}  // namespace engine

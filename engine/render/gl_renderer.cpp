@@ -1,0 +1,509 @@
+#include "engine/render/gl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+#include "engine/input/event_pump.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/gl_painter_2d.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/render_world.h"
+#include "engine/render/window.h"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // For rotation times scale the inverse transpose is the model matrix over the squared
+    // scales, which saves sending a normal matrix per instance.
+    vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz) * (aNormal / max(scale2, vec3(1e-12)));
+    vColor = iColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Shared by the mesh and particle shaders.
+#define FOG_FUNCTION                                                                              \
+    "uniform vec3 uEye;\n"                                                                        \
+    "uniform vec3 uFogColor;\n"                                                                   \
+    "uniform vec2 uFogRange;\n"                                                                   \
+    "uniform float uFogOn;\n"                                                                     \
+    "vec3 fogged(vec3 c, vec3 world) {\n"                                                         \
+    "    float d = length(world - uEye);\n"                                                       \
+    "    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n" \
+    "    return mix(c, uFogColor, f * uFogOn);\n"                                                 \
+    "}\n"
+
+const char* kMeshFragment = "#version 330 core\n" FOG_FUNCTION R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float sun = max(dot(n, -uSunDirection), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 lit = vColor.rgb * (ambient + uSunColor * sun);
+    outColor = vec4(fogged(lit, vWorld), vColor.a);
+}
+)";
+
+// One triangle that covers the screen; the fragment finds its view ray from the inverse
+// view-projection.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 outColor;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
+                          : mix(uHorizon, uGround, clamp(-dir.y * 12.0, 0.0, 1.0));
+    float s = max(dot(dir, -uSunDirection), 0.0);
+    c += uSunColor * (smoothstep(0.9994, 0.9997, s) + pow(s, 90.0) * 0.25);
+    outColor = vec4(c, 1.0);
+}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 iCentreSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+    vec4 eye = uView * vec4(iCentreSize.xyz, 1.0);
+    eye.xy += corner * iCentreSize.w * 0.5;
+    vCorner = corner;
+    vColor = iColor;
+    vWorld = iCentreSize.xyz;
+    gl_Position = uProj * eye;
+}
+)";
+
+const char* kParticleFragment = "#version 330 core\n" FOG_FUNCTION R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 outColor;
+void main() {
+    float r = length(vCorner);
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a <= 0.003) discard;
+    outColor = vec4(fogged(vColor.rgb, vWorld), a);
+}
+)";
+
+Vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+// Planes of the view volume as (normal, distance) with the inside positive.
+std::array<glm::vec4, 6> frustumPlanes(const Mat4& m) {
+    glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<glm::vec4, 6> p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (auto& plane : p) plane /= glm::length(Vec3(plane));
+    return p;
+}
+
+// The model matrix's four columns, then the colour.
+void instanceAttributes(GLsizeiptr base) {
+    const GLsizei stride = sizeof(float) * 20;
+    for (GLuint i = 0; i < 5; ++i)
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + static_cast<GLsizeiptr>(sizeof(float) * 4 * i)));
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(std::unique_ptr<Window> window) : window_(std::move(window)) {
+    setSize(window_->width(), window_->height());
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(std::unique_ptr<Window> window, std::string& error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(window)));
+    if (!r->setUp(error)) return nullptr;
+    return r;
+}
+
+GlRenderer::~GlRenderer() {
+    painter_.reset();
+    for (MeshBuffers& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    // The programs are members declared after the window, so they go while the context lives.
+}
+
+bool GlRenderer::setUp(std::string& error) {
+    std::string why;
+    if (!meshProgram_.build(kMeshVertex, kMeshFragment, why) ||
+        !skyProgram_.build(kSkyVertex, kSkyFragment, why) ||
+        !particleProgram_.build(kParticleVertex, kParticleFragment, why)) {
+        error = "shaders: " + why;
+        return false;
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    for (int k = 0; k < kMeshVariants; ++k) {
+        const MeshData& data =
+            primitiveMesh(static_cast<PrimitiveMesh>(k / kMeshDetailLevels), k % kMeshDetailLevels);
+        MeshBuffers& m = meshes_[static_cast<size_t>(k)];
+        std::vector<float> interleaved;
+        interleaved.reserve(data.positions.size() * 6);
+        for (size_t i = 0; i < data.positions.size(); ++i) {
+            const Vec3& p = data.positions[i];
+            const Vec3& n = data.normals[i];
+            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                     interleaved.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glGenBuffers(1, &m.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint a = 2; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        instanceAttributes(0);
+    }
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    for (GLuint a = 0; a < 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>(a * 4 * sizeof(float)));
+    }
+    glBindVertexArray(0);
+    painter_ = std::make_unique<GlPainter2D>(*window_);
+    return true;
+}
+
+Vec2 GlRenderer::pointerScale() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_->sdl(), &w, &h);
+    if (w <= 0 || h <= 0) return {1, 1};
+    return {static_cast<float>(width()) / static_cast<float>(w),
+            static_cast<float>(height()) / static_cast<float>(h)};
+}
+
+void GlRenderer::attach(Game& game, EventPump& pump) {
+    std::weak_ptr<int> alive = alive_;
+    pump.addHandler(EventPump::kWindow, [this, alive, &game](const SDL_Event& e) {
+        if (alive.expired()) return false;
+        switch (e.type) {
+            case SDL_QUIT:
+                game.quit();
+                return true;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    game.quit();
+                    return true;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) {
+                    window_->setFullscreen(!window_->isFullscreen());
+                    return true;
+                }
+                if (e.key.keysym.sym == SDLK_F12) {
+                    requestScreenshot(newScreenshotPath(game.dataDir()));
+                    return true;
+                }
+                break;
+            default:
+                break;
+        }
+        painter_->processEvent(e);
+        return false;
+    });
+}
+
+void GlRenderer::gather(const RenderWorld& world) {
+    candidates_.clear();
+    candidates_.reserve(world.meshes.size());
+    world.meshes.each([&](MeshRenderer& mr) {
+        if (!mr.isActiveAndEnabled() || mr.color.a <= 0) return;
+        const Mat4 model = mr.transform().localToWorld();
+        Candidate c;
+        std::memcpy(c.data.model, glm::value_ptr(model), sizeof c.data.model);
+        c.data.color[0] = mr.color.r;
+        c.data.color[1] = mr.color.g;
+        c.data.color[2] = mr.color.b;
+        c.data.color[3] = mr.color.a;
+        c.centre = Vec3(model[3]);
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        c.radius = primitiveMesh(mr.mesh).boundingRadius * scale;
+        c.layer = mr.object().layer();
+        c.mesh = static_cast<int>(mr.mesh);
+        candidates_.push_back(c);
+    });
+}
+
+void GlRenderer::drawFrame(Scene& scene) {
+    setSize(window_->width(), window_->height());
+    lastInstances_ = lastDrawCalls_ = 0;
+    lastTriangles_ = 0;
+    glViewport(0, 0, width(), height());
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (const RenderWorld* world = scene.findExt<RenderWorld>()) {
+        static const EnvironmentSettings defaults;
+        const Environment* envComponent = world->environment();
+        const EnvironmentSettings& env = envComponent ? envComponent->settings : defaults;
+        std::vector<Camera*> cameras = world->drawingCameras();
+        if (!cameras.empty()) gather(*world);
+        for (Camera* cam : cameras) drawCamera(*cam, *world, env);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    painter_->paint(drawList2D(), width(), height());
+}
+
+void GlRenderer::drawCamera(const Camera& camera, const RenderWorld& world, const EnvironmentSettings& env) {
+    const Mat4 view = camera.viewMatrix();
+    const Mat4 proj = camera.projectionMatrix(aspect());
+    const Mat4 viewProj = proj * view;
+    const Vec3 eye = camera.transform().position();
+
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawMeshes(camera, viewProj, eye, env);
+    // The sky goes behind what is drawn, shading only the pixels still empty.
+    if (camera.clearFlags == CameraClear::Sky) drawSky(viewProj, eye, env);
+    drawParticles(camera, world, view, proj, eye, env);
+}
+
+void GlRenderer::drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    skyProgram_.use();
+    skyProgram_.set("uInverseViewProj", glm::inverse(viewProj));
+    skyProgram_.set("uEye", eye);
+    skyProgram_.set("uTop", rgb(env.skyTopColor));
+    skyProgram_.set("uHorizon", rgb(env.skyHorizonColor));
+    skyProgram_.set("uGround", rgb(env.groundColor));
+    skyProgram_.set("uSunDirection", glm::normalize(env.sunDirection + Vec3(0, -1e-6f, 0)));
+    skyProgram_.set("uSunColor", rgb(env.sunColor) * env.sunIntensity);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++lastDrawCalls_;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Vec3& eye,
+                            const EnvironmentSettings& env) {
+    const auto planes = frustumPlanes(viewProj);
+    // Below these sizes on screen (pixels across its bounds) a shape is drawn at the next coarser
+    // level: at that size the extra facets cannot be told apart.
+    constexpr float kDetailBelowPixels[kMeshDetailLevels - 1] = {80, 20, 8};
+    const float pixelsPerUnitAtOne =
+        static_cast<float>(height()) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
+    // Nearest first, so the depth test spares the shading of what lies behind.
+    order_.clear();
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        const Candidate& c = candidates_[i];
+        if (!camera.drawsLayer(c.layer)) continue;
+        bool inside = true;
+        for (const auto& p : planes)
+            if (glm::dot(Vec3(p), c.centre) + p.w < -c.radius) {
+                inside = false;
+                break;
+            }
+        if (inside) order_.emplace_back(glm::length(c.centre - eye), static_cast<int>(i));
+    }
+    std::sort(order_.begin(), order_.end());
+    for (auto& b : batches_) b.clear();
+    for (const auto& [distance, index] : order_) {
+        const Candidate& c = candidates_[static_cast<size_t>(index)];
+        const float pixels = 2 * c.radius * pixelsPerUnitAtOne / std::max(distance, 1e-3f);
+        int level = 0;
+        while (level < kMeshDetailLevels - 1 && pixels < kDetailBelowPixels[level]) ++level;
+        batches_[static_cast<size_t>(c.mesh * kMeshDetailLevels + level)].push_back(c.data);
+    }
+    size_t total = 0;
+    for (const auto& b : batches_) total += b.size();
+    if (total == 0) return;
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    GLsizeiptr offset = 0;
+    std::array<GLsizeiptr, kMeshVariants> offsets{};
+    for (size_t k = 0; k < batches_.size(); ++k) {
+        offsets[k] = offset;
+        const GLsizeiptr bytes = static_cast<GLsizeiptr>(batches_[k].size() * sizeof(Instance));
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, batches_[k].data());
+        offset += bytes;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    // Triangles wind so that (b - a) x (c - a) points outwards; in this left-handed view that
+    // reads clockwise on screen.
+    glFrontFace(GL_CW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    meshProgram_.use();
+    meshProgram_.set("uViewProj", viewProj);
+    meshProgram_.set("uEye", eye);
+    meshProgram_.set("uSunDirection", glm::normalize(env.sunDirection + Vec3(0, -1e-6f, 0)));
+    meshProgram_.set("uSunColor", rgb(env.sunColor) * env.sunIntensity);
+    meshProgram_.set("uAmbientSky", rgb(env.ambientColor));
+    meshProgram_.set("uAmbientGround", rgb(env.ambientColor) * 0.55f + rgb(env.groundColor) * 0.1f);
+    meshProgram_.set("uFogColor", rgb(env.fogColor));
+    meshProgram_.set("uFogRange", Vec2(env.fogStart, env.fogEnd));
+    meshProgram_.set("uFogOn", env.fog ? 1.0f : 0.0f);
+    for (size_t k = 0; k < batches_.size(); ++k) {
+        if (batches_[k].empty()) continue;
+        const MeshBuffers& m = meshes_[k];
+        glBindVertexArray(m.vao);
+        instanceAttributes(offsets[k]);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batches_[k].size()));
+        ++lastDrawCalls_;
+        lastInstances_ += static_cast<int>(batches_[k].size());
+        lastTriangles_ += static_cast<long long>(batches_[k].size()) * m.indexCount / 3;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawParticles(const Camera& camera, const RenderWorld& world, const Mat4& view,
+                               const Mat4& proj, const Vec3& eye, const EnvironmentSettings& env) {
+    particleData_.clear();
+    world.particles.each([&](ParticleBurst& burst) {
+        if (!burst.isActiveAndEnabled() || !camera.drawsLayer(burst.object().layer())) return;
+        for (const ParticleBurst::Particle& p : burst.particles()) {
+            const Color c = burst.colorOf(p);
+            particleData_.insert(particleData_.end(), {p.position.x, p.position.y, p.position.z,
+                                                       burst.sizeOf(p), c.r, c.g, c.b, c.a});
+        }
+    });
+    if (particleData_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)),
+                 particleData_.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    particleProgram_.use();
+    particleProgram_.set("uView", view);
+    particleProgram_.set("uProj", proj);
+    particleProgram_.set("uEye", eye);
+    particleProgram_.set("uFogColor", rgb(env.fogColor));
+    particleProgram_.set("uFogRange", Vec2(env.fogStart, env.fogEnd));
+    particleProgram_.set("uFogOn", env.fog ? 1.0f : 0.0f);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleData_.size() / 8));
+    ++lastDrawCalls_;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::readFrame(Image& out) {
+    Image img(width(), height());
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width(), height(), GL_RGBA, GL_UNSIGNED_BYTE, img.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    img.flipVertically();
+    // The picture is the screen: nothing shows through it.
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            Pixel p = img.pixel(x, y);
+            p.a = 255;
+            img.setPixel(x, y, p);
+        }
+    out = std::move(img);
+    return true;
+}
+
+void GlRenderer::present() {
+    window_->swap();
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// The OpenGL backend: draws each camera's view (sky gradient, lit primitive meshes in one
+// instanced call per shape, particle billboards, fog), then the flat 2D list through ImGui, and
+// presents. Window input reaches it through the event pump: closing the window quits the game,
+// F11 toggles fullscreen and F12 saves a screenshot in the data directory.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/render/gl_program.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class Camera;
+class EventPump;
+class GlPainter2D;
+class RenderWorld;
+class Window;
+struct EnvironmentSettings;
+
+class GlRenderer : public Renderer {
+  public:
+    // Null, with the reason in `error`, when the window's GL context cannot run the shaders.
+    static std::unique_ptr<GlRenderer> create(std::unique_ptr<Window> window, std::string& error);
+    ~GlRenderer() override;
+
+    bool drawsPictures() const override { return true; }
+    Vec2 pointerScale() const override;
+    Window& window() const { return *window_; }
+    // Handles the window's own events (close, F11, F12) for `game`.
+    void attach(Game& game, EventPump& pump);
+    // Waits until the GPU has finished every command given so far (benchmarks).
+    void finish() const { glFinish(); }
+    // Meshes sent to the GPU in the last frame, over all cameras, and the draw calls that took.
+    int lastInstanceCount() const { return lastInstances_; }
+    int lastDrawCalls() const { return lastDrawCalls_; }
+    long long lastTriangleCount() const { return lastTriangles_; }
+
+  protected:
+    void drawFrame(Scene& scene) override;
+    bool readFrame(Image& out) override;
+    void present() override;
+
+  private:
+    struct MeshBuffers {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+    };
+    // One mesh renderer's per-frame data: what the shader reads per instance, and what culling
+    // needs.
+    struct Instance {
+        float model[16];
+        float color[4];
+    };
+    struct Candidate {
+        Instance data;
+        Vec3 centre;
+        float radius;
+        int layer;
+        int mesh;
+    };
+
+    explicit GlRenderer(std::unique_ptr<Window> window);
+    bool setUp(std::string& error);
+    void gather(const RenderWorld& world);
+    void drawCamera(const Camera& camera, const RenderWorld& world, const EnvironmentSettings& env);
+    void drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env);
+    void drawMeshes(const Camera& camera, const Mat4& viewProj, const Vec3& eye,
+                    const EnvironmentSettings& env);
+    void drawParticles(const Camera& camera, const RenderWorld& world, const Mat4& view, const Mat4& proj,
+                       const Vec3& eye, const EnvironmentSettings& env);
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GlPainter2D> painter_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    GlProgram meshProgram_, skyProgram_, particleProgram_;
+    // Each shape at each level of detail: shape * kMeshDetailLevels + level.
+    static constexpr int kMeshVariants = kPrimitiveMeshCount * kMeshDetailLevels;
+    std::array<MeshBuffers, kMeshVariants> meshes_{};
+    GLuint instanceBuffer_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint particleVao_ = 0, particleBuffer_ = 0;
+    std::vector<Candidate> candidates_;
+    std::vector<std::pair<float, int>> order_;  // distance, candidate
+    std::array<std::vector<Instance>, kMeshVariants> batches_;
+    std::vector<float> particleData_;
+    int lastInstances_ = 0;
+    int lastDrawCalls_ = 0;
+    long long lastTriangles_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/render/particle_burst.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/render/render_world.h"
+
+namespace engine {
+
+void ParticleBurst::play() {
+    particles_.clear();
+    const int n = std::clamp(count, 0, 10000);
+    particles_.reserve(static_cast<size_t>(n));
+    // Its own numbers: a visual effect must not shift the game's random sequence.
+    static std::uint32_t bursts = 0;
+    Random rng(++bursts);
+    const Vec3 origin = transform().position();
+    for (int i = 0; i < n; ++i) {
+        // Uniform on the sphere: height uniform in -1..1, angle uniform around.
+        float z = rng.range(-1.0f, 1.0f);
+        float a = rng.range(0.0f, 6.2831853f);
+        float r = std::sqrt(std::max(0.0f, 1 - z * z));
+        Vec3 dir(r * std::cos(a), z, r * std::sin(a));
+        Particle p;
+        p.position = origin;
+        p.velocity = dir * speed * rng.range(0.4f, 1.0f);
+        p.life = std::max(lifetime, 0.01f) * rng.range(0.6f, 1.0f);
+        particles_.push_back(p);
+    }
+}
+
+Color ParticleBurst::colorOf(const Particle& p) const {
+    float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    Color c = color;
+    c.a *= (1 - t) * (1 - t);
+    return c;
+}
+
+float ParticleBurst::sizeOf(const Particle& p) const {
+    float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    return size * (1 + 0.6f * t);
+}
+
+void ParticleBurst::started() {
+    play();
+}
+
+void ParticleBurst::frame() {
+    if (particles_.empty()) return;
+    const float dt = clock().frameTime();
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= gravity * dt;
+        // A little air drag so blasts slow down instead of flying off at launch speed.
+        p.velocity *= std::max(0.0f, 1 - 1.5f * dt);
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+    if (particles_.empty() && destroyWhenDone) destroy(object());
+}
+
+void ParticleBurst::enabled() {
+    joinRenderWorld(*this, &RenderWorld::particles);
+}
+void ParticleBurst::disabled() {
+    leaveRenderWorld(*this, &RenderWorld::particles, scene());
+}
+void ParticleBurst::movedToScene(Scene& from) {
+    moveRenderWorld(*this, &RenderWorld::particles, from);
+}
+
+void ParticleBurst::reflect(TypeBuilder<ParticleBurst>& t) {
+    t.field("count", &ParticleBurst::count)
+        .field("speed", &ParticleBurst::speed)
+        .field("lifetime", &ParticleBurst::lifetime)
+        .field("size", &ParticleBurst::size)
+        .field("color", &ParticleBurst::color)
+        .field("gravity", &ParticleBurst::gravity)
+        .field("destroyWhenDone", &ParticleBurst::destroyWhenDone);
+    t.method("play", &ParticleBurst::play);
+    t.property<bool>(
+        "isPlaying", [](const ParticleBurst& p) { return p.isPlaying(); }, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/render/render_types.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
+
+namespace engine {
+
+void registerRenderTypes() {
+    Registry& r = Registry::instance();
+    r.add<Camera>("Camera");
+    r.add<MeshRenderer>("MeshRenderer");
+    r.add<Environment>("Environment");
+    r.add<ParticleBurst>("ParticleBurst");
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/render/render_world.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+
+namespace engine {
+
+std::uint64_t nextCreationOrder() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+std::vector<Camera*> RenderWorld::drawingCameras() const {
+    std::vector<Camera*> out;
+    cameras.each([&](Camera& c) {
+        if (c.isActiveAndEnabled()) out.push_back(&c);
+    });
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->creationOrder() < b->creationOrder();
+    });
+    return out;
+}
+
+const Environment* RenderWorld::environment() const {
+    const Environment* found = nullptr;
+    environments.each([&](Environment& e) {
+        if (!found || e.creationOrder() < found->creationOrder()) found = &e;
+    });
+    return found;
+}
+
+}  // namespace engine

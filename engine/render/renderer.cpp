@@ -1,0 +1,78 @@
+#include "engine/render/renderer.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+Renderer* Renderer::of(const Game& game) {
+    return game.subsystem<Renderer>();
+}
+
+void Renderer::setSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+}
+
+bool Renderer::requestCapture(std::function<void(const Image&)> done) {
+    if (!drawsPictures()) return false;
+    captures_.push_back(std::move(done));
+    return true;
+}
+
+bool Renderer::requestScreenshot(const std::filesystem::path& file) {
+    if (!drawsPictures()) {
+        Log::error("screenshot " + file.string() + ": nothing is drawn in a headless run");
+        return false;
+    }
+    return requestCapture([file](const Image& img) {
+        std::string error;
+        if (img.writePng(file, error))
+            Log::info("screenshot saved: " + file.string());
+        else
+            Log::error("screenshot " + error);
+    });
+}
+
+void Renderer::screenshotAfterFrames(const std::filesystem::path& file, long long frames) {
+    finalShot_ = file;
+    finalShotIn_ = std::max(frames, 1LL);
+}
+
+std::filesystem::path Renderer::newScreenshotPath(const std::filesystem::path& dataDir) {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path dir = dataDir / "screenshots";
+    std::filesystem::path file = dir / ("screenshot-" + std::string(stamp) + ".png");
+    for (int n = 2; std::filesystem::exists(file); ++n)
+        file = dir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+    return file;
+}
+
+void Renderer::render(Scene& scene) {
+    if (finalShotIn_ > 0 && --finalShotIn_ == 0) {
+        requestScreenshot(finalShot_);
+        scene.game().quit();
+    }
+    drawFrame(scene);
+    drawList_.clear();
+    if (!captures_.empty()) {
+        Image frame;
+        bool ok = readFrame(frame);
+        auto pending = std::move(captures_);
+        captures_.clear();
+        if (!ok)
+            Log::error("the finished frame could not be read back");
+        else
+            for (auto& done : pending) done(frame);
+    }
+    present();
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// The drawing subsystem: each frame it draws every camera's view, then the flat 2D list (overlay
+// and UI), hands finished frames to screenshot requests and presents. Two backends: GlRenderer
+// draws through OpenGL into a window (real or offscreen); NullRenderer, for headless runs, keeps
+// the screen size and draws nothing.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/subsystem.h"
+#include "engine/render/draw_list_2d.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+class Game;
+
+class Renderer : public Subsystem {
+  public:
+    static constexpr int kDefaultWidth = 1280;
+    static constexpr int kDefaultHeight = 720;
+    static constexpr float kDefaultAspect = 16.0f / 9.0f;
+
+    // The game's renderer, or null (tests that run without one).
+    static Renderer* of(const Game& game);
+
+    // The drawing area in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    float aspect() const {
+        return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : kDefaultAspect;
+    }
+
+    // Window input positions are in window points; times this they are drawable pixels.
+    virtual Vec2 pointerScale() const { return {1, 1}; }
+
+    // This frame's flat drawing, painted over the cameras' views.
+    DrawList2D& drawList2D() { return drawList_; }
+
+    // False for a backend that draws nothing.
+    virtual bool drawsPictures() const = 0;
+
+    // Saves the next finished frame as a PNG file, reporting the outcome in the log. False (and
+    // logged) at once when nothing is drawn.
+    bool requestScreenshot(const std::filesystem::path& file);
+    // Hands the next finished frame to `done`.
+    bool requestCapture(std::function<void(const Image&)> done);
+    // After `frames` frames from now, saves that frame to `file` and quits the game.
+    void screenshotAfterFrames(const std::filesystem::path& file, long long frames);
+    // A fresh file name in the data directory's screenshots folder.
+    static std::filesystem::path newScreenshotPath(const std::filesystem::path& dataDir);
+
+    void render(Scene& scene) final;
+
+  protected:
+    void setSize(int width, int height);
+    // Draws the cameras and the 2D list into the back buffer.
+    virtual void drawFrame(Scene& scene) = 0;
+    // Reads the back buffer, top row first.
+    virtual bool readFrame(Image& out) = 0;
+    virtual void present() = 0;
+
+  private:
+    int width_ = kDefaultWidth;
+    int height_ = kDefaultHeight;
+    DrawList2D drawList_;
+    std::vector<std::function<void(const Image&)>> captures_;
+    std::filesystem::path finalShot_;
+    long long finalShotIn_ = -1;
+};
+
+}  // namespace engine

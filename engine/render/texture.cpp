@@ -1,0 +1,49 @@
+#include "engine/render/texture.h"
+
+#include <atomic>
+
+#include "engine/render/builtin_textures.h"
+
+namespace engine {
+namespace {
+std::uint64_t nextTextureId() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
+// Asset names are plain file stems: nothing that climbs out of the textures folder.
+bool isPlainName(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') return false;
+    for (char c : name)
+        if (c == '\\' || c == '\0') return false;
+    return true;
+}
+}  // namespace
+
+Texture::Texture(Image image)
+    : image_(std::move(image)), id_(nextTextureId()), alive_(std::make_shared<int>(0)) {}
+
+AssetKind& Texture::assetKind() {
+    static AssetKind kind = [] {
+        AssetKind k("texture");
+        k.setLoader([](std::string_view name, std::string& error) -> std::shared_ptr<const void> {
+            Image img = makeBuiltinTexture(name);
+            if (!img.empty()) return std::make_shared<const Texture>(std::move(img));
+            if (!isPlainName(name)) {
+                error = "not a texture name";
+                return nullptr;
+            }
+            std::filesystem::path file = AssetKind::root() / "textures" / (std::string(name) + ".png");
+            if (!std::filesystem::exists(file)) {
+                error = file.string() + " does not exist";
+                return nullptr;
+            }
+            if (!Image::readPng(file, img, error)) return nullptr;
+            return std::make_shared<const Texture>(std::move(img));
+        });
+        return k;
+    }();
+    return kind;
+}
+
+}  // namespace engine

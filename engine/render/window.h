@@ -1,0 +1,47 @@
+#pragma once
+// The game's window and its OpenGL 3.3 core context, through SDL. With `offscreen` SDL's
+// offscreen video driver is used: no display is needed and Mesa draws in software, which is how
+// screenshots are taken on machines without a screen.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Sniper";
+    int width = 1280;
+    int height = 720;
+    bool offscreen = false;
+    bool vsync = true;
+    bool fullscreen = false;
+};
+
+class Window {
+  public:
+    // Null, with the reason in `error`, when no window or GL context can be had.
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    void* glContext() const { return context_; }
+    bool offscreen() const { return offscreen_; }
+    // The drawable size in pixels.
+    int width() const;
+    int height() const;
+    bool isFullscreen() const;
+    void setFullscreen(bool on);
+    void swap();
+
+  private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool offscreen_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The root of a piece of on-screen UI. Everything below a canvas object is laid out in a
+// 1280 x 720 reference screen scaled to the window (see rect_layout.h) and drawn over the 3D view
+// and the overlay; canvases with a higher `sortOrder` draw on top. A panel is shown and hidden by
+// activating its object; an inactive object's UI neither draws nor takes clicks.
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/registry/type_registry.h"
+
+namespace engine {
+
+template <class T>
+class LiveList;
+
+class Canvas : public Component {
+  public:
+    Canvas();
+
+    int sortOrder = 0;
+
+    std::uint64_t creationOrder() const { return order_; }
+    void enabled() override;
+    void disabled() override;
+    void movedToScene(Scene& from) override;
+
+    static void reflect(TypeBuilder<Canvas>& t);
+
+  private:
+    template <class T>
+    friend class LiveList;
+    int liveSlot_ = -1;
+    std::uint64_t order_;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/ui/ui_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/game.h"
+#include "engine/input/event_pump.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/overlay.h"
+#include "engine/ui/picture.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_world.h"
+
+namespace engine {
+namespace {
+
+Color tinted(const Color& c, const Color& tint) {
+    return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+}
+
+Rect scaled(const Rect& r, float s) {
+    return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+void collect(SceneObject& obj, const Rect& parent, float scale, std::vector<UiSystem::Element>& out) {
+    if (!obj.activeInHierarchy()) return;
+    const RectLayout* layout = obj.getComponent<RectLayout>();
+    const Rect rect = layout && layout->isEnabled() ? layout->place(parent) : parent;
+    out.push_back({&obj, scaled(rect, scale), scale});
+    for (Transform* child : obj.transform().children()) collect(child->object(), rect, scale, out);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Game& game, Renderer* renderer) : game_(game), renderer_(renderer) {
+    if (EventPump* pump = game.subsystem<EventPump>()) {
+        std::weak_ptr<int> alive = alive_;
+        pump->addHandler(EventPump::kUi,
+                         [this, alive](const SDL_Event& e) { return !alive.expired() && handle(e); });
+    }
+}
+
+float UiSystem::screenWidth() const {
+    return static_cast<float>(renderer_ ? renderer_->width() : Renderer::kDefaultWidth);
+}
+float UiSystem::screenHeight() const {
+    return static_cast<float>(renderer_ ? renderer_->height() : Renderer::kDefaultHeight);
+}
+
+std::vector<UiSystem::Element> UiSystem::layout(Scene& scene) const {
+    std::vector<Element> out;
+    const UiWorld* world = scene.findExt<UiWorld>();
+    if (!world) return out;
+    const float w = screenWidth(), h = screenHeight();
+    const float scale = std::min(w / RectLayout::kReferenceWidth, h / RectLayout::kReferenceHeight);
+    // The canvas covers the window; in reference pixels that may be wider or taller than 1280 x 720.
+    const Rect screen{0, 0, w / scale, h / scale};
+    for (Canvas* canvas : world->drawingCanvases()) collect(canvas->object(), screen, scale, out);
+    return out;
+}
+
+void UiSystem::paint(Scene& scene, DrawList2D& out) const {
+    Overlay overlay(out, screenWidth(), screenHeight());
+    scene.dispatchOverlay(overlay);
+    for (const Element& e : layout(scene)) {
+        const SceneObject& o = *e.object;
+        const Button* button = o.getComponent<Button>();
+        const bool pressed = button && button->isPressed() && button->isUsable();
+        if (const Picture* pic = o.getComponent<Picture>(); pic && pic->isEnabled()) {
+            Color c = pressed ? tinted(pic->color, button->pressedTint) : pic->color;
+            out.addRect(e.rect, c, pic->texture.get());
+        }
+        if (const Slider* slider = o.getComponent<Slider>(); slider && slider->isEnabled()) {
+            out.addRect(e.rect, slider->backgroundColor);
+            Rect fill = e.rect;
+            fill.width *= slider->drawnValue();
+            out.addRect(fill, slider->fillColor);
+        }
+        if (const Label* label = o.getComponent<Label>(); label && label->isEnabled())
+            out.addText(e.rect, label->text, label->color,
+                        TextStyle{label->fontSize * e.scale, label->alignment, label->wrap});
+    }
+}
+
+Button* UiSystem::buttonAt(Scene& scene, Vec2 pixel, bool* blocked) const {
+    if (blocked) *blocked = false;
+    std::vector<Element> elements = layout(scene);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (!it->rect.contains(pixel)) continue;
+        Button* b = it->object->getComponent<Button>();
+        if (b && b->isEnabled()) {
+            if (blocked) *blocked = true;
+            return b->interactable ? b : nullptr;
+        }
+        const Picture* pic = it->object->getComponent<Picture>();
+        if (pic && pic->isEnabled() && pic->blocksPointer) {
+            if (blocked) *blocked = true;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool UiSystem::pointerDown(std::int64_t pointer, Vec2 pixel) {
+    // A let-go that never arrived (the window lost the pointer) is made up for first.
+    if (auto it = held_.find(pointer); it != held_.end()) {
+        Ref<Button> old = it->second;
+        held_.erase(it);
+        if (old) old->release();
+    }
+    bool blocked = false;
+    Button* b = buttonAt(game_.scene(), pixel, &blocked);
+    if (b && b->press()) held_[pointer] = b;
+    return blocked;
+}
+
+bool UiSystem::pointerUp(std::int64_t pointer, Vec2 pixel) {
+    auto it = held_.find(pointer);
+    if (it == held_.end()) return false;
+    Ref<Button> ref = it->second;
+    held_.erase(it);
+    Button* b = ref.get();
+    if (!b) return true;
+    b->release();
+    if (ref && buttonAt(game_.scene(), pixel) == ref.get()) ref->runClick();
+    return true;
+}
+
+bool UiSystem::handle(const SDL_Event& e) {
+    // Mouse positions come in window points, fingers as fractions of the window.
+    const Vec2 toPixels = renderer_ ? renderer_->pointerScale() : Vec2(1, 1);
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            const Vec2 p = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * toPixels;
+            // SDL doubles every touch as a mouse click; the finger events already did the work,
+            // the copy is only kept from the game when it lands on the UI.
+            if (e.button.which == SDL_TOUCH_MOUSEID) {
+                bool blocked = false;
+                buttonAt(game_.scene(), p, &blocked);
+                return blocked;
+            }
+            return e.type == SDL_MOUSEBUTTONDOWN ? pointerDown(-1, p) : pointerUp(-1, p);
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            const Vec2 p(e.tfinger.x * screenWidth(), e.tfinger.y * screenHeight());
+            const std::int64_t id =
+                e.tfinger.fingerId == -1 ? -2 : static_cast<std::int64_t>(e.tfinger.fingerId);
+            return e.type == SDL_FINGERDOWN ? pointerDown(id, p) : pointerUp(id, p);
+        }
+        default:
+            return false;
+    }
+}
+
+void UiSystem::render(Scene& scene) {
+    if (renderer_) {
+        paint(scene, renderer_->drawList2D());
+        return;
+    }
+    DrawList2D discarded;
+    paint(scene, discarded);
+}
+
+}  // namespace engine

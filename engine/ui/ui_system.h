@@ -1,0 +1,61 @@
+#pragma once
+// Lays out and draws every active canvas after the overlay each frame, and lets mouse and touch
+// press the buttons: pointer events are handled at EventPump::kUi, and those that land on a
+// button (or a picture that blocks the pointer) are consumed, so a press on a button does not
+// also reach the game's input and fire the rifle. Works the same in headless runs, where injected
+// events press buttons and nothing is drawn.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/subsystem.h"
+#include "engine/render/draw_list_2d.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Button;
+class Renderer;
+class SceneObject;
+
+class UiSystem : public Subsystem {
+  public:
+    // With a null renderer the screen is the 1280 x 720 reference and drawing goes nowhere.
+    UiSystem(Game& game, Renderer* renderer);
+
+    struct Element {
+        SceneObject* object;
+        Rect rect;    // screen pixels
+        float scale;  // screen pixels per reference pixel
+    };
+    // Every active UI object of the scene's canvases in drawing order, with its rectangle.
+    std::vector<Element> layout(Scene& scene) const;
+    // The overlay, then the canvases, into `out`.
+    void paint(Scene& scene, DrawList2D& out) const;
+    // The topmost usable button under a screen pixel; `blocked` tells whether something on the
+    // UI takes the pointer there (a button, usable or not, or a blocking picture).
+    Button* buttonAt(Scene& scene, Vec2 pixel, bool* blocked = nullptr) const;
+
+    // Pointer input in screen pixels; true when the UI took it. `pointer` tells fingers apart.
+    bool pointerDown(std::int64_t pointer, Vec2 pixel);
+    bool pointerUp(std::int64_t pointer, Vec2 pixel);
+
+    float screenWidth() const;
+    float screenHeight() const;
+
+    void render(Scene& scene) override;
+
+  private:
+    bool handle(const SDL_Event& event);
+
+    Game& game_;
+    Renderer* renderer_;
+    std::map<std::int64_t, Ref<Button>> held_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers Canvas, RectLayout, Label, Picture, Button and Slider.
+void registerUiTypes();
+
+}  // namespace engine

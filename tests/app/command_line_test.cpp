@@ -1,0 +1,122 @@
+// The game executable's flags: what each sets, and what is refused.
+
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "tests/app/sniper_process_fixture.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using app::CommandLine;
+using Args = std::vector<std::string>;
+
+CommandLine parse(const Args& args) {
+    return app::parseCommandLine(args);
+}
+
+TEST(CommandLineFlags, SetTheirOptions) {
+    testing_support::TempDir dir;
+    auto script = dir.write("a.con", "echo a\n");
+    CommandLine cl = parse({"--headless", "--offscreen", "--data-dir", "/tmp/d", "--seed", "4294967295", "-c",
+                            "echo 1; echo 2", "--script", script.string(), "--scene=GamePlay", "--frames",
+                            "30", "--fps", "120", "--verbose", "--assets", "/tmp/a"});
+    ASSERT_EQ(cl.action, CommandLine::Action::Run) << cl.error;
+    const app::AppOptions& o = cl.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.offscreen);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.firstScene, "GamePlay");
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.fps, 120);
+    EXPECT_EQ(o.assets, "/tmp/a");
+    // Scripts keep their command-line order.
+    ASSERT_EQ(o.scripts.size(), 2u);
+    EXPECT_EQ(o.scripts[0].label, "-c");
+    EXPECT_TRUE(o.scripts[0].commandList);
+    EXPECT_EQ(o.scripts[0].text, "echo 1; echo 2");
+    EXPECT_EQ(o.scripts[1].label, script.string());
+    EXPECT_FALSE(o.scripts[1].commandList);
+    EXPECT_EQ(o.scripts[1].text, "echo a\n");
+}
+
+TEST(CommandLineFlags, DefaultsWithoutFlags) {
+    CommandLine cl = parse({});
+    EXPECT_EQ(cl.action, CommandLine::Action::Run);
+    EXPECT_FALSE(cl.options.headless);
+    EXPECT_EQ(cl.options.firstScene, "MainMenu");
+    EXPECT_EQ(cl.options.frames, -1);
+    EXPECT_EQ(cl.options.fps, 60);
+    EXPECT_FALSE(cl.options.seed);
+}
+
+struct BadCase {
+    Args args;
+    std::string error;
+};
+
+class BadCommandLines : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLines, AreRefusedWithAReason) {
+    CommandLine cl = parse(GetParam().args);
+    EXPECT_EQ(cl.action, CommandLine::Action::Bad);
+    EXPECT_EQ(cl.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadCommandLines,
+    ::testing::Values(
+        BadCase{{"--fast"}, "unknown flag --fast"}, BadCase{{"-x"}, "unknown flag -x"},
+        BadCase{{"--seed"}, "--seed needs a value (N)"},
+        BadCase{{"--seed", "-1"}, "--seed N: expected a whole number from 0 to 4294967295, got \"-1\""},
+        BadCase{{"--seed", "4294967296"},
+                "--seed N: expected a whole number from 0 to 4294967295, got \"4294967296\""},
+        BadCase{{"--frames", "0"}, "--frames N: expected a whole number of at least 1, got \"0\""},
+        BadCase{{"--frames", "ten"}, "--frames N: expected a whole number of at least 1, got \"ten\""},
+        BadCase{{"--fps", "0"}, "--fps N: expected a frame rate above 0 and up to 10000, got \"0\""},
+        BadCase{{"--fps", "60x"}, "--fps N: expected a frame rate above 0 and up to 10000, got \"60x\""},
+        BadCase{{"--scene", ""}, "--scene NAME: expected a scene name, got \"\""},
+        BadCase{{"--headless=yes"}, "--headless takes no value"},
+        BadCase{{"--script", "/nonexistent/x.con"},
+                "--script /nonexistent/x.con: cannot be read (No such file or directory)"},
+        BadCase{{"--script", "/"}, "--script /: cannot be read (is a directory)"},
+        BadCase{{"--headless", "--screenshot", "a.png"},
+                "--screenshot needs frames to be drawn, so not with --headless (try --offscreen)"}));
+
+TEST(CommandLineFlags, HelpAndVersionWinOverRunning) {
+    EXPECT_EQ(parse({"--headless", "--help"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::Version);
+}
+
+TEST(CommandLineFlags, HelpDocumentsEveryFlagOfTheUsage) {
+    std::string usage = app::usageText(), help = app::helpText();
+    for (size_t at = usage.find('['); at != std::string::npos; at = usage.find('[', at + 1)) {
+        std::string flag = usage.substr(at + 1, usage.find_first_of(" ]", at) - at - 1);
+        EXPECT_NE(help.find("\n  " + flag + " "), std::string::npos) << flag;
+    }
+    for (const char* flag : {"--headless", "--offscreen", "--data-dir", "--seed", "--script", "-c", "--scene",
+                             "--frames", "--screenshot", "--fps", "--verbose", "--help", "--version"})
+        EXPECT_NE(usage.find(std::string("[") + flag), std::string::npos) << flag;
+}
+
+TEST(GameExecutable, BadFlagPrintsTheUsageAndExits2) {
+    app_test::ProcessResult r = app_test::runSniper({"--frames", "many"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.printedToStderr("sniper: --frames N: expected a whole number of at least 1, got \"many\""))
+        << r.err;
+    EXPECT_TRUE(r.printedToStderr(app::usageText())) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(GameExecutable, HelpAndVersionPrintAndExit0) {
+    app_test::ProcessResult help = app_test::runSniper({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, app::helpText());
+    app_test::ProcessResult version = app_test::runSniper({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "sniper " SNIPER_VERSION "\n");
+}
+
+}  // namespace

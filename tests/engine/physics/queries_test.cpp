@@ -1,0 +1,182 @@
+// Ray and overlap queries: what they find, what they skip, and what a hit says.
+
+#include <limits>
+#include <set>
+
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/physics/mesh_collider.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+constexpr int kMaskedLayer = 8;
+const std::uint32_t kWithoutMasked = Layers::defaultQueryMask() & ~Layers::maskOf(kMaskedLayer);
+
+std::set<std::string> names(const std::vector<RaycastHit>& hits) {
+    std::set<std::string> out;
+    for (const auto& h : hits) out.insert(h.collider->object().name());
+    return out;
+}
+
+// Three boxes in a row along +Z and a ball-shaped mesh after them, with a box on a layer the
+// queries mask out, a trigger, and a box on "Ignore Raycast" on the same line.
+class Queries : public PhysicsTest {
+protected:
+    void SetUp() override {
+        box("A", {0, 0, 5});
+        box("B", {0, 0, 10});
+        box("C", {0, 0, 15});
+        object("Mesh", {0, 0, 20}).addComponent<MeshCollider>().setMesh("sphere");
+        box("Masked", {0, 0, 7}).object().setLayer(kMaskedLayer);
+        box("Trigger", {0, 0, 12}).setTrigger(true);
+        box("Unseen", {0, 0, 13}).object().setLayer(Layers::kIgnoreRaycast);
+    }
+};
+
+struct RayCase {
+    const char* name;
+    Vec3 origin;
+    Vec3 direction;
+    float maxDistance;
+    std::uint32_t mask;
+    std::set<std::string> hits;
+    const char* nearest;  // "" when nothing is hit
+};
+
+TEST_F(Queries, RaysFindEveryColliderTheyCrossAndSkipMaskedOnesAndTriggers) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const RayCase cases[] = {
+        {"along the row", {0, 0, 0}, {0, 0, 1}, 100, kWithoutMasked, {"A", "B", "C", "Mesh"}, "A"},
+        {"without a length limit", {0, 0, 0}, {0, 0, 1}, inf, kWithoutMasked, {"A", "B", "C", "Mesh"}, "A"},
+        {"an unnormalised direction", {0, 0, 0}, {0, 0, 7}, 100, kWithoutMasked, {"A", "B", "C", "Mesh"}, "A"},
+        {"stopping short of the second", {0, 0, 0}, {0, 0, 1}, 8, kWithoutMasked, {"A"}, "A"},
+        {"back from the far end", {0, 0, 25}, {0, 0, -1}, 100, kWithoutMasked, {"A", "B", "C", "Mesh"}, "Mesh"},
+        {"the default mask", {0, 0, 0}, {0, 0, 1}, 100, Layers::defaultQueryMask(), {"A", "Masked", "B", "C", "Mesh"},
+         "A"},
+        {"every layer", {0, 0, 0}, {0, 0, 1}, 100, ~0u, {"A", "Masked", "B", "Unseen", "C", "Mesh"}, "A"},
+        {"only the masked layer", {0, 0, 0}, {0, 0, 1}, 100, Layers::maskOf(kMaskedLayer), {"Masked"}, "Masked"},
+        {"a zero direction", {0, 0, 0}, {0, 0, 0}, 100, ~0u, {}, ""},
+        {"a zero length", {0, 0, 0}, {0, 0, 1}, 0, ~0u, {}, ""},
+        {"past the row", {0, 0, 0}, {1, 0, 0}, inf, ~0u, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& hits = world().raycastAll(c.origin, c.direction, c.maxDistance, c.mask);
+        EXPECT_EQ(names(hits), c.hits);
+        EXPECT_EQ(hits.size(), c.hits.size()) << "a collider came back twice";
+        Vec3 dir = c.direction / std::max(glm::length(c.direction), 1e-9f);
+        for (const auto& h : hits) {
+            // Every collider is one unit across, on the Z axis: the ray enters it half a unit before
+            // its centre, once.
+            float centre = h.collider->transform().position().z;
+            EXPECT_NEAR(h.point.z, centre - 0.5f * dir.z, 1e-3f) << h.collider->object().name();
+            EXPECT_NEAR(h.distance, glm::length(h.point - c.origin), 1e-3f);
+            // The ray meets the mesh at a vertex, where its triangles lean a little.
+            EXPECT_NEAR(glm::dot(h.normal, dir), -1.0f, h.collider->object().name() == "Mesh" ? 0.05f : 1e-3f);
+            EXPECT_EQ(h.object, &h.collider->object());
+            EXPECT_EQ(h.body, nullptr);
+        }
+        RaycastHit nearest;
+        bool found = world().raycast(c.origin, c.direction, c.maxDistance, nearest, c.mask);
+        EXPECT_EQ(found, *c.nearest != '\0');
+        if (found) {
+            EXPECT_EQ(nearest.collider->object().name(), c.nearest);
+        }
+    }
+}
+
+TEST_F(Queries, OverlapSphereFindsTouchingCollidersOnceAndSkipsMaskedOnesAndTriggers) {
+    struct Case {
+        const char* name;
+        Vec3 centre;
+        float radius;
+        std::uint32_t mask;
+        std::set<std::string> found;
+    } cases[] = {
+        {"around the trigger", {0, 0, 12}, 0.4f, ~0u, {}},
+        {"reaching A's face", {0, 0, 3.6f}, 1.0f, ~0u, {"A"}},
+        {"just short of A's face", {0, 0, 3.4f}, 1.0f, ~0u, {}},
+        {"inside A", {0, 0.2f, 5}, 0.1f, ~0u, {"A"}},
+        {"over A and the masked box", {0, 0, 6}, 1.2f, kWithoutMasked, {"A"}},
+        {"over A and the masked box, every layer", {0, 0, 6}, 1.2f, ~0u, {"A", "Masked"}},
+        {"over the whole row", {0, 0, 10}, 6, kWithoutMasked, {"A", "B", "C"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::multiset<std::string> found;
+        for (Collider* col : world().overlapSphere(c.centre, c.radius, c.mask))
+            found.insert(col->object().name());
+        EXPECT_EQ(found, std::multiset<std::string>(c.found.begin(), c.found.end()));
+    }
+}
+
+TEST_F(PhysicsTest, AHitOnABodysColliderNamesTheBodysObjectAndTheCollidersOwn) {
+    SceneObject& crate = object("Crate", {0, 0, 5});
+    RigidBody& rb = crate.addComponent<RigidBody>();
+    rb.setKinematic(true);
+    SceneObject& lid = scene().createObject("Lid", &crate.transform());
+    lid.transform().setLocalPosition({0, 0, -1});
+    auto& lidCollider = lid.addComponent<BoxCollider>();
+    auto& crateCollider = crate.addComponent<BoxCollider>();
+
+    const auto& hits = world().raycastAll({0, 0, 0}, {0, 0, 1}, 100);
+    std::set<Collider*> struck;
+    for (const auto& h : hits) {
+        struck.insert(h.collider);
+        EXPECT_EQ(h.object, &crate);
+        EXPECT_EQ(h.body, &rb);
+    }
+    EXPECT_EQ(struck, (std::set<Collider*>{&lidCollider, &crateCollider}));
+    EXPECT_EQ(lidCollider.attachedRigidbody(), &rb);
+    RaycastHit nearest;
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, nearest));
+    EXPECT_EQ(nearest.collider, &lidCollider);
+    EXPECT_NEAR(nearest.distance, 3.5f, 1e-3f);
+
+    // Moving the crate by hand takes its colliders along before the next query.
+    crate.transform().setPosition({0, 0, 9});
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, nearest));
+    EXPECT_EQ(nearest.collider, &lidCollider);
+    EXPECT_NEAR(nearest.distance, 7.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, RaysWithoutALengthLimitReachTheGround) {
+    EXPECT_FALSE(world().hasGround());
+    GroundCollider& g = ground(2);
+    EXPECT_TRUE(world().hasGround());
+    const std::vector<float> slope = {0, 1, 2, 0, 1, 2, 0, 1, 2};  // rising along X
+    struct Case {
+        const char* name;
+        Vec3 size;
+        std::vector<float> heights;
+        int columns;
+        Vec3 from;
+        float groundY;
+        bool complains;
+    } cases[] = {
+        {"a plane, from high above", {2000, 1, 2000}, {}, 0, {30, 5000, -40}, 2, false},
+        {"a plane, near its edge", {2000, 1, 2000}, {}, 0, {990, 5, -990}, 2, false},
+        {"a height field's low side", {10, 2, 10}, slope, 3, {-5, 50, 0}, 2, false},
+        {"half way up a height field", {10, 2, 10}, slope, 3, {2.5f, 50, 3}, 5, false},
+        {"a height field rising along Z", {10, 2, 10}, {0, 0, 1, 1, 2, 2}, 2, {0, 50, 4}, 5.6f, false},
+        {"a height field that does not add up lies flat", {10, 2, 10}, {0, 1, 2, 3}, 3, {1, 50, 1}, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        g.setSize(c.size);
+        g.setHeightField(c.heights, c.columns);
+        EXPECT_EQ(log.containsSubstring("GroundCollider on \"Ground\""), c.complains);
+        RaycastHit hit;
+        ASSERT_TRUE(world().raycast(c.from, axis::down, PhysicsWorld::kUnlimited, hit));
+        EXPECT_EQ(hit.collider, &g);
+        EXPECT_NEAR(hit.point.y, c.groundY, 1e-3f);
+        EXPECT_NEAR(hit.distance, c.from.y - c.groundY, 1e-2f);
+    }
+}
+
+}  // namespace

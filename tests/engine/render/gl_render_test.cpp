@@ -1,0 +1,187 @@
+// Pictures drawn through the offscreen GL path: what the cameras, masks, draw order, UI and
+// screenshots put on the screen.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/game.h"
+#include "engine/input/event_pump.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui_system.h"
+#include "tests/support/test_env.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
+
+// A red box 5 m in front of a camera under a plain blue sky; a green box on layer 8 farther
+// away, drawn by no camera until a test adds one.
+const char* kFixture = R"({"objects": [
+    {"name": "Air", "components": [{"type": "Environment", "skyTopColor": [0, 0, 1], "skyHorizonColor": [0, 0, 1],
+                                    "groundColor": [0, 0, 1], "sunIntensity": 0, "fog": false,
+                                    "ambientColor": [1, 1, 1]}]},
+    {"name": "Eye", "components": [{"type": "Camera", "cullingMask": 1}]},
+    {"name": "Red", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "color": [1, 0, 0]}]},
+    {"name": "Green", "layer": 8, "position": [0, 0, 10], "components": [{"type": "MeshRenderer", "color": [0, 1, 0]}]},
+    {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Corner", "components": [
+            {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [640, 360]},
+            {"type": "Picture", "color": [1, 1, 0]}]},
+        {"name": "Panel", "active": false, "children": [
+            {"name": "Hidden", "components": [
+                {"type": "RectLayout", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "size": [640, 360]},
+                {"type": "Picture", "color": [1, 0, 1]}]}]}
+    ]}
+]})";
+
+class GlRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        WindowOptions wo;
+        wo.offscreen = true;
+        wo.width = kWidth;
+        wo.height = kHeight;
+        auto window = Window::open(wo, error);
+        std::unique_ptr<GlRenderer> gl = window ? GlRenderer::create(std::move(window), error) : nullptr;
+        if (!gl) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
+        renderer = gl.get();
+        EventPump& pump = t.game().addSubsystem(std::make_unique<EventPump>());
+        gl->attach(t.game(), pump);
+        t.game().addSubsystem(std::make_unique<UiSystem>(t.game(), renderer));
+        t.game().addSubsystem(std::move(gl));
+        t.writeScene("Fixture", kFixture);
+        ASSERT_TRUE(t.game().loadSceneNow("Fixture"));
+    }
+
+    Image frame() {
+        Image out;
+        renderer->requestCapture([&](const Image& img) { out = img; });
+        t.frames(1);
+        return out;
+    }
+    Camera& camera(const char* path) { return *t.scene().find(path)->getComponent<Camera>(); }
+
+    testing_support::TestGame t;
+    GlRenderer* renderer = nullptr;
+};
+
+Pixel centre(const Image& img) {
+    return img.pixel(img.width() / 2, img.height() / 2);
+}
+Pixel bottomLeft(const Image& img) {
+    return img.pixel(2, img.height() - 3);
+}
+
+// Shading darkens a lit face; what matters is which colour it is.
+::testing::AssertionResult near(Pixel got, Pixel want) {
+    auto close = [](int a, int b) { return b == 0 ? a < 40 : a > 150; };
+    if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want (" << int(want.r)
+           << ", " << int(want.g) << ", " << int(want.b) << ")";
+}
+
+const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255},
+    kYellow{255, 255, 0, 255};
+
+TEST_F(GlRender, TheBoxAheadFillsTheCentreAndTheSkyTheCorners) {
+    Image img = frame();
+    ASSERT_EQ(img.width(), kWidth);
+    ASSERT_EQ(img.height(), kHeight);
+    EXPECT_TRUE(near(centre(img), kRed));
+    EXPECT_TRUE(near(bottomLeft(img), kBlue));
+}
+
+struct CameraCase {
+    const char* name;
+    std::function<void(testing_support::TestGame&)> setUp;
+    Pixel centre;
+    Pixel corner;
+};
+
+void PrintTo(const CameraCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CameraCases : public GlRender, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(CameraCases, DrawWhatTheirMaskOrderAndStateSay) {
+    GetParam().setUp(t);
+    Image img = frame();
+    EXPECT_TRUE(near(centre(img), GetParam().centre)) << "centre";
+    EXPECT_TRUE(near(bottomLeft(img), GetParam().corner)) << "corner";
+}
+
+// A second camera beside the first that sees only the green box's layer.
+void addGreenCamera(testing_support::TestGame& t, float depth, CameraClear clear) {
+    Camera& c = t.scene().createObject("Second").addComponent<Camera>();
+    c.cullingMask = 1 << 8;
+    c.depth = depth;
+    c.clearFlags = clear;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GlRender, CameraCases,
+    ::testing::Values(
+        CameraCase{
+            "MaskWithoutTheBoxLayer",
+            [](auto& t) { t.scene().find("Eye")->template getComponent<Camera>()->cullingMask = 1 << 3; },
+            kBlue, kBlue},
+        CameraCase{"DisabledCamera",
+                   [](auto& t) { t.scene().find("Eye")->template getComponent<Camera>()->setEnabled(false); },
+                   kBlack, kBlack},
+        CameraCase{"CameraOnAnInactiveObject", [](auto& t) { t.scene().find("Eye")->setActive(false); },
+                   kBlack, kBlack},
+        CameraCase{"LaterCameraDrawsOnTop", [](auto& t) { addGreenCamera(t, 1, CameraClear::DepthOnly); },
+                   kGreen, kBlue},
+        CameraCase{"EarlierCameraIsCoveredBySkyOfTheLater",
+                   [](auto& t) { addGreenCamera(t, -1, CameraClear::DepthOnly); }, kRed, kBlue},
+        CameraCase{"DestroyedCameraDrawsNothing",
+                   [](auto& t) {
+                       t.scene().destroy(*t.scene().find("Eye"));
+                       t.frames(1);
+                   },
+                   kBlack, kBlack}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GlRender, UiDrawsOverTheViewAndAnInactivePanelDoesNot) {
+    Image img = frame();
+    // The picture covers the top-left quarter of the reference screen, so of any window.
+    EXPECT_TRUE(near(img.pixel(4, 4), kYellow));
+    EXPECT_TRUE(near(img.pixel(kWidth / 2 - 4, kHeight / 2 - 4), kYellow));
+    EXPECT_TRUE(near(img.pixel(kWidth - 4, kHeight - 4), kBlue));
+    t.scene().find("HUD/Panel")->setActive(true);
+    img = frame();
+    EXPECT_TRUE(near(img.pixel(kWidth - 4, kHeight - 4), Pixel{255, 0, 255, 255}));
+}
+
+TEST_F(GlRender, ScreenshotFileHoldsTheFrame) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "shots" / "one.png";
+    ASSERT_TRUE(renderer->requestScreenshot(file));
+    Image captured = frame();
+    Image saved;
+    std::string error;
+    ASSERT_TRUE(Image::readPng(file, saved, error)) << error;
+    EXPECT_EQ(saved.width(), kWidth);
+    EXPECT_EQ(saved.bytes(), captured.bytes());
+}
+
+TEST_F(GlRender, ScreenshotAfterFramesQuitsTheGame) {
+    testing_support::TempDir dir;
+    renderer->screenshotAfterFrames(dir.path() / "last.png", 3);
+    t.game().run(10);
+    EXPECT_TRUE(t.game().hasQuit());
+    EXPECT_EQ(t.game().clock().frameCount(), 3);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "last.png"));
+}
+
+}  // namespace
