@@ -1,7 +1,11 @@
 #include "app/registration.h"
 
 #include "app/app_types.h"
+#include "engine/anim/anim_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/input/input_types.h"
 #include "engine/kit/character_motor.h"
+#include "engine/kit/touch_pad.h"
 #include "engine/physics/physics_types.h"
 #include "engine/registry/core_types.h"
 #include "engine/render/render_types.h"
@@ -13,8 +17,12 @@ namespace app {
 void registerAllTypes() {
     // Engine types first: game types inherit from and refer to them.
     engine::registerCoreTypes();
+    engine::registerInputTypes();
+    engine::registerAudioTypes();
+    engine::registerAnimTypes();
     engine::registerPhysicsTypes();
     engine::registerCharacterMotorTypes();
+    engine::registerTouchPadTypes();
     engine::registerRenderTypes();
     engine::registerUiTypes();
     game::registerGameTypes();

@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "engine/anim/animation_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "engine/input/event_pump.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics_subsystem.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
@@ -15,7 +18,11 @@ namespace app {
 
 bool addSubsystems(engine::Game& game, const AppOptions& options) {
     auto& pump = game.addSubsystem(std::make_unique<engine::EventPump>());
+    // After the pump: the events it delivers are applied together when the input's frame begins.
+    game.addSubsystem(engine::Input::create(pump, options.headless));
     game.addSubsystem(std::make_unique<engine::PhysicsSubsystem>());
+    game.addSubsystem(std::make_unique<engine::AnimationSystem>());
+    game.addSubsystem(engine::AudioSystem::create(options.headless));
 
     std::unique_ptr<engine::Renderer> renderer;
     if (options.headless) {

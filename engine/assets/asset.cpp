@@ -1,5 +1,7 @@
 #include "engine/assets/asset.h"
 
+#include <vector>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -12,7 +14,17 @@ std::filesystem::path& overlayPath() {
     static std::filesystem::path p;
     return p;
 }
+std::vector<AssetKind*>& allKinds() {
+    static std::vector<AssetKind*> kinds;
+    return kinds;
+}
 }  // namespace
+
+AssetKind::AssetKind(std::string name) : name_(std::move(name)) { allKinds().push_back(this); }
+
+void AssetKind::clearAllCaches() {
+    for (AssetKind* k : allKinds()) k->clearCache();
+}
 
 const std::filesystem::path& AssetKind::root() { return rootPath(); }
 void AssetKind::setRoot(std::filesystem::path root) { rootPath() = std::move(root); }

@@ -15,7 +15,8 @@ class AssetKind {
 public:
     using Loader = std::function<std::shared_ptr<const void>(std::string_view name, std::string& error)>;
 
-    explicit AssetKind(std::string name) : name_(std::move(name)) {}
+    // Kinds are static objects that live for the whole run.
+    explicit AssetKind(std::string name);
     const std::string& name() const { return name_; }
 
     void setLoader(Loader loader);
@@ -24,6 +25,8 @@ public:
     // Adds or replaces an asset made in code.
     void put(const std::string& name, std::shared_ptr<const void> asset);
     void clearCache();
+    // Forgets every cached asset of every kind (tests that point the root at a new folder).
+    static void clearAllCaches();
 
     // Where asset files live (the project's assets/ folder unless changed).
     static const std::filesystem::path& root();

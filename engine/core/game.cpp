@@ -41,7 +41,8 @@ Game::Game(GameOptions options)
 Game::~Game() {
     scene_.reset();
     scheduler_.clear();
-    subsystems_.clear();
+    // Later subsystems may lean on earlier ones (input on the event pump), so they go first.
+    while (!subsystems_.empty()) subsystems_.pop_back();
     if (options_.logToFile) Log::setFile("");
 }
 
@@ -77,7 +78,7 @@ void Game::switchTo(std::unique_ptr<Scene> next) {
     scene_ = std::move(next);
     old.reset();
     scene_->activateAll();
-    for (auto& s : subsystems_) s->sceneChanged(*scene_);
+    eachSubsystem([&](Subsystem& s) { s.sceneChanged(*scene_); });
 }
 
 void Game::advanceScene() {
@@ -147,7 +148,7 @@ void Game::runFrame() { runFrame(options_.simulatedClock ? 1.0 / options_.fps : 
 void Game::runFrame(double realSeconds) {
     if (hasQuit_) return;
     clock_.beginFrame(realSeconds);
-    for (auto& s : subsystems_) s->beginFrame(*this);
+    eachSubsystem([&](Subsystem& s) { s.beginFrame(*this); });
 
     Scene& sc = *scene_;
     sc.runPendingStarts();
@@ -162,16 +163,16 @@ void Game::runFrame(double realSeconds) {
         physicsAccumulator_ -= step;
         sc.runPendingStarts();
         sc.dispatchPhysicsStep();
-        for (auto& s : subsystems_) s->physicsStep(sc, step);
+        eachSubsystem([&](Subsystem& s) { s.physicsStep(sc, step); });
         clock_.advancePhysics(step);
     }
     sc.runPendingStarts();
     sc.dispatchFrame();
     scheduler_.runDue();
     sc.dispatchAfterFrame();
-    for (auto& s : subsystems_) s->animate(sc);
+    eachSubsystem([&](Subsystem& s) { s.animate(sc); });
     sc.flushDestroyed();
-    for (auto& s : subsystems_) s->render(sc);
+    eachSubsystem([&](Subsystem& s) { s.render(sc); });
 
     if (quitRequested_) {
         finishQuit();

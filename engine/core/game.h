@@ -115,6 +115,11 @@ private:
     void stepAsyncLoad();
     void finishQuit();
     double measureFrame();
+    // By index: a hook may add a subsystem (one made on first use), which then joins the pass.
+    template <class F>
+    void eachSubsystem(F&& f) {
+        for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i]);
+    }
 
     GameOptions options_;
     std::filesystem::path dataDir_;

@@ -6,7 +6,7 @@ class Game;
 class Scene;
 
 // An engine module (window, renderer, physics, audio, input, ...) hooked into the game loop.
-// Subsystems run in the order they were added to the game.
+// Subsystems run in the order they were added to the game and are destroyed in the reverse order.
 class Subsystem {
 public:
     virtual ~Subsystem() = default;

@@ -19,7 +19,7 @@ class CapsuleCollider;
 class RigidBody;
 
 class CharacterMotor : public Component {
-public:
+  public:
     // World space, length at most 1 (longer is cut to 1).
     Vec3 inputMoveDirection{0};
     bool inputJump = false;
@@ -47,7 +47,7 @@ public:
 
     static void reflect(TypeBuilder<CharacterMotor>& t);
 
-private:
+  private:
     Vec3 desiredVelocity() const;
     void probeGround(RigidBody& body);
 

@@ -38,7 +38,7 @@ TestGame::TestGame(std::uint32_t seed) : previousRoot_(engine::AssetKind::root()
     app::registerAllTypes();
     engine::Log::setQuiet(true);
     engine::AssetKind::setRoot(assets_.path());
-    engine::Template::assetKind().clearCache();
+    engine::AssetKind::clearAllCaches();
     engine::GameOptions options;
     options.dataDir = data_.path();
     options.seed = seed;
@@ -47,7 +47,7 @@ TestGame::TestGame(std::uint32_t seed) : previousRoot_(engine::AssetKind::root()
 
 TestGame::~TestGame() {
     game_.reset();
-    engine::Template::assetKind().clearCache();
+    engine::AssetKind::clearAllCaches();
     engine::AssetKind::setRoot(previousRoot_);
 }
 

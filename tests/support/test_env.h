@@ -24,8 +24,8 @@ private:
     std::filesystem::path path_;
 };
 
-// A headless game whose assets root is a scratch folder the test fills in; every type of the
-// project is registered.
+// A headless game whose assets root is a scratch folder the test fills in (asset caches start
+// empty); every type of the project is registered.
 class TestGame {
 public:
     explicit TestGame(std::uint32_t seed = 1);

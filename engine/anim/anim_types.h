@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers ClipPlayer and Animator.
+void registerAnimTypes();
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/sound_library.h"
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(std::max(1, channels)),
+      samples_(std::move(samples)) {}
+
+std::shared_ptr<const AudioClip> AudioClip::fromFloat(std::string name, int sampleRate, int channels,
+                                                      const std::vector<float>& samples) {
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::move(pcm));
+}
+
+AssetKind& AudioClip::assetKind() {
+    static AssetKind kind = [] {
+        AssetKind k("sound");
+        k.setLoader([](std::string_view name, std::string& error) -> std::shared_ptr<const void> {
+            if (auto clip = SoundLibrary::get(name)) return clip;
+            error = "the sound library has no such sound; it has ";
+            for (const std::string& n : SoundLibrary::names())
+                error += (n == SoundLibrary::names().front() ? "" : ", ") + n;
+            return nullptr;
+        });
+        return k;
+    }();
+    return kind;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/audio/openal_backend.h"
+#include "engine/audio/sound_library.h"
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
+
+AudioSystem::~AudioSystem() = default;
+
+std::unique_ptr<AudioSystem> AudioSystem::create(bool headless, const std::string& device) {
+    // Nobody listens to a headless run; its sounds are made when first played.
+    if (headless) return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
+    SoundLibrary::makeAll();
+    std::string error;
+    if (auto al = OpenAlBackend::open(device, error)) {
+        Log::info("sound: " + al->deviceName());
+        return std::make_unique<AudioSystem>(std::move(al));
+    }
+    Log::warn("sound: " + error + "; playing silently");
+    return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
+}
+
+AudioSystem& AudioSystem::of(Game& game) {
+    if (AudioSystem* a = game.subsystem<AudioSystem>()) return *a;
+    return game.addSubsystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>()));
+}
+
+NullAudioBackend* AudioSystem::silentBackend() {
+    return dynamic_cast<NullAudioBackend*>(backend_.get());
+}
+
+void AudioSystem::setPaused(bool paused) {
+    paused_ = paused;
+    backend_->setPaused(paused);
+}
+
+void AudioSystem::add(AudioSource& source) {
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+}
+void AudioSystem::remove(AudioSource& source) {
+    std::erase(sources_, &source);
+}
+
+void AudioSystem::add(AudioListener& listener) {
+    std::erase(listeners_, &listener);
+    listeners_.push_back(&listener);
+}
+void AudioSystem::remove(AudioListener& listener) {
+    std::erase(listeners_, &listener);
+}
+
+void AudioSystem::animate(Scene& scene) {
+    if (!listeners_.empty()) {
+        const Transform& t = listeners_.back()->transform();
+        backend_->setListener(t.position(), t.forward(), t.up());
+    }
+    // A source may stop itself or others while syncing; walk a copy.
+    std::vector<AudioSource*> sources = sources_;
+    for (AudioSource* s : sources)
+        if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->sync(*backend_);
+    backend_->advance(scene.game().clock().unscaledFrameTime());
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Sound for the whole game: the device backend (OpenAL, or the silent one), the global pause,
+// and once a frame the sources' volume, pitch and place and the listener pushed to the device.
+// Sources keep playing across scene loads when their object survives them (the music).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/subsystem.h"
+
+namespace engine {
+
+class AudioListener;
+class AudioSource;
+class Game;
+class NullAudioBackend;
+
+class AudioSystem : public Subsystem {
+  public:
+    explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+    ~AudioSystem() override;
+
+    // The sound of a run: OpenAL on `device` (empty: the default) unless headless. When no
+    // device opens: one log line and the silent backend. A run with sound makes the whole sound
+    // library first, so no sound is made in the middle of play.
+    static std::unique_ptr<AudioSystem> create(bool headless, const std::string& device = {});
+    // The game's audio; a game that has none gets a silent one on first use.
+    static AudioSystem& of(Game& game);
+
+    // Holds every source where it is, and resumes them. Sources played while paused start
+    // when the pause ends.
+    void setPaused(bool paused);
+    bool isPaused() const { return paused_; }
+
+    AudioBackend& backend() { return *backend_; }
+    // The silent backend's record of plays, when that is the backend in use.
+    NullAudioBackend* silentBackend();
+
+    void animate(Scene& scene) override;
+
+    // Sources and listeners sign in while enabled on an active object.
+    void add(AudioSource& source);
+    void remove(AudioSource& source);
+    void add(AudioListener& listener);
+    void remove(AudioListener& listener);
+
+  private:
+    std::unique_ptr<AudioBackend> backend_;
+    bool paused_ = false;
+    std::vector<AudioSource*> sources_;
+    std::vector<AudioListener*> listeners_;
+};
+
+}  // namespace engine

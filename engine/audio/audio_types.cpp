@@ -1,0 +1,24 @@
+#include "engine/audio/audio_types.h"
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/game.h"
+#include "engine/registry/type_registry.h"
+
+namespace engine {
+
+void registerAudioTypes() {
+    Registry& r = Registry::instance();
+    r.add<AudioSource>("AudioSource");
+    r.add<AudioListener>("AudioListener");
+    r.addStatic<AudioSystem>(
+        "AudioSystem", [](Game& g) { return &AudioSystem::of(g); },
+        [](TypeBuilder<AudioSystem>& t) {
+            t.property<bool>(
+                "paused", [](const AudioSystem& a) { return a.isPaused(); },
+                [](AudioSystem& a, bool v) { a.setPaused(v); });
+        });
+}
+
+}  // namespace engine

@@ -1,0 +1,448 @@
+#include "engine/audio/sound_library.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
+
+namespace engine {
+namespace {
+
+using namespace synth;
+using BQ = Biquad::Type;
+
+void fadeOut(Buffer& b, float seconds) {
+    std::size_t n = std::min(b.size(), sampleCount(seconds));
+    for (std::size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
+// Scales a buffer by `gain` (a copy).
+Buffer scaled(Buffer b, float gain) {
+    for (float& s : b) s *= gain;
+    return b;
+}
+
+// --- Rifle shots -------------------------------------------------------------------------
+
+struct ShotVoice {
+    float boomHz;   // the thump in the chest
+    float crackHz;  // where the crack's brightness starts
+    float body;     // how long the blast lasts, relative
+    float tail;     // seconds of the rolling echo off the landscape
+    float echo;     // delay of the first distinct echo
+    std::uint32_t seed;
+};
+
+Buffer shot(const ShotVoice& v) {
+    Noise n(v.seed);
+    Buffer out(sampleCount(v.tail + 0.7f));
+    // The crack of the bullet: broadband, a millisecond or two.
+    mix(out, noiseBurst(n, 0.02f, BQ::HighPass, v.crackHz, 0.7f, 0.0002f, 0.0015f), 0, 1.0f);
+    // The muzzle blast: noise whose brightness falls away within tens of milliseconds.
+    {
+        Buffer blast(sampleCount(0.6f));
+        Biquad lp;
+        for (std::size_t i = 0; i < blast.size(); ++i) {
+            float t = timeAt(i);
+            if (i % 32 == 0) lp.set(BQ::LowPass, 250 + 6000 * std::exp(-t / (0.03f * v.body)), 0.9f);
+            blast[i] = lp.process(n.white()) * strike(t, 0.0005f, 0.055f * v.body);
+        }
+        mix(out, blast, 0, 1.2f);
+    }
+    mix(out, thump(0.5f, v.boomHz * 3, v.boomHz, 0.012f, 0.09f * v.body), 0, 0.9f);
+    // The action cycling under the blast.
+    mix(out, ring(n, 0.05f, 2400, {1, 1.7f, 2.9f}, 0.012f), 0.002f, 0.06f);
+    // The rolling tail: low noise that swells and dies away unevenly.
+    {
+        Buffer tail(sampleCount(v.tail));
+        Biquad lp(BQ::LowPass, 650, 0.7f), hp(BQ::HighPass, 55, 0.7f);
+        OnePole wobble(3);
+        for (std::size_t i = 0; i < tail.size(); ++i) {
+            float t = timeAt(i);
+            float env = t < 0.04f ? t / 0.04f : std::exp(-(t - 0.04f) / (v.tail / 4));
+            float roll = 0.6f + std::min(0.8f, std::fabs(wobble.process(n.white())) * 30);
+            tail[i] = hp.process(lp.process(n.white())) * env * roll;
+        }
+        fadeOut(tail, 0.2f);
+        mix(out, tail, 0.01f, 0.45f);
+    }
+    // Two echoes off the far hills: the start of the shot again, duller.
+    {
+        Buffer head(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(sampleCount(0.3f)));
+        Biquad lp(BQ::LowPass, 1400, 0.7f);
+        for (float& s : head) s = lp.process(s);
+        fadeOut(head, 0.1f);
+        mix(out, head, v.echo, 0.22f);
+        mix(out, head, v.echo * 1.85f, 0.09f);
+    }
+    addReverb(out, 0.8f, 0.45f, 0.45f);
+    softClip(out, 2.0f);
+    normalize(out, 0.95f);
+    fadeOut(out, 0.08f);
+    return out;
+}
+
+// --- Mechanics ---------------------------------------------------------------------------
+
+// Metal on metal: a click, ringing partials, and the rifle's body answering lower down.
+Buffer clack(Noise& n, float hz, float tau, float knockHz) {
+    Buffer out = ring(n, 0.12f, hz, {1, 1.59f, 2.31f, 3.07f}, tau);
+    mix(out, noiseBurst(n, 0.01f, BQ::BandPass, hz * 1.8f, 1.2f, 0.0002f, 0.0012f), 0, 1.2f);
+    mix(out, noiseBurst(n, 0.06f, BQ::BandPass, knockHz, 3.0f, 0.0005f, 0.012f), 0, 1.5f);
+    return out;
+}
+
+// Parts sliding along each other: band-passed noise that sweeps and catches.
+Buffer scrape(Noise& n, float seconds, float fromHz, float toHz, float catchiness) {
+    Buffer out(sampleCount(seconds));
+    Biquad bp;
+    OnePole grain(45);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = timeAt(i);
+        if (i % 32 == 0) bp.set(BQ::BandPass, fromHz + (toHz - fromHz) * t / seconds, 3.0f);
+        float rough = 0.5f + std::min(1.2f, std::fabs(grain.process(n.white())) * 8 * catchiness);
+        out[i] = bp.process(n.white()) * rough * hold(t, 0.015f, seconds - 0.03f, 0.03f);
+    }
+    return out;
+}
+
+Buffer boltStart() {
+    Noise n(201);
+    Buffer out(sampleCount(0.4f));
+    mix(out, clack(n, 2300, 0.025f, 420), 0);
+    mix(out, scrape(n, 0.16f, 1800, 3000, 1), 0.07f, 0.5f);
+    mix(out, clack(n, 3100, 0.015f, 600), 0.24f, 0.6f);
+    normalize(out, 0.8f);
+    fadeOut(out, 0.03f);
+    return out;
+}
+
+Buffer boltEnd() {
+    Noise n(202);
+    Buffer out(sampleCount(0.4f));
+    mix(out, scrape(n, 0.12f, 3000, 1900, 1), 0, 0.5f);
+    mix(out, clack(n, 1500, 0.035f, 260), 0.13f);
+    mix(out, thump(0.1f, 300, 160, 0.01f, 0.03f), 0.13f, 0.5f);
+    mix(out, clack(n, 2700, 0.012f, 500), 0.21f, 0.45f);
+    normalize(out, 0.85f);
+    fadeOut(out, 0.03f);
+    return out;
+}
+
+Buffer reloadStart() {
+    Noise n(203);
+    Buffer out(sampleCount(0.5f));
+    mix(out, clack(n, 3600, 0.01f, 700), 0, 0.5f);
+    mix(out, scrape(n, 0.28f, 900, 1400, 2), 0.05f, 0.6f);
+    mix(out, clack(n, 1200, 0.03f, 350), 0.36f, 0.5f);
+    normalize(out, 0.75f);
+    fadeOut(out, 0.03f);
+    return out;
+}
+
+Buffer reloadEnd() {
+    Noise n(204);
+    Buffer out(sampleCount(0.42f));
+    mix(out, scrape(n, 0.12f, 1300, 800, 1.5f), 0, 0.5f);
+    mix(out, clack(n, 1100, 0.04f, 200), 0.13f);
+    mix(out, thump(0.12f, 260, 140, 0.01f, 0.035f), 0.13f, 0.7f);
+    // The palm seating the magazine.
+    mix(out, noiseBurst(n, 0.08f, BQ::LowPass, 500, 0.7f, 0.001f, 0.02f), 0.23f, 0.8f);
+    normalize(out, 0.9f);
+    fadeOut(out, 0.03f);
+    return out;
+}
+
+// A brass case bouncing: a bright ring per impact, each bounce sooner and softer.
+Buffer caseClink(float hz, int bounces, std::uint32_t seed) {
+    Noise n(seed);
+    Buffer out;
+    float at = 0, gap = n.range(0.1f, 0.14f), amp = 1;
+    for (int b = 0; b < bounces; ++b) {
+        mix(out, ring(n, 0.25f, hz * n.range(0.98f, 1.02f), {1, 1.47f, 2.09f, 2.56f, 3.3f}, 0.09f), at, amp);
+        mix(out, noiseBurst(n, 0.005f, BQ::HighPass, 5000, 0.7f, 0.0001f, 0.0008f), at, amp * 0.4f);
+        at += gap;
+        gap *= 0.62f;
+        amp *= 0.5f;
+    }
+    normalize(out, 0.7f);
+    fadeOut(out, 0.02f);
+    return out;
+}
+
+// --- Hits --------------------------------------------------------------------------------
+
+Buffer hitThud(int kind) {
+    Noise n(300 + static_cast<std::uint32_t>(kind));
+    Buffer out(sampleCount(0.4f));
+    Buffer crack = noiseBurst(n, 0.01f, BQ::HighPass, 3000, 0.7f, 0.0001f, 0.001f);
+    if (kind == 1) {  // a body
+        mix(out, thump(0.3f, 180, 70, 0.015f, 0.07f), 0);
+        mix(out, noiseBurst(n, 0.15f, BQ::LowPass, 900, 0.7f, 0.001f, 0.035f), 0, 0.8f);
+        mix(out, crack, 0, 0.3f);
+        addReverb(out, 0.5f, 0.5f, 0.3f);
+    } else if (kind == 2) {  // wood
+        mix(out, noiseBurst(n, 0.2f, BQ::BandPass, 420, 6, 0.0005f, 0.05f), 0, 2.0f);
+        mix(out, noiseBurst(n, 0.15f, BQ::BandPass, 950, 5, 0.0005f, 0.03f), 0, 1.4f);
+        mix(out, thump(0.2f, 150, 90, 0.01f, 0.05f), 0, 0.6f);
+        mix(out, crack, 0, 0.3f);
+    } else {  // a steel plate
+        mix(out, thump(0.25f, 200, 110, 0.01f, 0.05f), 0, 0.8f);
+        mix(out, ring(n, 0.4f, 1150, {1, 1.61f, 2.35f, 3.1f}, 0.15f), 0, 0.35f);
+        mix(out, noiseBurst(n, 0.1f, BQ::LowPass, 1500, 0.7f, 0.0005f, 0.02f), 0, 0.6f);
+    }
+    normalize(out, 0.9f);
+    fadeOut(out, 0.03f);
+    return out;
+}
+
+Buffer click() {
+    Noise n(400);
+    Buffer out(sampleCount(0.06f));
+    mix(out, noiseBurst(n, 0.004f, BQ::HighPass, 3500, 0.7f, 0.0001f, 0.0006f), 0, 0.6f);
+    mix(out, thump(0.05f, 1800, 1800, 1, 0.006f), 0);
+    mix(out, thump(0.05f, 900, 900, 1, 0.012f), 0, 0.5f);
+    normalize(out, 0.6f);
+    fadeOut(out, 0.01f);
+    return out;
+}
+
+// --- Rewards -----------------------------------------------------------------------------
+
+// `notes` (MIDI) struck `gap` seconds apart, the last ringing longest, with a high sparkle.
+Buffer chimes(const std::vector<float>& notes, float gap, float seconds) {
+    Buffer out(sampleCount(seconds));
+    for (size_t i = 0; i < notes.size(); ++i) {
+        bool last = i + 1 == notes.size();
+        mix(out, chime(noteHz(notes[i]), seconds - gap * static_cast<float>(i), last ? 0.5f : 0.3f),
+            gap * static_cast<float>(i), last ? 1.0f : 0.8f);
+    }
+    mix(out, chime(noteHz(notes.back() + 12), 0.5f, 0.1f), gap * static_cast<float>(notes.size() - 1), 0.2f);
+    addReverb(out, 0.6f, 0.3f, 0.35f);
+    normalize(out, 0.7f + 0.05f * static_cast<float>(notes.size()));
+    fadeOut(out, 0.1f);
+    return out;
+}
+
+Buffer celebrate() {
+    Noise n(500);
+    Buffer out(sampleCount(2.4f));
+    // A rising fanfare, then the chord held with a drum under it.
+    const float run[] = {72, 76, 79};
+    for (int i = 0; i < 3; ++i) mix(out, saws(noteHz(run[i]), 0.1f, 0.01f, 0.08f, 2600, 8), 0.12f * i, 0.35f);
+    for (float note : {72.0f, 76.0f, 79.0f})
+        mix(out, saws(noteHz(note), 1.1f, 0.03f, 0.5f, 1800, 9), 0.36f, 0.22f);
+    mix(out, saws(noteHz(84), 1.1f, 0.02f, 0.5f, 3000, 6), 0.36f, 0.35f);
+    mix(out, thump(0.6f, 110, 65, 0.02f, 0.25f), 0.36f, 0.5f);
+    // Sparkles over the top.
+    const float sparkle[] = {96, 100, 103, 108};
+    for (int i = 0; i < 9; ++i)
+        mix(out, chime(noteHz(sparkle[static_cast<int>(n.uniform() * 3.99f)]), 0.6f, 0.12f),
+            0.45f + 0.13f * i, 0.13f);
+    // A cymbal swelling into the chord.
+    {
+        Buffer cym(sampleCount(1.8f));
+        Biquad hp(BQ::HighPass, 6000, 0.7f);
+        for (std::size_t i = 0; i < cym.size(); ++i) {
+            float t = timeAt(i);
+            float env = t < 0.36f ? t / 0.36f : std::exp(-(t - 0.36f) / 0.45f);
+            cym[i] = hp.process(n.white()) * env;
+        }
+        mix(out, cym, 0, 0.12f);
+    }
+    addReverb(out, 0.7f, 0.35f, 0.4f);
+    normalize(out, 0.85f);
+    fadeOut(out, 0.2f);
+    return out;
+}
+
+// --- Music -------------------------------------------------------------------------------
+
+// A soft, breathy lead: a sine with a little third harmonic and a late vibrato.
+Buffer lead(float hz, float seconds) {
+    Buffer out(sampleCount(seconds + 0.2f));
+    float phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = timeAt(i);
+        float vib = t > 0.2f ? 1 + 0.003f * std::sin(2 * kPi * 5 * t) : 1;
+        phase += 2 * kPi * hz * vib / kRate;
+        out[i] = (std::sin(phase) + 0.18f * std::sin(3 * phase)) * hold(t, 0.04f, seconds, 0.2f);
+    }
+    return out;
+}
+
+// 8 bars at 100 beats a minute: A minor, F, C and G twice, with a melody the second time.
+// Notes are placed wrapping round the end and the reverb runs one pass ahead, so the loop's
+// end flows into its start without a seam.
+std::vector<float> musicLoop() {
+    constexpr float kBeat = 0.6f;
+    constexpr int kBars = 8;
+    const float length = kBars * 4 * kBeat;
+    Noise n(600);
+    Buffer left(sampleCount(length)), right(sampleCount(length));
+    auto place = [&](const Buffer& b, float at, float gain, float pan) {
+        mixWrapped(left, b, at, gain * std::sqrt(0.5f * (1 - pan)));
+        mixWrapped(right, b, at, gain * std::sqrt(0.5f * (1 + pan)));
+    };
+    struct Chord {
+        float bass;
+        float pad[3];
+    };
+    const Chord chords[4] = {{33, {57, 60, 64}}, {29, {53, 57, 60}}, {36, {55, 60, 64}}, {31, {55, 59, 62}}};
+
+    Buffer kick = thump(0.35f, 160, 48, 0.03f, 0.12f);
+    Buffer snare = scaled(noiseBurst(n, 0.2f, BQ::BandPass, 1900, 0.8f, 0.001f, 0.06f), 0.5f);
+    mix(snare, thump(0.15f, 220, 180, 0.02f, 0.05f), 0, 0.4f);
+    Buffer hat = noiseBurst(n, 0.05f, BQ::HighPass, 7500, 0.7f, 0.0005f, 0.012f);
+
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& c = chords[bar % 4];
+        float t0 = static_cast<float>(bar) * 4 * kBeat;
+        for (int i = 0; i < 3; ++i)
+            place(saws(noteHz(c.pad[i]), 4 * kBeat - 0.2f, 0.5f, 0.8f, 900, 7), t0, 0.1f,
+                  i == 1 ? 0 : (i ? 0.35f : -0.35f));
+        for (float beat : {0.0f, 1.5f, 2.0f, 3.5f})
+            place(saws(noteHz(c.bass), 0.3f, 0.005f, 0.12f, 320, 4), t0 + beat * kBeat, 0.35f, 0);
+        // Sixteenths up and down the chord, an octave above the pad.
+        const int pattern[2][8] = {{0, 1, 2, 3, 2, 1, 0, 1}, {0, 2, 1, 3, 1, 2, 0, 3}};
+        for (int step = 0; step < 16; ++step) {
+            int idx = pattern[bar >= 4 ? 1 : 0][step % 8];
+            float note = idx == 3 ? c.pad[0] + 24 : c.pad[idx] + 12;
+            place(pluck(n, noteHz(note), 0.6f, 0.55f), t0 + step * kBeat / 4, step % 4 == 0 ? 0.14f : 0.1f,
+                  step % 2 ? 0.4f : -0.4f);
+        }
+        for (int beat = 0; beat < 4; ++beat) {
+            if (beat % 2 == 0)
+                place(kick, t0 + beat * kBeat, 0.45f, 0);
+            else
+                place(snare, t0 + beat * kBeat, 0.22f, 0.1f);
+            place(hat, t0 + beat * kBeat, 0.05f, 0.25f);
+            place(hat, t0 + (beat + 0.5f) * kBeat, 0.08f, 0.25f);
+        }
+    }
+    struct Note {
+        float midi, beat, beats;
+    };
+    const Note melody[] = {{76, 16, 1.5f},    {74, 17.5f, 0.5f}, {72, 18, 1}, {76, 19, 1},
+                           {77, 20, 1.5f},    {76, 21.5f, 0.5f}, {72, 22, 2}, {79, 24, 1},
+                           {76, 25, 1},       {72, 26, 1},       {74, 27, 1}, {71, 28, 1.5f},
+                           {74, 29.5f, 0.5f}, {71, 30, 2}};
+    for (const Note& m : melody)
+        place(lead(noteHz(m.midi), m.beats * kBeat - 0.05f), m.beat * kBeat, 0.16f, 0.05f);
+
+    // Reverb that has already heard the end of the loop, whose tail then rings into the start.
+    for (int ch = 0; ch < 2; ++ch) {
+        Buffer& b = ch ? right : left;
+        Reverb r(0.75f, 0.4f, ch * 23);
+        for (std::size_t i = b.size() - std::min(b.size(), sampleCount(4.0f)); i < b.size(); ++i)
+            r.process(b[i]);
+        Buffer wet(b.size());
+        for (std::size_t i = 0; i < b.size(); ++i) wet[i] = r.process(b[i]);
+        for (std::size_t i = 0; i < b.size(); ++i) b[i] += 0.3f * wet[i];
+    }
+    std::vector<float> stereo(left.size() * 2);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        stereo[2 * i] = left[i];
+        stereo[2 * i + 1] = right[i];
+    }
+    softClip(stereo, 1.2f);
+    normalize(stereo, 0.8f);
+    return stereo;
+}
+
+// --- The library -------------------------------------------------------------------------
+
+struct Recipe {
+    int channels;
+    std::function<std::vector<float>()> make;
+};
+
+const std::map<std::string, Recipe, std::less<>>& recipes() {
+    static const std::map<std::string, Recipe, std::less<>> r = {
+        {"shot_rifle1",
+         {1,
+          [] {
+              return shot({95, 2500, 0.9f, 0.9f, 0.32f, 101});
+          }}},
+        {"shot_rifle2",
+         {1,
+          [] {
+              return shot({85, 2200, 1.0f, 1.1f, 0.38f, 102});
+          }}},
+        {"shot_rifle3",
+         {1,
+          [] {
+              return shot({75, 2000, 1.1f, 1.25f, 0.42f, 103});
+          }}},
+        {"shot_rifle4",
+         {1,
+          [] {
+              return shot({65, 1800, 1.25f, 1.45f, 0.47f, 104});
+          }}},
+        {"shot_rifle5",
+         {1,
+          [] {
+              return shot({52, 1500, 1.45f, 1.7f, 0.55f, 105});
+          }}},
+        {"bolt_start", {1, boltStart}},
+        {"bolt_end", {1, boltEnd}},
+        {"reload_start", {1, reloadStart}},
+        {"reload_end", {1, reloadEnd}},
+        {"case_clink1", {1, [] { return caseClink(3150, 4, 211); }}},
+        {"case_clink2", {1, [] { return caseClink(3420, 3, 212); }}},
+        {"case_clink3", {1, [] { return caseClink(2880, 3, 213); }}},
+        {"hit_thud1", {1, [] { return hitThud(1); }}},
+        {"hit_thud2", {1, [] { return hitThud(2); }}},
+        {"hit_thud3", {1, [] { return hitThud(3); }}},
+        {"click", {1, click}},
+        {"star1", {1, [] { return chimes({88}, 0, 1.0f); }}},
+        {"star2",
+         {1,
+          [] {
+              return chimes({88, 92}, 0.09f, 1.1f);
+          }}},
+        {"star3",
+         {1,
+          [] {
+              return chimes({88, 92, 95, 100}, 0.08f, 1.5f);
+          }}},
+        {"celebrate", {1, celebrate}},
+        {"music_loop", {2, musicLoop}},
+    };
+    return r;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoundLibrary::names() {
+    static const std::vector<std::string> n = [] {
+        std::vector<std::string> out;
+        for (const auto& [name, recipe] : recipes()) out.push_back(name);
+        return out;
+    }();
+    return n;
+}
+
+std::shared_ptr<const AudioClip> SoundLibrary::make(std::string_view name) {
+    auto r = recipes().find(name);
+    if (r == recipes().end()) return nullptr;
+    return AudioClip::fromFloat(std::string(name), kRate, r->second.channels, r->second.make());
+}
+
+std::shared_ptr<const AudioClip> SoundLibrary::get(std::string_view name) {
+    // Made sounds are kept for the whole run: they do not depend on any file.
+    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
+    if (auto it = made.find(name); it != made.end()) return it->second;
+    auto clip = make(name);
+    if (clip) made.emplace(std::string(name), clip);
+    return clip;
+}
+
+void SoundLibrary::makeAll() {
+    for (const std::string& name : names()) get(name);
+}
+
+}  // namespace engine

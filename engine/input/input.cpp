@@ -1,0 +1,566 @@
+#include "engine/input/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+#include "engine/input/drag_area.h"
+#include "engine/input/event_pump.h"
+
+namespace engine {
+namespace {
+
+// Our gamepad numbering follows SDL's.
+static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT == static_cast<int>(PadButton::Right));
+static_assert(SDL_CONTROLLER_BUTTON_LEFTSHOULDER == static_cast<int>(PadButton::LeftShoulder));
+static_assert(SDL_CONTROLLER_AXIS_TRIGGERRIGHT == static_cast<int>(PadAxis::RightTrigger));
+
+// The mouse as a pointer that can drag an area; finger ids are SDL's.
+constexpr std::int64_t kMousePointer = std::numeric_limits<std::int64_t>::min();
+// A gamepad axis held past this counts as a pressed button (triggers as fire buttons).
+constexpr float kAxisPressPoint = 0.5f;
+
+float moveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+
+int mouseButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return static_cast<int>(MouseButton::Left);
+        case SDL_BUTTON_RIGHT:
+            return static_cast<int>(MouseButton::Right);
+        case SDL_BUTTON_MIDDLE:
+            return static_cast<int>(MouseButton::Middle);
+        case SDL_BUTTON_X1:
+            return static_cast<int>(MouseButton::Back);
+        case SDL_BUTTON_X2:
+            return static_cast<int>(MouseButton::Forward);
+        default:
+            return -1;
+    }
+}
+
+bool wanted(Uint32 type) {
+    switch (type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_WINDOWEVENT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void Input::Digital::press() {
+    if (held) return;
+    held = true;
+    pressed = true;
+}
+
+void Input::Digital::release() {
+    if (!held) return;
+    held = false;
+    released = true;
+}
+
+Input::Input(Backend backend, EventPump* pump) : backend_(backend), pump_(pump) {
+    if (backend_ == Backend::Devices && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::warn(std::string("input: no gamepads: ") + SDL_GetError());
+        backend_ = Backend::Scripted;
+    }
+    if (pump_)
+        handlerId_ = pump_->addHandler(EventPump::kInput, [this](const SDL_Event& e) { return onEvent(e); });
+}
+
+Input::~Input() {
+    // The pump was added to the game before this input, so it is still there.
+    if (pump_) pump_->removeHandler(handlerId_);
+    for (auto& [id, pad] : pads_)
+        if (pad.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+    if (backend_ == Backend::Devices) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+std::unique_ptr<Input> Input::create(EventPump& pump, bool headless) {
+    auto input = std::make_unique<Input>(headless ? Backend::Scripted : Backend::Devices, &pump);
+    input->setBindings(InputBindings::fromSettings());
+    return input;
+}
+
+Input& Input::of(Game& game) {
+    if (Input* input = game.subsystem<Input>()) return *input;
+    return game.addSubsystem(std::make_unique<Input>());
+}
+
+void Input::setBindings(InputBindings bindings) {
+    bindings_ = std::move(bindings);
+    for (auto& [name, v] : virtuals_) v.binding = -1;
+    for (size_t i = 0; i < bindings_.inputs.size(); ++i)
+        virtualNamed(bindings_.inputs[i].name).binding = static_cast<int>(i);
+}
+
+// --- Reading ---
+
+const Input::Virtual* Input::findVirtual(std::string_view name) const {
+    auto it = virtuals_.find(name);
+    if (it != virtuals_.end()) return &it->second;
+    if (warnedNames_.insert(std::string(name)).second)
+        Log::warn("input: nothing binds or sets \"" + std::string(name) + "\"");
+    return nullptr;
+}
+
+Input::Virtual& Input::virtualNamed(std::string_view name) {
+    auto it = virtuals_.find(name);
+    if (it == virtuals_.end()) it = virtuals_.emplace(std::string(name), Virtual{}).first;
+    return it->second;
+}
+
+float Input::getAxis(std::string_view name) const {
+    const Virtual* v = findVirtual(name);
+    return v ? v->value : 0.0f;
+}
+float Input::getAxisRaw(std::string_view name) const {
+    const Virtual* v = findVirtual(name);
+    return v ? v->raw : 0.0f;
+}
+bool Input::getButton(std::string_view name) const {
+    const Virtual* v = findVirtual(name);
+    return v && v->held;
+}
+bool Input::getButtonDown(std::string_view name) const {
+    const Virtual* v = findVirtual(name);
+    return v && v->down;
+}
+bool Input::getButtonUp(std::string_view name) const {
+    const Virtual* v = findVirtual(name);
+    return v && v->up;
+}
+
+bool Input::getKey(Key key) const {
+    return key != Key::None && keys_[static_cast<int>(key)].held;
+}
+bool Input::getKeyDown(Key key) const {
+    return key != Key::None && keys_[static_cast<int>(key)].pressed;
+}
+bool Input::getKeyUp(Key key) const {
+    return key != Key::None && keys_[static_cast<int>(key)].released;
+}
+
+bool Input::getMouseButton(MouseButton b) const {
+    return mouseButtons_[static_cast<int>(b)].held;
+}
+bool Input::getMouseButtonDown(MouseButton b) const {
+    return mouseButtons_[static_cast<int>(b)].pressed;
+}
+bool Input::getMouseButtonUp(MouseButton b) const {
+    return mouseButtons_[static_cast<int>(b)].released;
+}
+
+float Input::padAxis(PadAxis axis) const {
+    float v = padAxes_[static_cast<int>(axis)];
+    float dz = bindings_.deadZone;
+    float mag = std::fabs(v);
+    if (mag <= dz) return 0;
+    return std::copysign((mag - dz) / (1 - dz), v);
+}
+
+bool Input::getPadButton(PadButton button) const {
+    return padButtons_[static_cast<int>(button)].held;
+}
+
+const Input::Digital& Input::digital(const Control& c) const {
+    switch (c.kind) {
+        case Control::Kind::Key:
+            return keys_[c.code];
+        case Control::Kind::MouseButton:
+            return mouseButtons_[c.code];
+        case Control::Kind::PadButton:
+            return padButtons_[c.code];
+        case Control::Kind::PadAxis:
+            return padAxisButtons_[c.code];
+        case Control::Kind::MouseAxis:
+            break;
+    }
+    static const Digital never;
+    return never;
+}
+
+float Input::controlValue(const Control& c) const {
+    switch (c.kind) {
+        case Control::Kind::MouseAxis:
+            switch (static_cast<MouseAxis>(c.code)) {
+                case MouseAxis::X:
+                    return mouseDelta_.x;
+                case MouseAxis::Y:
+                    return -mouseDelta_.y;  // up is positive, as for sticks
+                case MouseAxis::Wheel:
+                    return wheel_;
+                case MouseAxis::Count:
+                    break;
+            }
+            return 0;
+        case Control::Kind::PadAxis:
+            return padAxis(static_cast<PadAxis>(c.code));
+        default:
+            return digital(c).held ? 1.0f : 0.0f;
+    }
+}
+
+// --- Scripted ---
+
+void Input::setButton(const std::string& name, bool down) {
+    pending_.emplace_back(ButtonChange{name, down, false});
+}
+void Input::tap(const std::string& name) {
+    pending_.emplace_back(ButtonChange{name, true, true});
+}
+void Input::setAxis(const std::string& name, float value) {
+    pending_.emplace_back(AxisChange{name, value});
+}
+void Input::setKey(Key key, bool down) {
+    if (key != Key::None) pending_.emplace_back(KeyChange{key, down});
+}
+
+void Input::feedAxis(std::string_view name, float value) {
+    Virtual& v = virtualNamed(name);
+    v.feed += value;
+    // Fed by a component after the frame began: it counts at once.
+    if (settled_) {
+        v.raw += value;
+        v.value += value;
+    }
+}
+
+// --- Drag areas ---
+
+void Input::addDragArea(DragArea& area) {
+    if (std::find(dragAreas_.begin(), dragAreas_.end(), &area) == dragAreas_.end())
+        dragAreas_.push_back(&area);
+}
+
+void Input::removeDragArea(DragArea& area) {
+    std::erase(dragAreas_, &area);
+    std::erase_if(captures_, [&](const auto& entry) { return entry.second == &area; });
+}
+
+void Input::routePointerDown(std::int64_t pointer, Vec2 at, bool mouse) {
+    for (DragArea* area : dragAreas_) {
+        if (mouse && !area->acceptsMouse()) continue;
+        if (area->containsPoint(at, screen_)) {
+            captures_[pointer] = area;
+            return;
+        }
+    }
+}
+
+void Input::routePointerMove(std::int64_t pointer, Vec2 delta) {
+    auto it = captures_.find(pointer);
+    if (it != captures_.end()) it->second->dragged(*this, delta);
+}
+
+void Input::routePointerUp(std::int64_t pointer) {
+    captures_.erase(pointer);
+}
+
+// --- Events ---
+
+bool Input::onEvent(const SDL_Event& event) {
+    static_assert(sizeof(SDL_Event) <= sizeof(RawEvent::bytes));
+    if (wanted(event.type)) {
+        RawEvent raw;
+        std::memcpy(raw.bytes, &event, sizeof event);
+        pending_.emplace_back(raw);
+    }
+    return false;
+}
+
+void Input::applyPadAxis(int pad, int axis, float value) {
+    if (axis < 0 || axis >= static_cast<int>(PadAxis::Count)) return;
+    pads_[pad].axes[axis] = value;
+    float merged = 0;
+    for (const auto& [id, p] : pads_)
+        if (std::fabs(p.axes[axis]) > std::fabs(merged)) merged = p.axes[axis];
+    padAxes_[axis] = merged;
+    if (merged > kAxisPressPoint)
+        padAxisButtons_[axis].press();
+    else
+        padAxisButtons_[axis].release();
+}
+
+void Input::applyPadButton(int pad, int button, bool down) {
+    if (button < 0 || button >= static_cast<int>(PadButton::Count)) return;
+    pads_[pad].buttons[button] = down;
+    bool any = false;
+    for (const auto& [id, p] : pads_) any = any || p.buttons[button];
+    if (any)
+        padButtons_[button].press();
+    else
+        padButtons_[button].release();
+}
+
+void Input::releaseEverything() {
+    for (Digital& k : keys_) k.release();
+    for (Digital& b : mouseButtons_) b.release();
+    captures_.erase(kMousePointer);
+}
+
+void Input::apply(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return;
+            Key k = keyFromScancode(e.key.keysym.scancode);
+            if (k == Key::None) return;
+            if (e.type == SDL_KEYDOWN)
+                keys_[static_cast<int>(k)].press();
+            else
+                keys_[static_cast<int>(k)].release();
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // fingers are handled as fingers
+            mousePosition_ = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Vec2 delta(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+            mouseDelta_ += delta;
+            routePointerMove(kMousePointer, delta);
+            return;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
+            int b = mouseButtonIndex(e.button.button);
+            if (b < 0) return;
+            mousePosition_ = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down)
+                mouseButtons_[b].press();
+            else
+                mouseButtons_[b].release();
+            if (b == static_cast<int>(MouseButton::Left)) {
+                if (down)
+                    routePointerDown(kMousePointer, mousePosition_, true);
+                else
+                    routePointerUp(kMousePointer);
+            }
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            float y = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            wheel_ += y;
+            return;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse pretending to be a finger
+            std::int64_t id = e.tfinger.fingerId;
+            Vec2 at(e.tfinger.x * screen_.x, e.tfinger.y * screen_.y);
+            Vec2 delta(e.tfinger.dx * screen_.x, e.tfinger.dy * screen_.y);
+            auto it =
+                std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+            if (e.type == SDL_FINGERDOWN) {
+                if (it == touches_.end())
+                    touches_.push_back(Touch{id, at, Vec2(0), TouchPhase::Began});
+                else
+                    *it = Touch{id, at, Vec2(0), TouchPhase::Began};
+                routePointerDown(id, at, false);
+                return;
+            }
+            if (it != touches_.end()) {
+                it->position = at;
+                it->delta += delta;
+                if (e.type == SDL_FINGERUP)
+                    it->phase = TouchPhase::Ended;
+                else if (it->phase != TouchPhase::Began)
+                    it->phase = TouchPhase::Moved;
+            }
+            if (e.type == SDL_FINGERMOTION)
+                routePointerMove(id, delta);
+            else
+                routePointerUp(id);
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            int axis = e.caxis.axis;
+            float v = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+            if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+            applyPadAxis(e.caxis.which, axis, v);
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            applyPadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
+        case SDL_CONTROLLERDEVICEADDED: {
+            if (backend_ != Backend::Devices) return;
+            SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+            if (!c) {
+                Log::warn(std::string("input: cannot open a gamepad: ") + SDL_GetError());
+                return;
+            }
+            int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+            Pad& pad = pads_[id];
+            if (pad.controller) {
+                SDL_GameControllerClose(c);  // SDL reports a pad that was already open
+                return;
+            }
+            pad.controller = c;
+            const char* name = SDL_GameControllerName(c);
+            Log::info(std::string("input: gamepad connected: ") + (name ? name : "unnamed"));
+            return;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = pads_.find(e.cdevice.which);
+            if (it == pads_.end()) return;
+            if (it->second.controller)
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
+            Pad gone = it->second;
+            int id = it->first;
+            // Let go of whatever it held, through the same merge as its own events.
+            for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a)
+                if (gone.axes[a] != 0) applyPadAxis(id, a, 0);
+            for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+                if (gone.buttons[b]) applyPadButton(id, b, false);
+            pads_.erase(id);
+            Log::info("input: gamepad disconnected");
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                screen_ = Vec2(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                releaseEverything();  // keys let go in another window would otherwise stay down
+            else if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) {
+                int width = 0, height = 0;
+                SDL_GetWindowSize(w, &width, &height);
+                if (width > 0 && height > 0)
+                    screen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+// --- The frame ---
+
+void Input::beginFrame(Game& game) {
+    settled_ = false;
+    for (Digital& d : keys_) d.pressed = d.released = false;
+    for (Digital& d : mouseButtons_) d.pressed = d.released = false;
+    for (Digital& d : padButtons_) d.pressed = d.released = false;
+    for (Digital& d : padAxisButtons_) d.pressed = d.released = false;
+    mouseDelta_ = Vec2(0);
+    wheel_ = 0;
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.delta = Vec2(0);
+    }
+    for (auto& [name, v] : virtuals_) {
+        v.scriptPressed = false;
+        v.feed = 0;
+        if (v.tapping) {
+            v.tapping = false;
+            v.scriptHeld = false;
+        }
+    }
+
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (const Pending& p : pending) {
+        if (const auto* b = std::get_if<ButtonChange>(&p)) {
+            Virtual& v = virtualNamed(b->name);
+            if (b->down && !v.scriptHeld) v.scriptPressed = true;
+            v.scriptHeld = b->down;
+            v.tapping = b->tap;
+        } else if (const auto* a = std::get_if<AxisChange>(&p)) {
+            virtualNamed(a->name).scriptAxis = a->value;
+        } else if (const auto* k = std::get_if<KeyChange>(&p)) {
+            if (k->down)
+                keys_[static_cast<int>(k->key)].press();
+            else
+                keys_[static_cast<int>(k->key)].release();
+        } else {
+            SDL_Event e;
+            std::memcpy(&e, std::get<RawEvent>(p).bytes, sizeof e);
+            apply(e);
+        }
+    }
+    settleVirtuals(game.clock().unscaledFrameTime());
+    settled_ = true;
+}
+
+void Input::settleVirtuals(float dt) {
+    for (auto& [name, v] : virtuals_) {
+        const VirtualBinding* b =
+            v.binding >= 0 ? &bindings_.inputs[static_cast<size_t>(v.binding)] : nullptr;
+        bool positive = v.scriptHeld;
+        bool negative = false;
+        int positivePresses = v.scriptPressed ? 1 : 0;
+        int negativePresses = 0;
+        if (b) {
+            for (const Control& c : b->positive) {
+                const Digital& d = digital(c);
+                positive = positive || d.held;
+                positivePresses += d.pressed ? 1 : 0;
+            }
+            for (const Control& c : b->negative) {
+                const Digital& d = digital(c);
+                negative = negative || d.held;
+                negativePresses += d.pressed ? 1 : 0;
+            }
+        }
+        bool pressedAny = positivePresses > 0;
+        v.down = !v.held && (positive || pressedAny);
+        v.up = !positive && (v.held || pressedAny);
+        v.held = positive;
+
+        float keys = 0;
+        if (b && b->pulses) {
+            keys = static_cast<float>(positivePresses - negativePresses);
+            v.smoothed = keys;
+        } else {
+            keys = (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+            if (!b) {
+                v.smoothed = keys;
+            } else if (keys != 0) {
+                if (b->snap && v.smoothed != 0 && (v.smoothed > 0) != (keys > 0)) v.smoothed = 0;
+                v.smoothed = moveTowards(v.smoothed, keys, b->sensitivity * dt);
+            } else {
+                v.smoothed = moveTowards(v.smoothed, 0, b->gravity * dt);
+            }
+        }
+        float analog = 0;
+        if (b)
+            for (const AnalogBinding& a : b->analog)
+                analog += controlValue(a.control) * a.scale * (a.perSecond ? dt : 1.0f);
+        float extra = v.scriptAxis + v.feed;
+        v.raw = keys + analog + extra;
+        v.value = v.smoothed + analog + extra;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+#pragma once
+// The game's input: named virtual buttons and axes bound in assets/settings.json to keys, mouse
+// and gamepad, raw keys, mouse, gamepad and touch fingers, and drag areas (touch pads) that feed
+// axes. Events arrive from the EventPump and are applied together when the frame begins, so
+// everything a component reads in a frame describes the same moment. The scripted side (console,
+// tests) presses and releases the same names.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/subsystem.h"
+#include "engine/input/input_bindings.h"
+#include "engine/input/key.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class DragArea;
+class EventPump;
+class Game;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    std::int64_t id = 0;
+    Vec2 position{0};  // window pixels, origin top left
+    Vec2 delta{0};     // moved this frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input : public Subsystem {
+  public:
+    enum class Backend {
+        // Keyboard, mouse and touch from the window, gamepads opened through SDL.
+        Devices,
+        // No device of its own: only scripted presses and injected events (headless runs, tests).
+        Scripted,
+    };
+
+    // Events reach this input through `pump` (when given).
+    explicit Input(Backend backend = Backend::Scripted, EventPump* pump = nullptr);
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // The input of a headless or windowed run, with the bindings of the loaded settings.
+    static std::unique_ptr<Input> create(EventPump& pump, bool headless);
+    // The game's input; a game that has none gets a scripted one on first use.
+    static Input& of(Game& game);
+
+    void setBindings(InputBindings bindings);
+    const InputBindings& bindings() const { return bindings_; }
+
+    // Virtual inputs. Asking for a name nothing binds or sets reads as 0 / false (logged once).
+    float getAxis(std::string_view name) const;       // keys smoothed
+    float getAxisRaw(std::string_view name) const;    // keys as -1, 0, 1
+    bool getButton(std::string_view name) const;      // held
+    bool getButtonDown(std::string_view name) const;  // went down this frame
+    bool getButtonUp(std::string_view name) const;    // went up this frame
+
+    bool getKey(Key key) const;
+    bool getKeyDown(Key key) const;
+    bool getKeyUp(Key key) const;
+
+    Vec2 mousePosition() const { return mousePosition_; }  // window pixels, origin top left
+    Vec2 mouseDelta() const { return mouseDelta_; }        // pixels moved this frame, y down
+    float mouseWheel() const { return wheel_; }            // notches this frame, away from the player > 0
+    bool getMouseButton(MouseButton button) const;
+    bool getMouseButtonDown(MouseButton button) const;
+    bool getMouseButtonUp(MouseButton button) const;
+
+    bool gamepadConnected() const { return !pads_.empty(); }
+    float padAxis(PadAxis axis) const;
+    bool getPadButton(PadButton button) const;
+
+    // Fingers on the screen this frame, including those lifted this frame.
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // The window's size in pixels (1280x720 until a window reports its own).
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(Vec2 size) { screen_ = size; }
+
+    // Scripted input: takes effect when the next frame begins, like a device event. A set
+    // button or axis stays as set until set again.
+    void setButton(const std::string& name, bool down);
+    void setAxis(const std::string& name, float value);
+    void setKey(Key key, bool down);
+    // Down for one frame, up the next.
+    void tap(const std::string& name);
+
+    // Adds to an axis for the current frame only (drag areas, on-screen sticks).
+    void feedAxis(std::string_view name, float value);
+
+    void addDragArea(DragArea& area);
+    void removeDragArea(DragArea& area);
+
+    // Applies everything that arrived since the last frame.
+    void beginFrame(Game& game) override;
+
+  private:
+    struct Digital {
+        bool held = false, pressed = false, released = false;
+        void press();
+        void release();
+    };
+    struct Pad {
+        void* controller = nullptr;  // SDL_GameController*, when opened by the devices backend
+        float axes[static_cast<int>(PadAxis::Count)] = {};
+        bool buttons[static_cast<int>(PadButton::Count)] = {};
+    };
+    struct Virtual {
+        int binding = -1;  // index into bindings_.inputs, or -1 for a name only scripts use
+        float smoothed = 0;
+        float raw = 0;
+        float value = 0;
+        bool held = false, down = false, up = false;
+        bool scriptHeld = false, scriptPressed = false;
+        bool tapping = false;
+        float scriptAxis = 0;
+        float feed = 0;
+    };
+    struct ButtonChange {
+        std::string name;
+        bool down;
+        bool tap;
+    };
+    struct AxisChange {
+        std::string name;
+        float value;
+    };
+    struct KeyChange {
+        Key key;
+        bool down;
+    };
+    // An SDL event kept as its bytes, so that this header needs no SDL.
+    struct RawEvent {
+        alignas(8) unsigned char bytes[56];
+    };
+    using Pending = std::variant<ButtonChange, AxisChange, KeyChange, RawEvent>;
+
+    bool onEvent(const SDL_Event& event);
+    void apply(const SDL_Event& event);
+    void applyPadAxis(int pad, int axis, float value);
+    void applyPadButton(int pad, int button, bool down);
+    void releaseEverything();
+    void routePointerDown(std::int64_t pointer, Vec2 at, bool mouse);
+    void routePointerMove(std::int64_t pointer, Vec2 delta);
+    void routePointerUp(std::int64_t pointer);
+    void settleVirtuals(float dt);
+    float controlValue(const Control& c) const;
+    const Digital& digital(const Control& c) const;
+    Virtual& virtualNamed(std::string_view name);
+    const Virtual* findVirtual(std::string_view name) const;
+
+    Backend backend_;
+    EventPump* pump_ = nullptr;
+    int handlerId_ = 0;
+    InputBindings bindings_;
+    std::map<std::string, Virtual, std::less<>> virtuals_;
+    mutable std::set<std::string, std::less<>> warnedNames_;
+
+    std::vector<Pending> pending_;
+    bool settled_ = false;
+    Digital keys_[kKeyCount];
+    Digital mouseButtons_[static_cast<int>(MouseButton::Count)];
+    Digital padButtons_[static_cast<int>(PadButton::Count)];
+    Digital padAxisButtons_[static_cast<int>(PadAxis::Count)];
+    float padAxes_[static_cast<int>(PadAxis::Count)] = {};
+    std::map<int, Pad> pads_;
+    Vec2 mousePosition_{0};
+    Vec2 mouseDelta_{0};
+    float wheel_ = 0;
+    std::vector<Touch> touches_;
+    Vec2 screen_{1280, 720};
+
+    std::vector<DragArea*> dragAreas_;
+    std::map<std::int64_t, DragArea*> captures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,299 @@
+// Sources, the global pause, the listener, the silent backend's record, music across scene
+// loads, OpenAL itself (through its null output driver) and the synthesized library.
+
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/audio/openal_backend.h"
+#include "engine/audio/sound_library.h"
+#include "engine/core/log.h"
+#include "tests/support/test_env.h"
+
+using namespace engine;
+
+namespace {
+
+// OpenAL reads its drivers once, on first use: its silent output driver stands in for a sound
+// card, so the real backend runs here on a machine without one.
+const bool kOpenAlNullDriver = (setenv("ALSOFT_DRIVERS", "null", 0), true);
+
+Asset<AudioClip> sound(const char* name) {
+    Asset<AudioClip> a = Asset<AudioClip>::load(name);
+    EXPECT_TRUE(a) << name;
+    return a;
+}
+
+class AudioFixture : public ::testing::Test {
+  protected:
+    AudioFixture() : audio(AudioSystem::of(t.game())), silent(*audio.silentBackend()) {}
+
+    AudioSource& source(const char* name, const Vec3& at = Vec3(0)) {
+        SceneObject& o = t.scene().createObject(name);
+        o.transform().setPosition(at);
+        return o.addComponent<AudioSource>();
+    }
+
+    testing_support::TestGame t;
+    AudioSystem& audio;
+    NullAudioBackend& silent;
+};
+
+TEST_F(AudioFixture, PlaysReachTheBackendWithTheVolumeAndPitchAsSet) {
+    struct Case {
+        float volume, pitch;
+        bool oneShot;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, false}, {0.15f, 1, false}, {0.6f, 0.5f, true}, {0.3f, 1.7f, true}};
+    for (const Case& c : cases) {
+        AudioSource& s = source("Gun");
+        s.volume = c.volume;
+        s.pitch = c.pitch;
+        if (c.oneShot) {
+            s.playOneShot(sound("shot_rifle2"));
+        } else {
+            s.clip = sound("click");
+            s.play();
+        }
+        ASSERT_FALSE(silent.plays().empty());
+        const auto& p = silent.plays().back();
+        EXPECT_EQ(p.clip, c.oneShot ? "shot_rifle2" : "click");
+        EXPECT_FLOAT_EQ(p.volume, c.volume);
+        EXPECT_FLOAT_EQ(p.pitch, c.pitch);
+        EXPECT_TRUE(s.isPlaying());
+    }
+    EXPECT_EQ(silent.plays().size(), cases.size());
+}
+
+TEST_F(AudioFixture, PitchSetWhilePlayingReachesTheSoundAndSetsHowLongItLasts) {
+    Asset<AudioClip> hit = sound("hit_thud1");
+    AudioSource& s = source("SoundHit");
+    s.pitch = 0.5f;  // bullet time
+    s.playOneShot(hit);
+    t.frames(1);
+    ASSERT_EQ(silent.voices().size(), 1u);
+    EXPECT_FLOAT_EQ(silent.voices().begin()->second.params.pitch, 0.5f);
+    // Time comes back: the sound speeds up from where it is.
+    s.pitch = 1;
+    t.frames(1);
+    EXPECT_FLOAT_EQ(silent.voices().begin()->second.params.pitch, 1.0f);
+    // 0.4 s of clip, the first frame of it at half speed: it ends on the 25th frame.
+    t.frames(21);
+    EXPECT_TRUE(s.isPlaying());
+    t.frames(2);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, TheGlobalPauseHoldsEverySourceAndResumesThemWhereTheyWere) {
+    AudioSource& music = source("Music");
+    music.clip = sound("music_loop");
+    music.loop = true;
+    music.play();
+    AudioSource& gun = source("Gun");
+    gun.playOneShot(sound("shot_rifle1"));
+    t.frames(3);
+
+    audio.setPaused(true);
+    AudioSource& star = source("Star");
+    star.playOneShot(sound("star1"));  // played during the pause: waits for its end
+    std::map<AudioBackend::Voice, double> held;
+    for (const auto& [id, v] : silent.voices()) {
+        EXPECT_TRUE(v.paused) << v.clip->name();
+        held[id] = v.seconds;
+    }
+    ASSERT_EQ(held.size(), 3u);
+    t.frames(300);
+    for (const auto& [id, v] : silent.voices())
+        EXPECT_EQ(v.seconds, held[id]) << v.clip->name() << " moved while paused";
+    EXPECT_TRUE(gun.isPlaying());
+    EXPECT_TRUE(star.isPlaying());
+
+    audio.setPaused(false);
+    t.frames(1);
+    for (const auto& [id, v] : silent.voices()) {
+        EXPECT_FALSE(v.paused);
+        EXPECT_GT(v.seconds, held[id]) << v.clip->name();
+    }
+    t.frames(200);
+    EXPECT_FALSE(gun.isPlaying());
+    EXPECT_FALSE(star.isPlaying());
+    EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_F(AudioFixture, SpatialSourcesFollowTheirObjectAndAreHeardFromTheNewestListener) {
+    SceneObject& view = t.scene().createObject("ViewCamera");
+    view.transform().setPosition(Vec3(1, 2, 3));
+    view.addComponent<AudioListener>();
+    SceneObject& action = t.scene().createObject("ActionCamera");
+    action.transform().setPosition(Vec3(50, 0, 80));
+    AudioListener& actionEars = action.addComponent<AudioListener>();
+
+    AudioSource& s = source("SoundHit", Vec3(40, 0, 90));
+    s.spatial = true;
+    s.playOneShot(sound("hit_thud2"));
+    EXPECT_EQ(silent.plays().back().position, Vec3(40, 0, 90));
+    EXPECT_TRUE(silent.plays().back().spatial);
+    s.transform().setPosition(Vec3(41, 0, 90));
+    t.frames(1);
+    EXPECT_EQ(silent.voices().begin()->second.params.position, Vec3(41, 0, 90));
+    EXPECT_EQ(silent.listenerPosition(), Vec3(50, 0, 80));
+    actionEars.setEnabled(false);
+    t.frames(1);
+    EXPECT_EQ(silent.listenerPosition(), Vec3(1, 2, 3));
+}
+
+TEST_F(AudioFixture, SwitchingASourceOffOrDestroyingItStopsItsSounds) {
+    AudioSource& a = source("A");
+    a.playOneShot(sound("celebrate"));
+    AudioSource& b = source("B");
+    b.clip = sound("music_loop");
+    b.loop = true;
+    b.play();
+    t.frames(1);
+    ASSERT_EQ(silent.voices().size(), 2u);
+    a.object().setActive(false);
+    EXPECT_EQ(silent.voices().size(), 1u);
+    EXPECT_FALSE(a.isPlaying());
+    t.scene().destroy(b.object());
+    t.frames(1);
+    EXPECT_TRUE(silent.voices().empty());
+}
+
+TEST_F(AudioFixture, TheMusicFoundByItsTagPlaysOnAwakeAndKeepsPlayingAcrossSceneLoads) {
+    const char* music = R"({"name": "BgSound", "tag": "Music", "survivesLoads": true,
+         "components": [{"type": "AudioSource", "clip": "music_loop", "loop": true}]})";
+    t.writeScene("Menu", std::string(R"({"objects": [)") + music + R"(,
+        {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "click", "playOnAwake": false}]}
+    ]})");
+    t.writeScene("Play", std::string(R"({"objects": [{"name": "Ground"}, )") + music + "]}");
+    ASSERT_TRUE(t.game().loadSceneNow("Menu"));
+    t.frames(1);
+    ASSERT_EQ(silent.plays().size(), 1u);
+    EXPECT_EQ(silent.plays()[0].clip, "music_loop");
+
+    // The new scene brings its own music object, which gives way to the one already playing
+    // before its first frame is out, as the single-instance music does.
+    t.game().loadScene("Play");
+    t.frames(1);
+    std::vector<SceneObject*> tagged = t.scene().findObjectsWithTag("Music");
+    ASSERT_EQ(tagged.size(), 2u);
+    SceneObject* newcomer = nullptr;
+    for (SceneObject* o : tagged)
+        if (!o->getComponent<AudioSource>()->isPlaying()) newcomer = o;
+    ASSERT_NE(newcomer, nullptr);
+    t.scene().destroy(*newcomer);
+    t.frames(1);
+
+    SceneObject* kept = t.scene().findWithTag("Music");
+    ASSERT_NE(kept, nullptr);
+    AudioSource* source = kept->getComponent<AudioSource>();
+    source->volume = 0.15f;
+    t.frames(1);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(silent.plays().size(), 1u) << "the music restarted or the newcomer sounded";
+    ASSERT_EQ(silent.voices().size(), 1u);
+    EXPECT_FLOAT_EQ(silent.voices().begin()->second.params.volume, 0.15f);
+}
+
+TEST(AudioDevice, WithNoDeviceOneLineIsLoggedAndTheSilentBackendRecordsPlays) {
+    LogCapture log;
+    auto audio = AudioSystem::create(false, "no such sound card");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("no such sound card"), std::string::npos) << log.lines()[0];
+    NullAudioBackend* silent = audio->silentBackend();
+    ASSERT_NE(silent, nullptr);
+    auto clip = SoundLibrary::get("bolt_start");
+    VoiceParams p;
+    p.pitch = 0.8f;
+    p.volume = 0.5f;
+    audio->backend().play(clip, p, false);
+    ASSERT_EQ(silent->plays().size(), 1u);
+    EXPECT_EQ(silent->plays()[0].clip, "bolt_start");
+    EXPECT_FLOAT_EQ(silent->plays()[0].pitch, 0.8f);
+    EXPECT_FLOAT_EQ(silent->plays()[0].volume, 0.5f);
+}
+
+TEST(AudioDevice, OpenAlSourcesGetThePitchVolumePlaceAndPauseAsked) {
+    ASSERT_TRUE(kOpenAlNullDriver);
+    std::string error;
+    auto al = OpenAlBackend::open("", error);
+    if (!al) GTEST_SKIP() << "OpenAL has no output at all here: " << error;
+    VoiceParams p;
+    p.volume = 0.3f;
+    p.pitch = 0.5f;
+    p.spatial = true;
+    p.position = Vec3(1, 2, 3);
+    auto voice = al->play(SoundLibrary::get("music_loop"), p, false);
+    ASSERT_NE(voice, AudioBackend::kNoVoice);
+    unsigned src = al->sourceOf(voice);
+    float gain = 0, pitch = 0, pos[3] = {};
+    alGetSourcef(src, AL_GAIN, &gain);
+    alGetSourcef(src, AL_PITCH, &pitch);
+    alGetSourcefv(src, AL_POSITION, pos);
+    EXPECT_FLOAT_EQ(gain, 0.3f);
+    EXPECT_FLOAT_EQ(pitch, 0.5f);
+    EXPECT_EQ(Vec3(pos[0], pos[1], pos[2]), Vec3(1, 2, -3)) << "OpenAL looks down -Z";
+
+    ALint state = 0;
+    al->setPaused(true);
+    alGetSourcei(src, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PAUSED);
+    auto later = al->play(SoundLibrary::get("click"), VoiceParams{}, true);
+    EXPECT_TRUE(al->isPlaying(later));
+    al->setPaused(false);
+    alGetSourcei(src, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PLAYING);
+
+    al->stop(voice);
+    EXPECT_FALSE(al->isPlaying(voice));
+    EXPECT_EQ(al->sourceOf(voice), 0u);
+}
+
+TEST(SoundLibrary, EveryNamedSoundIsThereAudibleAndEndsInSilence) {
+    const char* names[] = {"shot_rifle1", "shot_rifle2", "shot_rifle3",  "shot_rifle4", "shot_rifle5",
+                           "bolt_start",  "bolt_end",    "reload_start", "reload_end",  "case_clink1",
+                           "case_clink2", "case_clink3", "hit_thud1",    "hit_thud2",   "hit_thud3",
+                           "click",       "star1",       "star2",        "star3",       "celebrate"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        auto clip = SoundLibrary::get(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->channels(), 1) << "sounds in the world are mono";
+        int peak = 0;
+        for (std::int16_t s : clip->samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 32767 * 0.3) << "too quiet";
+        EXPECT_LT(std::abs(clip->samples().back()), 64) << "ends with a click";
+    }
+    std::string error;
+    EXPECT_EQ(AudioClip::assetKind().load("shot_rifle9", error), nullptr);
+    EXPECT_NE(error.find("shot_rifle5"), std::string::npos) << error;
+}
+
+TEST(SoundLibrary, TheMusicIsAStereoLoopWithNoClickWhereItWraps) {
+    auto music = SoundLibrary::get("music_loop");
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->channels(), 2);
+    EXPECT_GT(music->length(), 10.0f);
+    const auto& s = music->samples();
+    const size_t frames = music->frames();
+    for (int ch = 0; ch < 2; ++ch) {
+        // The step from the last frame to the first must look like any other step of the music.
+        std::vector<int> steps;
+        for (size_t i = 1; i < frames; ++i) steps.push_back(std::abs(s[i * 2 + ch] - s[(i - 1) * 2 + ch]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        int usualLargeStep = steps[steps.size() * 999 / 1000];
+        int seam = std::abs(s[ch] - s[(frames - 1) * 2 + ch]);
+        EXPECT_LE(seam, usualLargeStep) << "channel " << ch;
+    }
+}
+
+}  // namespace
