@@ -1,6 +1,8 @@
 #include "app/console_commands.h"
 
 #include "app/core_commands.h"
+#include "app/input_commands.h"
+#include "app/ui_commands.h"
 
 namespace app {
 
@@ -8,6 +10,10 @@ namespace app {
 // console.add({name, usage, help, minArgs, maxArgs, handler}) for each; the handler gets the game
 // and its arguments, resolves paths with game.scene().find() or targets with resolveTarget(),
 // and returns done, waitFrames (tap, screenshot), fail or error.
-void addConsoleCommands(Console& console) { addCoreCommands(console); }
+void addConsoleCommands(Console& console) {
+    addCoreCommands(console);
+    addInputCommands(console);
+    addUiCommands(console);
+}
 
 }  // namespace app

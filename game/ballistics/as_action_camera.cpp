@@ -7,6 +7,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/ballistics/as_action_preset.h"
 

@@ -1,0 +1,34 @@
+#include "app/ui_commands.h"
+
+#include "app/console.h"
+#include "engine/core/game.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+
+namespace app {
+namespace {
+
+CommandResult click(CommandContext& c) {
+    engine::SceneObject* obj = c.game.scene().find(c.args[0]);
+    if (!obj) return CommandResult::error("no object at \"" + c.args[0] + "\"");
+    engine::Button* button = obj->getComponent<engine::Button>();
+    if (!button) return CommandResult::error("\"" + c.args[0] + "\" has no Button");
+    if (!button->click()) return CommandResult::error("the button at \"" + c.args[0] + "\" cannot be pressed now (inactive)");
+    return CommandResult::done();
+}
+
+CommandResult screenshot(CommandContext& c) {
+    engine::Renderer* renderer = engine::Renderer::of(c.game);
+    if (!renderer || !renderer->requestScreenshot(c.args[0]))
+        return CommandResult::error("screenshot needs a window or --offscreen (this run draws nothing)");
+    return CommandResult::waitFrames(c.game, 1);
+}
+
+}  // namespace
+
+void addUiCommands(Console& console) {
+    console.add({"click", "click PATH", "press the UI button on the object at PATH as a player would", 1, 1, click});
+    console.add({"screenshot", "screenshot FILE", "save a PNG of the next frame (not with --headless)", 1, 1, screenshot});
+}
+
+}  // namespace app
