@@ -84,6 +84,17 @@ bool resolveTarget(engine::Game& game, std::string_view text, ConsoleTarget& out
         }
     }
     const engine::TypeInfo* type = registry.find(typeName);
+    // An object's own transform and flags: PATH:Transform, PATH:Object.
+    if (type && colon != std::string_view::npos && !indexed && (typeName == "Transform" || typeName == "Object")) {
+        engine::SceneObject* object = game.scene().find(path);
+        if (!object) {
+            error = "no object at \"" + std::string(path) + "\"";
+            return false;
+        }
+        void* self = typeName == "Transform" ? static_cast<void*>(&object->transform()) : static_cast<void*>(object);
+        out = ConsoleTarget{type, self};
+        return true;
+    }
     if (!type || !type->isComponent()) {
         error = "no target \"" + std::string(text) + "\": \"" + std::string(typeName) +
                 "\" is neither a static target nor a component type";

@@ -2,7 +2,8 @@
 // What the console's TARGET and FIELD name. A TARGET is a static target of the registry
 // ("Clock", "GameConstants"), a component type the scene holds exactly once ("GamePlayManager"),
 // the N-th component of a type in hierarchy order ("Gun[1]"), or the component of a type on the
-// object at a path ("Player/ViewCamera:Camera", or "PATH:Type[N]" when the object holds several).
+// object at a path ("Player/ViewCamera:Camera", or "PATH:Type[N]" when the object holds several),
+// or an object's own transform or flags ("Player:Transform.position", "Player:Object.active").
 // Inactive objects and objects that survived a load count like any other. A FIELD is a
 // registered field name with an optional list index ("stars[2]").
 

@@ -105,6 +105,11 @@ public:
     TypeInfo& addStatic(std::string name, std::function<T*(Game&)> instance,
                         const std::function<void(TypeBuilder<T>&)>& reflect);
 
+    // Registers a plain type reached through scene objects (an object's transform, the object
+    // itself), neither a component nor a static target.
+    template <class T>
+    TypeInfo& addPlain(std::string name, const std::function<void(TypeBuilder<T>&)>& reflect);
+
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* of(std::type_index type) const;
     template <class T>
@@ -324,6 +329,15 @@ TypeInfo& Registry::add(std::string name) {
     info.accepts_ = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     TypeBuilder<T> builder(info);
     T::reflect(builder);
+    return info;
+}
+
+template <class T>
+TypeInfo& Registry::addPlain(std::string name, const std::function<void(TypeBuilder<T>&)>& reflect) {
+    if (auto it = byType_.find(std::type_index(typeid(T))); it != byType_.end()) return *it->second;
+    TypeInfo& info = insert(std::move(name), std::type_index(typeid(T)));
+    TypeBuilder<T> builder(info);
+    reflect(builder);
     return info;
 }
 
