@@ -1,11 +1,13 @@
 #include "app/app.h"
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 
 #include "app/console.h"
 #include "app/console_commands.h"
 #include "app/in_game_console.h"
+#include "app/in_game_console_view.h"
 #include "app/registration.h"
 #include "app/run_loop.h"
 #include "app/subsystems.h"
@@ -14,6 +16,7 @@
 #include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "engine/input/event_pump.h"
+#include "engine/render/renderer.h"
 #include "game/state/game_constants.h"
 
 namespace app {
@@ -51,6 +54,9 @@ int runApp(const AppOptions& options) {
     });
     InGameConsole overlay(console);
     if (auto* pump = game.subsystem<engine::EventPump>()) overlay.attach(*pump);
+    std::optional<InGameConsoleView> view;
+    if (auto* renderer = engine::Renderer::of(game); renderer && renderer->drawsPictures())
+        view.emplace(*renderer, overlay, console);
     for (const ScriptSource& s : options.scripts) {
         if (s.commandList)
             console.addCommandList(s.label, s.text);

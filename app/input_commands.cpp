@@ -2,6 +2,7 @@
 
 #include "app/console.h"
 #include "engine/core/game.h"
+#include "engine/input/event_pump.h"
 #include "engine/input/input.h"
 #include "engine/registry/type_registry.h"
 
@@ -37,7 +38,19 @@ CommandResult key(CommandContext& c) {
     if (k == engine::Key::None) return CommandResult::error("unknown key \"" + c.args[0] + "\"");
     const std::string& state = c.args[1];
     if (state != "down" && state != "up") return CommandResult::error("expected down or up, got \"" + state + "\"");
-    engine::Input::of(c.game).setKey(k, state == "down");
+    // The key goes through the event pump like a keyboard's, so every listener sees it: the
+    // in-game console, the window's F11 and F12, and the game's input.
+    auto* pump = c.game.subsystem<engine::EventPump>();
+    if (!pump) {
+        engine::Input::of(c.game).setKey(k, state == "down");
+        return CommandResult::done();
+    }
+    SDL_Event e{};
+    e.type = state == "down" ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = state == "down" ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(engine::scancodeOf(k));
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    pump->inject(e);
     return CommandResult::done();
 }
 

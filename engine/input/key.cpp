@@ -47,6 +47,11 @@ const char* keyName(Key key) {
     return i >= 0 && i < kKeyCount ? kKeys[i].name : "";
 }
 
+int scancodeOf(Key key) {
+    int i = static_cast<int>(key);
+    return i >= 0 && i < kKeyCount ? kKeys[i].scancode : SDL_SCANCODE_UNKNOWN;
+}
+
 Key keyFromScancode(int scancode) {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return Key::None;
     return byScancode()[static_cast<size_t>(scancode)];

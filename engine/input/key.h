@@ -56,5 +56,7 @@ Key keyByName(std::string_view name);
 const char* keyName(Key key);
 // The key at an SDL scancode, or Key::None for keys the game does not know.
 Key keyFromScancode(int scancode);
+// The SDL scancode of a key (0, unknown, for Key::None).
+int scancodeOf(Key key);
 
 }  // namespace engine

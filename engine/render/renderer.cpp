@@ -55,11 +55,21 @@ std::filesystem::path Renderer::newScreenshotPath(const std::filesystem::path& d
     return file;
 }
 
+int Renderer::addPainter(Painter painter) {
+    painters_.emplace_back(nextPainter_, std::move(painter));
+    return nextPainter_++;
+}
+
+void Renderer::removePainter(int id) {
+    std::erase_if(painters_, [id](const auto& p) { return p.first == id; });
+}
+
 void Renderer::render(Scene& scene) {
     if (finalShotIn_ > 0 && --finalShotIn_ == 0) {
         requestScreenshot(finalShot_);
         scene.game().quit();
     }
+    for (auto& [id, paint] : painters_) paint(drawList_);
     drawFrame(scene);
     drawList_.clear();
     if (!captures_.empty()) {

@@ -39,6 +39,12 @@ class Renderer : public Subsystem {
     // This frame's flat drawing, painted over the cameras' views.
     DrawList2D& drawList2D() { return drawList_; }
 
+    // Paints over everything else of the 2D list each frame, last added on top (the in-game
+    // console). The returned id removes it again.
+    using Painter = std::function<void(DrawList2D&)>;
+    int addPainter(Painter painter);
+    void removePainter(int id);
+
     // False for a backend that draws nothing.
     virtual bool drawsPictures() const = 0;
 
@@ -67,6 +73,8 @@ class Renderer : public Subsystem {
     int height_ = kDefaultHeight;
     DrawList2D drawList_;
     std::vector<std::function<void(const Image&)>> captures_;
+    std::vector<std::pair<int, Painter>> painters_;
+    int nextPainter_ = 1;
     std::filesystem::path finalShot_;
     long long finalShotIn_ = -1;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/in_game_console.h"
+#include "app/in_game_console_view.h"
+#include "engine/render/null_renderer.h"
 #include "engine/input/event_pump.h"
 #include "tests/app/console_fixture.h"
 
@@ -151,3 +153,33 @@ TEST_F(InGame, PagesScrollBackThroughTheOutputAndNoFurther) {
 }
 
 }  // namespace
+
+// What the console draws: nothing while closed; open, the newest lines just above the input
+// line, older ones after scrolling back, and the cursor where it stands in the line.
+TEST_F(InGame, ViewShowsTheNewestLinesAndTheCursor) {
+    engine::NullRenderer renderer;
+    app::InGameConsoleView view(renderer, overlay, c.console);
+    auto texts = [&] {
+        engine::DrawList2D list;
+        view.paint(list);
+        std::vector<std::string> out;
+        for (const auto& item : list.items())
+            if (item.kind == engine::DrawItem::Kind::Text) out.push_back(item.text);
+        return out;
+    };
+    for (int i = 0; i < 30; ++i) c.console.print("line " + std::to_string(i));
+    EXPECT_TRUE(texts().empty());
+
+    send(kBackquote);
+    send(text("get"));
+    send(keyDown(SDLK_LEFT));
+    auto shown = texts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "> ge|t");
+    EXPECT_EQ(shown[shown.size() - 2], "line 29");
+    EXPECT_EQ(shown.front(), "line 14");
+
+    send(keyDown(SDLK_PAGEUP));
+    shown = texts();
+    EXPECT_EQ(shown[shown.size() - 2], "line " + std::to_string(29 - app::InGameConsole::kPageLines));
+}
