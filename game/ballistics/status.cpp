@@ -36,6 +36,10 @@ void Status::Dead(int index) {
     if (AS_ActionCamera* cam = actioncam.get()) cam->ObjectLookAt = dead;
     CopyTransformsRecurse(transform(), *dead);
     destroy(*dead, kDeadBodyLifetime);
+    // The dead body stands where the figure stood from this very step on: the figure's colliders
+    // leave the world now rather than at the end of the frame, or the bones would start inside
+    // them and be thrown out.
+    object().setActive(false);
     destroy(object());
 }
 
