@@ -155,16 +155,22 @@ void AS_Bullet::PredictionTrajectory() {
     if (speed <= 0) return;  // a bullet with no launch speed has no path to predict
     const float T = 1.0f / speed;
     Vec3 P = initialPosition, V = initialVelocity;
+    // The world is looked up once for the up to 2,000 steps, not once per ray.
+    PhysicsWorld& world = PhysicsWorld::of(*scene());
     for (int step = 1; step <= N; ++step) {
         Vec3 next = P + V * T + 0.5f * G * T * T;
         V += G * T;
-        if (RayPrediction(P, next)) return;
+        if (predictionStep(world, P, next)) return;
         P = next;
     }
 }
 
 bool AS_Bullet::RayPrediction(Vec3 lastpos, Vec3 currentpos) {
-    const auto& hits = PhysicsWorld::of(*scene()).raycastAll(lastpos, normalizedOrZero(currentpos - lastpos), 1.0f);
+    return predictionStep(PhysicsWorld::of(*scene()), lastpos, currentpos);
+}
+
+bool AS_Bullet::predictionStep(PhysicsWorld& world, Vec3 lastpos, Vec3 currentpos) {
+    const auto& hits = world.raycastAll(lastpos, normalizedOrZero(currentpos - lastpos), 1.0f);
     for (const RaycastHit& hit : hits) {
         if (!hit.collider) continue;
         AS_BulletHiter* receiver = hit.collider->object().getComponent<AS_BulletHiter>();

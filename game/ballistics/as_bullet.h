@@ -13,8 +13,9 @@
 #include "engine/registry/type_registry.h"
 
 namespace engine {
+class PhysicsWorld;
 class RigidBody;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -63,6 +64,7 @@ public:
 
 private:
     engine::RigidBody* body() const;
+    bool predictionStep(engine::PhysicsWorld& world, engine::Vec3 lastpos, engine::Vec3 currentpos);
     void spawnEffect(const engine::Asset<engine::Template>& effect, const engine::RaycastHit& hit);
     // Hits of the current pass, copied out of the physics world's buffer because receivers
     // may run queries of their own.
