@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (gPredictionSeconds > 0 && gBareSeconds > 0)
-        std::printf("prediction: %.1f us per bullet; bare Bullet: %.1f us; ratio %.2f\n", gPredictionSeconds * 1e6,
-                    gBareSeconds * 1e6, gPredictionSeconds / gBareSeconds);
+        std::printf("prediction: %.1f us per bullet; bare Bullet: %.1f us; ratio %.2f\n",
+                    gPredictionSeconds * 1e6, gBareSeconds * 1e6, gPredictionSeconds / gBareSeconds);
     return 0;
 }

@@ -23,7 +23,7 @@ class AS_ActionPreset;
 class AS_BulletHiter;
 
 class AS_Bullet : public engine::Component {
-public:
+  public:
     engine::Asset<engine::Template> ParticleHit;
     int Damage = 10;
     float ForceShoot = 1500;
@@ -62,7 +62,7 @@ public:
     void physicsStep() override;
     static void reflect(engine::TypeBuilder<AS_Bullet>& t);
 
-private:
+  private:
     engine::RigidBody* body() const;
     bool predictionStep(engine::PhysicsWorld& world, engine::Vec3 lastpos, engine::Vec3 currentpos);
     void spawnEffect(const engine::Asset<engine::Template>& effect, const engine::RaycastHit& hit);

@@ -7,7 +7,7 @@
 namespace game {
 
 class Hit_Body : public AS_BulletHiter {
-public:
+  public:
     void OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) override;
     static void reflect(engine::TypeBuilder<Hit_Body>& t) { t.template base<AS_BulletHiter>(); }
 };

@@ -7,7 +7,7 @@
 namespace game {
 
 class Hit_Head : public AS_BulletHiter {
-public:
+  public:
     void OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) override;
     static void reflect(engine::TypeBuilder<Hit_Head>& t) { t.template base<AS_BulletHiter>(); }
 };

@@ -16,7 +16,7 @@ namespace ballistics_test {
 namespace {
 
 class ActionCameraTest : public BallisticsTest {
-protected:
+  protected:
     ActionCameraTest() {
         SceneObject& o = scene().createObject("ActionCamera");
         own = &o.addComponent<Camera>();
@@ -163,7 +163,8 @@ TEST_F(ActionCameraTest, OnlyTheBulletFollowPresetReactsToAHitAfterHitTarget) {
         bool reacts;
     };
     const Case cases[] = {
-        {"AP_BulletFollowPreset", [this]() -> AS_ActionPreset& { return addPreset<AP_BulletFollowPreset>(); }, true},
+        {"AP_BulletFollowPreset", [this]() -> AS_ActionPreset& { return addPreset<AP_BulletFollowPreset>(); },
+         true},
         {"AP_FastHit", [this]() -> AS_ActionPreset& { return addPreset<AP_FastHit>(); }, false},
         {"AP_HitSlowPreset", [this]() -> AS_ActionPreset& { return addPreset<AP_HitSlowPreset>(); }, false},
         {"AP_SlowHitPreset", [this]() -> AS_ActionPreset& { return addPreset<AP_SlowHitPreset>(); }, false},

@@ -8,7 +8,9 @@ using namespace game;
 
 namespace ballistics_test {
 
-BallisticsTest::BallisticsTest() { t.game().addSubsystem(std::make_unique<PhysicsSubsystem>()); }
+BallisticsTest::BallisticsTest() {
+    t.game().addSubsystem(std::make_unique<PhysicsSubsystem>());
+}
 
 BoxCollider& BallisticsTest::wall(const std::string& name, const Vec3& position, const Vec3& size,
                                   const std::string& tag) {

@@ -20,7 +20,7 @@ namespace ballistics_test {
 
 // A receiver that counts its hits and can rewrite the bullet's budget.
 class CountingHiter : public game::AS_BulletHiter {
-public:
+  public:
     int hits = 0;
     int setBudget = -1;
     void OnHit(const engine::RaycastHit&, game::AS_Bullet& bullet) override {
@@ -31,7 +31,7 @@ public:
 
 // A preset that writes down every call: "Shoot", "FirstDetected:NAME", "TargetHited:NAME", ...
 class RecordingPreset : public game::AS_ActionPreset {
-public:
+  public:
     std::vector<std::string> calls;
     void Shoot(engine::SceneObject&) override { calls.push_back("Shoot"); }
     void FirstDetected(game::AS_Bullet&, game::AS_BulletHiter& t, engine::Vec3) override {
@@ -47,7 +47,7 @@ public:
 };
 
 class BallisticsTest : public ::testing::Test {
-protected:
+  protected:
     BallisticsTest();
 
     engine::Scene& scene() { return t.scene(); }

@@ -38,16 +38,18 @@ TEST_P(SetDestroyWhenHit, AnyCrossedColliderEndsTheBulletWithoutAHit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetDestroyWhenHit,
-    ::testing::Values(
-        SetHitCase{"IgnoredTag", [](AS_Bullet&, Collider& w) { w.object().setTag("Player"); }},
-        SetHitCase{"OwnTag", [](AS_Bullet&, Collider& w) { w.object().setTag("bullet"); }},
-        SetHitCase{"AlreadyStruck", [](AS_Bullet& b, Collider& w) { ASSERT_TRUE(b.hitedCheck(w)); }}),
+    ::testing::Values(SetHitCase{"IgnoredTag", [](AS_Bullet&, Collider& w) { w.object().setTag("Player"); }},
+                      SetHitCase{"OwnTag", [](AS_Bullet&, Collider& w) { w.object().setTag("bullet"); }},
+                      SetHitCase{"AlreadyStruck",
+                                 [](AS_Bullet& b, Collider& w) { ASSERT_TRUE(b.hitedCheck(w)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallisticsTest, ClearDestroyWhenHitStrikesUpToOneMoreThanTheBudgetInOnePass) {
     std::vector<CountingHiter*> receivers;
     for (int i = 0; i < 4; ++i)
-        receivers.push_back(&wall("Wall" + std::to_string(i), Vec3(0, 1, 2.0f + 2 * i)).object().addComponent<CountingHiter>());
+        receivers.push_back(&wall("Wall" + std::to_string(i), Vec3(0, 1, 2.0f + 2 * i))
+                                 .object()
+                                 .addComponent<CountingHiter>());
     AS_Bullet& b = bullet(kEnd);
     b.DestroyWhenHit = false;
     b.HitCountMax = 2;
@@ -85,8 +87,10 @@ TEST_F(BallisticsTest, ReceiverThatEmptiesTheBudgetEndsTheBullet) {
         SCOPED_TRACE(c.head ? "head" : "plain");
         const float x = c.head ? 0.0f : 10.0f;
         BoxCollider& w = wall("Target", Vec3(x, 1, 5));
-        if (c.head) w.object().addComponent<Hit_Head>();
-        else w.object().addComponent<CountingHiter>();
+        if (c.head)
+            w.object().addComponent<Hit_Head>();
+        else
+            w.object().addComponent<CountingHiter>();
         AS_Bullet& b = bullet(Vec3(x, 1, 10));
         b.DestroyWhenHit = false;
         EXPECT_TRUE(trailingPass(b, Vec3(x, 1, 10), 10));
@@ -102,8 +106,10 @@ TEST_F(BallisticsTest, SceneTaggedColliderEndsTheBulletEvenWhenStruckBeforeOrIgn
         auto& receiver = ground.object().addComponent<CountingHiter>();
         AS_Bullet& b = bullet(Vec3(x, 1, 10));
         b.DestroyWhenHit = false;
-        if (ignored) b.IgnoreTag.push_back("scene");
-        else ASSERT_TRUE(b.hitedCheck(ground));
+        if (ignored)
+            b.IgnoreTag.push_back("scene");
+        else
+            ASSERT_TRUE(b.hitedCheck(ground));
         EXPECT_FALSE(trailingPass(b, Vec3(x, 1, 10), 10));
         EXPECT_EQ(receiver.hits, 0);
         EXPECT_TRUE(b.destroyed);
@@ -116,7 +122,10 @@ TEST_F(BallisticsTest, LaunchCheckAtRestFindsNothingAndStraightDetectionReportsE
     // not found, because the body is still at rest.
     wall("Behind", Vec3(0, 1, -5)).object().addComponent<CountingHiter>();
     for (const char* name : {"Near", "Middle", "Far"})
-        wall(name, Vec3(0, 1, name[0] == 'N' ? 30.0f : name[0] == 'M' ? 60.0f : 90.0f))
+        wall(name, Vec3(0, 1,
+                        name[0] == 'N'   ? 30.0f
+                        : name[0] == 'M' ? 60.0f
+                                         : 90.0f))
             .object()
             .addComponent<CountingHiter>();
     wall("Plain", Vec3(0, 1, 45));
@@ -187,7 +196,8 @@ TEST_F(BallisticsTest, ReceiverEffectTakesPrecedenceOverTheBulletsOwn) {
         b.ParticleHit = Asset<Template>::load("FxBullet");
         const int before[2] = {countNamed("FxBullet"), countNamed("FxReceiver")};
         trailingPass(b, Vec3(x, 1, 10), 10);
-        const int bulletFx = countNamed("FxBullet") - before[0], receiverFx = countNamed("FxReceiver") - before[1];
+        const int bulletFx = countNamed("FxBullet") - before[0],
+                  receiverFx = countNamed("FxReceiver") - before[1];
         EXPECT_EQ(bulletFx, c.expected && std::string(c.expected) == "FxBullet" ? 1 : 0);
         EXPECT_EQ(receiverFx, c.expected && std::string(c.expected) == "FxReceiver" ? 1 : 0);
         // Turned to the wall's normal, which faces the incoming ray.

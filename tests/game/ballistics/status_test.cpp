@@ -1,12 +1,12 @@
 // Health, death into a dead body with its pose copy and impulses, the body receiver, the dummy
 // target that stands up again, and the spawner.
 
+#include "game/ballistics/status.h"
 #include "engine/core/scene.h"
 #include "engine/physics/ground_collider.h"
 #include "game/ballistics/dummy_target.h"
 #include "game/ballistics/hit_body.h"
 #include "game/ballistics/spawner.h"
-#include "game/ballistics/status.h"
 #include "tests/game/ballistics/ballistics_fixture.h"
 
 using namespace engine;
@@ -32,7 +32,7 @@ constexpr const char* kDeadBody = R"({
 })";
 
 class StatusTest : public BallisticsTest {
-protected:
+  protected:
     StatusTest() { t.writeTemplate("Dead", kDeadBody); }
     // A figure at (3, 1, 4), turned, with Hips/Spine/Head and Hips/LegL under its root: five
     // nodes whose names the dead body shares.
@@ -158,7 +158,7 @@ TEST_F(BallisticsTest, DummyStandsUpAgainFiveSecondsAfterBeingTurnedButNotAfterB
 }
 
 class SpawnerTest : public BallisticsTest {
-protected:
+  protected:
     SpawnerTest() {
         t.writeTemplate("Walker", R"({"name": "Walker", "tag": "walker"})");
         scene().createObject("Ground").addComponent<GroundCollider>();
