@@ -7,6 +7,8 @@
 #include "game/ballistics/as_bullet_hiter.h"
 #include "game/ballistics/as_sound_on_hit.h"
 #include "game/ballistics/dummy_target.h"
+#include "game/ballistics/hit_body.h"
+#include "game/ballistics/hit_head.h"
 #include "game/ballistics/how_to.h"
 #include "game/ballistics/spawner.h"
 #include "game/ballistics/status.h"
@@ -35,6 +37,8 @@ void registerGameTypes() {
 
     // Bases before the types that inherit their fields.
     r.add<AS_BulletHiter>("AS_BulletHiter");
+    r.add<Hit_Body>("Hit_Body");
+    r.add<Hit_Head>("Hit_Head");
     r.add<AS_SoundOnHit>("AS_SoundOnHit");
     r.add<AS_ActionPreset>("AS_ActionPreset");
     r.add<AP_BulletFollowPreset>("AP_BulletFollowPreset");

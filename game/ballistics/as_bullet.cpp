@@ -20,7 +20,9 @@ constexpr float kStillMagnitude = 0.2f;
 constexpr float kEffectLifetime = 5.0f;
 }  // namespace
 
-RigidBody* AS_Bullet::body() const { return getComponent<RigidBody>(); }
+RigidBody* AS_Bullet::body() const {
+    return getComponent<RigidBody>();
+}
 
 void AS_Bullet::created() {
     initialVelocity = transform().forward() * ForceShoot;
@@ -43,8 +45,10 @@ void AS_Bullet::started() {
     // the launch detection below always runs.
     if (!RayShoot(true)) {
         RigidBody* rb = body();
-        if (rb && rb->useGravity()) PredictionTrajectory();
-        else FirstDetectTarget();
+        if (rb && rb->useGravity())
+            PredictionTrajectory();
+        else
+            FirstDetectTarget();
     }
     destroy(object(), static_cast<float>(LifeTime));
     if (RigidBody* rb = body()) rb->setVelocity(initialVelocity);
@@ -107,8 +111,10 @@ bool AS_Bullet::RayShoot(bool first) {
         if (!collider) continue;
         const std::string& tag = collider->object().tag();
         if (tagCheck(tag) && tag != ownTag && hitedCheck(*collider)) {
-            if (first) firsthited = true;
-            else hited = true;
+            if (first)
+                firsthited = true;
+            else
+                hited = true;
             if (hit.body) hit.body->addForce(D * static_cast<float>(HitForce), ForceMode::Force);
             if (AS_BulletHiter* receiver = collider->object().getComponent<AS_BulletHiter>()) {
                 spawnEffect(receiver->ParticleHit, hit);
@@ -133,7 +139,8 @@ bool AS_Bullet::RayShoot(bool first) {
 }
 
 void AS_Bullet::FirstDetectTarget() {
-    const auto& hits = PhysicsWorld::of(*scene()).raycastAll(transform().position(), transform().forward(), DetectorLength);
+    const auto& hits =
+        PhysicsWorld::of(*scene()).raycastAll(transform().position(), transform().forward(), DetectorLength);
     pass_.assign(hits.begin(), hits.end());
     const std::string& ownTag = object().tag();
     for (const RaycastHit& hit : pass_) {
@@ -155,16 +162,23 @@ void AS_Bullet::PredictionTrajectory() {
     if (speed <= 0) return;  // a bullet with no launch speed has no path to predict
     const float T = 1.0f / speed;
     Vec3 P = initialPosition, V = initialVelocity;
+    // The world is looked up once for the up to 2,000 steps, not once per ray.
+    PhysicsWorld& world = PhysicsWorld::of(*scene());
     for (int step = 1; step <= N; ++step) {
         Vec3 next = P + V * T + 0.5f * G * T * T;
         V += G * T;
-        if (RayPrediction(P, next)) return;
+        if (predictionStep(world, P, next)) return;
         P = next;
     }
 }
 
 bool AS_Bullet::RayPrediction(Vec3 lastpos, Vec3 currentpos) {
-    const auto& hits = PhysicsWorld::of(*scene()).raycastAll(lastpos, normalizedOrZero(currentpos - lastpos), 1.0f);
+    return predictionStep(PhysicsWorld::of(*scene()), lastpos, currentpos);
+}
+
+bool AS_Bullet::predictionStep(PhysicsWorld& world, Vec3 lastpos, Vec3 currentpos) {
+    // The query normalises the direction itself (and finds nothing along a zero one).
+    const auto& hits = world.raycastAll(lastpos, currentpos - lastpos, 1.0f);
     for (const RaycastHit& hit : hits) {
         if (!hit.collider) continue;
         AS_BulletHiter* receiver = hit.collider->object().getComponent<AS_BulletHiter>();
@@ -179,7 +193,9 @@ bool AS_Bullet::RayPrediction(Vec3 lastpos, Vec3 currentpos) {
 
 void AS_Bullet::RunningDetectTarget() {
     RaycastHit hit;
-    if (!PhysicsWorld::of(*scene()).raycast(transform().position(), transform().forward(), RunningRaylength, hit)) return;
+    if (!PhysicsWorld::of(*scene()).raycast(transform().position(), transform().forward(), RunningRaylength,
+                                            hit))
+        return;
     if (!hit.collider) return;
     const std::string& tag = hit.collider->object().tag();
     if (!tagCheck(tag) || tag == object().tag()) return;

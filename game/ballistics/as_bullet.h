@@ -13,8 +13,9 @@
 #include "engine/registry/type_registry.h"
 
 namespace engine {
+class PhysicsWorld;
 class RigidBody;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -22,7 +23,7 @@ class AS_ActionPreset;
 class AS_BulletHiter;
 
 class AS_Bullet : public engine::Component {
-public:
+  public:
     engine::Asset<engine::Template> ParticleHit;
     int Damage = 10;
     float ForceShoot = 1500;
@@ -61,8 +62,9 @@ public:
     void physicsStep() override;
     static void reflect(engine::TypeBuilder<AS_Bullet>& t);
 
-private:
+  private:
     engine::RigidBody* body() const;
+    bool predictionStep(engine::PhysicsWorld& world, engine::Vec3 lastpos, engine::Vec3 currentpos);
     void spawnEffect(const engine::Asset<engine::Template>& effect, const engine::RaycastHit& hit);
     // Hits of the current pass, copied out of the physics world's buffer because receivers
     // may run queries of their own.

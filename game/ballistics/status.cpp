@@ -27,15 +27,21 @@ void Status::ApplyDamage(int damage, Vec3 velosity) {
 }
 
 void Status::Dead(int index) {
-    if (index < 0 || index >= static_cast<int>(deadbody.size()) || !deadbody[static_cast<size_t>(index)]) return;
+    if (index < 0 || index >= static_cast<int>(deadbody.size()) || !deadbody[static_cast<size_t>(index)])
+        return;
     const Transform& t = transform();
-    SceneObject* dead = scene()->instantiate(*deadbody[static_cast<size_t>(index)], t.position(), t.rotation());
+    SceneObject* dead =
+        scene()->instantiate(*deadbody[static_cast<size_t>(index)], t.position(), t.rotation());
     if (!dead) return;
     ragdollReplace = dead->getComponent<AS_RagdollReplace>();
     actioncam = scene()->findObjectOfType<AS_ActionCamera>();
     if (AS_ActionCamera* cam = actioncam.get()) cam->ObjectLookAt = dead;
     CopyTransformsRecurse(transform(), *dead);
     destroy(*dead, kDeadBodyLifetime);
+    // The dead body stands where the figure stood from this very step on: the figure's colliders
+    // leave the world now rather than at the end of the frame, or the bones would start inside
+    // them and be thrown out.
+    object().setActive(false);
     destroy(object());
 }
 
@@ -46,7 +52,8 @@ void Status::CopyTransformsRecurse(Transform& src, SceneObject& dst) {
     if (cam && marker && cam->ObjectLookAtRoot.get() == &object()) {
         cam->ObjectLookAt = marker->LootAtObject;
         // Runs at every level of the recursion: one impulse per node the copy visits.
-        if (RigidBody* body = marker->getComponent<RigidBody>()) body->addForce(velositydamage, ForceMode::Impulse);
+        if (RigidBody* body = marker->getComponent<RigidBody>())
+            body->addForce(velositydamage, ForceMode::Impulse);
     }
     // Bones are matched by name among direct children only.
     std::vector<Transform*> children = dst.transform().children();

@@ -1,0 +1,132 @@
+// The bullet's launch prediction without a preset in the gameplay scene: all 2,000 one-unit
+// steps of its path, against the same 2,000 rays cast straight into Bullet, with heap
+// allocations counted per ray. Prints the ratio of the two after the run.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bench/allocation_counter.h"
+#include "engine/assets/asset.h"
+#include "engine/assets/template.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics_subsystem.h"
+#include "engine/physics/physics_world.h"
+#include "game/ballistics/as_action_camera.h"
+#include "game/ballistics/as_bullet.h"
+#include "tests/support/test_env.h"
+
+using namespace engine;
+
+namespace {
+
+// The gameplay scene with a bullet leaving the player's eye at the origin along +Z, through the
+// firing range; the action camera has no presets, so the prediction runs every step.
+struct GamePlayWorld {
+    testing_support::TestGame game;
+    game::AS_Bullet* bullet = nullptr;
+    PhysicsWorld* world = nullptr;
+    // The prediction's segments, worked out the way the bullet does.
+    std::vector<btVector3> from, to;
+
+    GamePlayWorld() {
+        btAlignedAllocSetCustom(&bulletAlloc, &bulletFree);
+        game.game().addSubsystem(std::make_unique<PhysicsSubsystem>());
+        AssetKind::setRoot(SNIPER_SOURCE_DIR "/assets");
+        AssetKind::clearAllCaches();
+        if (!game.game().loadSceneNow("GamePlay")) std::abort();
+        game.frames(30);
+        Scene& s = game.scene();
+        if (auto* cam = s.findObjectOfType<game::AS_ActionCamera>()) cam->ActionPresets.clear();
+        auto tmpl = Asset<Template>::load("Bullet");
+        if (!tmpl) std::abort();
+        SceneObject* b = s.instantiate(*tmpl, Vec3(0, 1.6f, 0.3f), fromEuler(Vec3(0.2f, -0.78f, 0)));
+        bullet = b->getComponent<game::AS_Bullet>();
+        world = &PhysicsWorld::of(s);
+
+        const Vec3 G = world->gravity();
+        const float T = 1.0f / glm::length(bullet->initialVelocity);
+        Vec3 P = bullet->initialPosition, V = bullet->initialVelocity;
+        for (int i = 0; i < static_cast<int>(bullet->DetectorLength); ++i) {
+            Vec3 next = P + V * T + 0.5f * G * T * T;
+            V += G * T;
+            Vec3 d = glm::normalize(next - P);
+            from.emplace_back(P.x, P.y, P.z);
+            to.emplace_back(P.x + d.x, P.y + d.y, P.z + d.z);
+            P = next;
+        }
+    }
+    static GamePlayWorld& get() {
+        static GamePlayWorld w;
+        return w;
+    }
+};
+
+double gPredictionSeconds = 0, gBareSeconds = 0;
+
+double perIteration(std::chrono::steady_clock::time_point start, benchmark::State& state) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+           static_cast<double>(state.iterations());
+}
+
+void BM_PredictionWithoutPreset(benchmark::State& state) {
+    GamePlayWorld& w = GamePlayWorld::get();
+    w.bullet->PredictionTrajectory();  // sizes the world's reused hit buffer
+    const long before = gAllocations;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) w.bullet->PredictionTrajectory();
+    gPredictionSeconds = perIteration(start, state);
+    const double rays = static_cast<double>(state.iterations()) * static_cast<double>(w.from.size());
+    state.counters["allocs/ray"] = static_cast<double>(gAllocations - before) / rays;
+    state.counters["rays"] = static_cast<double>(w.from.size());
+}
+BENCHMARK(BM_PredictionWithoutPreset)->Unit(benchmark::kMicrosecond);
+
+// The same segments into Bullet's own ray test, its all-hits callback reused so that it keeps
+// its arrays.
+void BM_SameRaysBareBullet(benchmark::State& state) {
+    GamePlayWorld& w = GamePlayWorld::get();
+    btCollisionWorld& bullet = w.world->bulletWorld();
+    btCollisionWorld::AllHitsRayResultCallback callback(w.from[0], w.to[0]);
+    bullet.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
+    size_t hits = 0;
+    const long before = gAllocations;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (size_t i = 0; i < w.from.size(); ++i) {
+            callback.m_rayFromWorld = w.from[i];
+            callback.m_rayToWorld = w.to[i];
+            callback.m_closestHitFraction = 1;
+            callback.m_collisionObject = nullptr;
+            callback.m_collisionObjects.resize(0);
+            callback.m_hitNormalWorld.resize(0);
+            callback.m_hitPointWorld.resize(0);
+            callback.m_hitFractions.resize(0);
+            bullet.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
+            hits += static_cast<size_t>(callback.m_collisionObjects.size());
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    gBareSeconds = perIteration(start, state);
+    const double rays = static_cast<double>(state.iterations()) * static_cast<double>(w.from.size());
+    state.counters["allocs/ray"] = static_cast<double>(gAllocations - before) / rays;
+    state.counters["hits/bullet"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SameRaysBareBullet)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gPredictionSeconds > 0 && gBareSeconds > 0)
+        std::printf("prediction: %.1f us per bullet; bare Bullet: %.1f us; ratio %.2f\n",
+                    gPredictionSeconds * 1e6, gBareSeconds * 1e6, gPredictionSeconds / gBareSeconds);
+    return 0;
+}
