@@ -77,6 +77,9 @@ void Game::switchTo(std::unique_ptr<Scene> next) {
     for (auto& [root, rest] : old->takeSurvivors()) next->adopt(std::move(root), std::move(rest), *old);
     scene_ = std::move(next);
     old.reset();
+    // A scene left in slow motion or paused may have scaled the step down (to 0 at a time
+    // scale of 0); the next one starts at the normal step.
+    clock_.setPhysicsStep(clock_.normalPhysicsStep());
     scene_->activateAll();
     eachSubsystem([&](Subsystem& s) { s.sceneChanged(*scene_); });
 }

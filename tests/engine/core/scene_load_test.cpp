@@ -45,6 +45,13 @@ TEST_F(SceneLoading, SurvivorsMoveToTheNextSceneAndEverythingElseGoes) {
     EXPECT_EQ(core_test::events(), (std::vector<std::string>{"m:frame"}));
 }
 
+TEST_F(SceneLoading, ANewSceneStartsAtTheNormalPhysicsStep) {
+    t.writeScene("Menu", R"({"objects": []})");
+    t.game().clock().setPhysicsStep(0);  // left paused in slow motion
+    ASSERT_TRUE(t.game().loadSceneNow("Menu"));
+    EXPECT_EQ(t.game().clock().physicsStep(), t.game().clock().normalPhysicsStep());
+}
+
 TEST_F(SceneLoading, AsynchronousProgressNeverGoesBackAndEndsDone) {
     std::string objects;
     for (int i = 0; i < 300; ++i) objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
