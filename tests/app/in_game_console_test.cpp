@@ -152,8 +152,6 @@ TEST_F(InGame, PagesScrollBackThroughTheOutputAndNoFurther) {
     EXPECT_EQ(overlay.scrollOffset(), 0u);
 }
 
-}  // namespace
-
 // What the console draws: nothing while closed; open, the newest lines just above the input
 // line, older ones after scrolling back, and the cursor where it stands in the line.
 TEST_F(InGame, ViewShowsTheNewestLinesAndTheCursor) {
@@ -183,3 +181,5 @@ TEST_F(InGame, ViewShowsTheNewestLinesAndTheCursor) {
     shown = texts();
     EXPECT_EQ(shown[shown.size() - 2], "line " + std::to_string(29 - app::InGameConsole::kPageLines));
 }
+
+}  // namespace
