@@ -86,20 +86,28 @@ void BM_PredictionWithoutPreset(benchmark::State& state) {
 }
 BENCHMARK(BM_PredictionWithoutPreset)->Unit(benchmark::kMicrosecond);
 
-// The same segments into Bullet's own ray test, its all-hits callback reused so that it keeps
-// its arrays.
+// The same rays into Bullet's own ray test: each step of the path worked out the same way as the
+// bullet does (so both sides pay for the path and the normalising), the all-hits callback reused
+// so that it keeps its arrays. What is left between the two is the engine's query layer.
 void BM_SameRaysBareBullet(benchmark::State& state) {
     GamePlayWorld& w = GamePlayWorld::get();
     btCollisionWorld& bullet = w.world->bulletWorld();
     btCollisionWorld::AllHitsRayResultCallback callback(w.from[0], w.to[0]);
     bullet.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
+    const Vec3 G = w.world->gravity();
+    const int steps = static_cast<int>(w.bullet->DetectorLength);
+    const float T = 1.0f / glm::length(w.bullet->initialVelocity);
     size_t hits = 0;
     const long before = gAllocations;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (size_t i = 0; i < w.from.size(); ++i) {
-            callback.m_rayFromWorld = w.from[i];
-            callback.m_rayToWorld = w.to[i];
+        Vec3 P = w.bullet->initialPosition, V = w.bullet->initialVelocity;
+        for (int i = 0; i < steps; ++i) {
+            Vec3 next = P + V * T + 0.5f * G * T * T;
+            V += G * T;
+            Vec3 d = glm::normalize(next - P);
+            callback.m_rayFromWorld = btVector3(P.x, P.y, P.z);
+            callback.m_rayToWorld = btVector3(P.x + d.x, P.y + d.y, P.z + d.z);
             callback.m_closestHitFraction = 1;
             callback.m_collisionObject = nullptr;
             callback.m_collisionObjects.resize(0);
@@ -108,11 +116,12 @@ void BM_SameRaysBareBullet(benchmark::State& state) {
             callback.m_hitFractions.resize(0);
             bullet.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
             hits += static_cast<size_t>(callback.m_collisionObjects.size());
+            P = next;
         }
         benchmark::DoNotOptimize(hits);
     }
     gBareSeconds = perIteration(start, state);
-    const double rays = static_cast<double>(state.iterations()) * static_cast<double>(w.from.size());
+    const double rays = static_cast<double>(state.iterations()) * static_cast<double>(steps);
     state.counters["allocs/ray"] = static_cast<double>(gAllocations - before) / rays;
     state.counters["hits/bullet"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
