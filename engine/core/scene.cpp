@@ -284,15 +284,18 @@ void Scene::destroyNow(SceneObject& object) {
                 if (c.created_ && c.enabled_) c.disabled();
             }
     object.detachFromParent();
-    for (SceneObject* o : subtree) {
-        size_t idx = o->sceneIndex_;
-        std::unique_ptr<SceneObject> owned = std::move(objects_[idx]);
-        if (idx + 1 != objects_.size()) {
-            objects_[idx] = std::move(objects_.back());
-            objects_[idx]->sceneIndex_ = idx;
-        }
-        objects_.pop_back();
+    for (SceneObject* o : subtree) release(*o);
+}
+
+std::unique_ptr<SceneObject> Scene::release(SceneObject& object) {
+    size_t idx = object.sceneIndex_;
+    std::unique_ptr<SceneObject> owned = std::move(objects_[idx]);
+    if (idx + 1 != objects_.size()) {
+        objects_[idx] = std::move(objects_.back());
+        objects_[idx]->sceneIndex_ = idx;
     }
+    objects_.pop_back();
+    return owned;
 }
 
 void Scene::flushDestroyed() {
@@ -330,13 +333,7 @@ std::vector<std::pair<std::unique_ptr<SceneObject>, std::vector<std::unique_ptr<
         std::unique_ptr<SceneObject> ownedRoot;
         std::vector<std::unique_ptr<SceneObject>> rest;
         for (SceneObject* o : subtree) {
-            size_t idx = o->sceneIndex_;
-            std::unique_ptr<SceneObject> owned = std::move(objects_[idx]);
-            if (idx + 1 != objects_.size()) {
-                objects_[idx] = std::move(objects_.back());
-                objects_[idx]->sceneIndex_ = idx;
-            }
-            objects_.pop_back();
+            std::unique_ptr<SceneObject> owned = release(*o);
             if (o == root) ownedRoot = std::move(owned);
             else rest.push_back(std::move(owned));
         }

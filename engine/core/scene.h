@@ -144,6 +144,8 @@ private:
     void componentBecameActive(Component& c);
     void queueStart(Component& c);
     void destroyNow(SceneObject& object);
+    // Takes one object out of the scene's ownership (its hierarchy links stay as they are).
+    std::unique_ptr<SceneObject> release(SceneObject& object);
     void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
     SceneObject& cloneHierarchy(const SceneObject& original, Transform* parent);
     template <class F>
