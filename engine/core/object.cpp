@@ -2,14 +2,16 @@
 
 namespace engine {
 
+// Never destroyed: objects held by static caches (loaded templates) die after every
+// function-local static made later than the cache, and they still need the table then.
 std::vector<HandleTable::Slot>& HandleTable::slots() {
-    static std::vector<Slot> s;
-    return s;
+    static auto* s = new std::vector<Slot>;
+    return *s;
 }
 
 std::vector<std::uint32_t>& HandleTable::freeList() {
-    static std::vector<std::uint32_t> f;
-    return f;
+    static auto* f = new std::vector<std::uint32_t>;
+    return *f;
 }
 
 Object* HandleTable::resolve(std::uint32_t index, std::uint32_t generation) {

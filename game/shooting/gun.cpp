@@ -140,17 +140,17 @@ void Gun::frame() {
         view->Noise = Zooming;
     }
 
-    if (Camera* cam = NormalCamera.get()) {
-        if (Zooming) {
-            if (!ZoomFOVLists.empty()) {
-                float step = ZoomFOVLists[static_cast<size_t>(std::clamp(IndexZoom, 0, static_cast<int>(ZoomFOVLists.size()) - 1))];
-                // Narrower steps aim more slowly.
-                MouseSensitiveZoom = step * MouseSensitive * 0.16f / 10;
-                cam->fieldOfView += (step - cam->fieldOfView) / 10;
-            }
-        } else {
-            cam->fieldOfView += (fovTemp - cam->fieldOfView) / 10;
+    Camera* cam = NormalCamera.get();
+    if (Zooming) {
+        if (!ZoomFOVLists.empty()) {
+            const int last = static_cast<int>(ZoomFOVLists.size()) - 1;
+            const float step = ZoomFOVLists[static_cast<size_t>(std::clamp(IndexZoom, 0, last))];
+            // Narrower steps aim more slowly.
+            MouseSensitiveZoom = step * MouseSensitive * 0.16f / 10;
+            if (cam) cam->fieldOfView += (step - cam->fieldOfView) / 10;
         }
+    } else if (cam) {
+        cam->fieldOfView += (fovTemp - cam->fieldOfView) / 10;
     }
 
     if (AudioSource* source = audiosource.get()) source->pitch = gameplayPitch(clock().scale());
