@@ -15,7 +15,8 @@ namespace {
 // origin is at its feet), else its origin.
 engine::Vec3 aimPoint(const engine::SceneObject& target) {
     const engine::Transform& t = target.transform();
-    if (const engine::Collider* c = target.getComponent<engine::Collider>()) return t.transformPoint(c->center());
+    if (const engine::Collider* c = target.getComponent<engine::Collider>())
+        return t.transformPoint(c->center());
     return t.position();
 }
 
@@ -28,7 +29,8 @@ CommandResult aim(CommandContext& c) {
         return CommandResult::error(views.empty() ? "the scene has no active FPSController to aim"
                                                   : "the scene has more than one active FPSController");
     if (!views[0]->FPSCamera)
-        return CommandResult::error("the FPSController at \"" + views[0]->object().path() + "\" has no view camera");
+        return CommandResult::error("the FPSController at \"" + views[0]->object().path() +
+                                    "\" has no view camera");
     if (!game::aimViewAt(*views[0], aimPoint(*target)))
         return CommandResult::error("\"" + c.args[0] + "\" is where the view camera is");
     return CommandResult::done();
@@ -37,9 +39,10 @@ CommandResult aim(CommandContext& c) {
 }  // namespace
 
 void addRifleCommands(Console& console) {
-    console.add({"aim", "aim PATH",
-                 "turn the player's view straight at the object at PATH (the middle of its collider), at once", 1, 1,
-                 aim});
+    console.add(
+        {"aim", "aim PATH",
+         "turn the player's view straight at the object at PATH (the middle of its collider), at once", 1, 1,
+         aim});
 }
 
 }  // namespace app

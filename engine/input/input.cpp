@@ -107,8 +107,8 @@ Input::Input(Backend backend, EventPump* pump) : backend_(backend), pump_(pump) 
     }
     if (pump_) {
         handlerId_ = pump_->addHandler(EventPump::kInput, [this](const SDL_Event& e) { return onEvent(e); });
-        captureHandlerId_ =
-            pump_->addHandler(EventPump::kMouseCapture, [this](const SDL_Event& e) { return onCapturedEvent(e); });
+        captureHandlerId_ = pump_->addHandler(EventPump::kMouseCapture,
+                                              [this](const SDL_Event& e) { return onCapturedEvent(e); });
     }
 }
 

@@ -34,7 +34,9 @@ void FireControls::frame() {
 }
 
 void FireControls::reflect(TypeBuilder<FireControls>& t) {
-    t.field("gunHanddle", &FireControls::gunHanddle).method("shoot", &FireControls::shoot).method("zoom", &FireControls::zoom);
+    t.field("gunHanddle", &FireControls::gunHanddle)
+        .method("shoot", &FireControls::shoot)
+        .method("zoom", &FireControls::zoom);
 }
 
 }  // namespace game

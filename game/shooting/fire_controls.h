@@ -13,7 +13,7 @@ class Gun;
 class GunHanddle;
 
 class FireControls : public engine::Component {
-public:
+  public:
     engine::Ref<GunHanddle> gunHanddle;
 
     void shoot();
@@ -23,7 +23,7 @@ public:
     void frame() override;
     static void reflect(engine::TypeBuilder<FireControls>& t);
 
-private:
+  private:
     Gun* current() const;
 };
 

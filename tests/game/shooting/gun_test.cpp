@@ -45,9 +45,7 @@ TEST_F(RigTest, FireIntervalIsAStrictMinimumFromTheLastShot) {
 }
 
 TEST_F(RigTest, RifleAndCaseSoundsFollowTheTimeScaleButNeverDropBelowHalfPitch) {
-    const struct {
-        float scale, pitch;
-    } cases[] = {{0.2f, 0.5f}, {0.5f, 0.5f}, {0.8f, 0.8f}, {1, 1}};
+    const struct { float scale, pitch; } cases[] = {{0.2f, 0.5f}, {0.5f, 0.5f}, {0.8f, 0.8f}, {1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
         load({R"("SemiAuto": true)"});

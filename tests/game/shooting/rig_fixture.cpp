@@ -20,7 +20,8 @@ RigTest::RigTest() {
     Input::of(t.game()).setBindings(InputBindings::fromSettings());
     // The rifles play the clips the game ships.
     for (const char* clip : {"rifle_idle", "rifle_shoot", "rifle_bolt", "rifle_reload"}) {
-        std::ifstream in(std::filesystem::path(SNIPER_SOURCE_DIR) / "assets/animations" / (std::string(clip) + ".json"));
+        std::ifstream in(std::filesystem::path(SNIPER_SOURCE_DIR) / "assets/animations" /
+                         (std::string(clip) + ".json"));
         std::stringstream text;
         text << in.rdbuf();
         t.assets().write(std::string("animations/") + clip + ".json", text.str());
@@ -35,7 +36,9 @@ RigTest::RigTest() {
         {"type": "ShellDrop", "Sounds": ["case_clink1", "case_clink2", "case_clink3"], "ParticleHit": "Puff"}]})");
 }
 
-RigTest::~RigTest() { Settings::loadText("empty", "{}"); }
+RigTest::~RigTest() {
+    Settings::loadText("empty", "{}");
+}
 
 void RigTest::load(const std::vector<std::string>& rifles) {
     std::string list;
@@ -45,7 +48,8 @@ void RigTest::load(const std::vector<std::string>& rifles) {
         list += std::string(i ? "," : "") + R"({"name": ")" + name + R"(", "position": [0.1, -0.1, 0.4],
             "components": [
                 {"type": "Gun", "ZoomFOVLists": [40, 20, 10], "SoundGunFire": "shot_rifle1", "Shell": "Case",
-                 "ShellSpawn": "Player/Pivot/View/)" + name + R"(/Port")" + extra + R"(},
+                 "ShellSpawn": "Player/Pivot/View/)" +
+                name + R"(/Port")" + extra + R"(},
                 {"type": "ClipPlayer", "clips": ["rifle_idle", "rifle_shoot", "rifle_bolt", "rifle_reload"]},
                 {"type": "AudioSource", "playOnAwake": false}],
             "children": [{"name": "Model", "children": [{"name": "Bolt"}, {"name": "Magazine"}]},
@@ -80,9 +84,13 @@ game::Gun& RigTest::gun(size_t i) const {
     return *g;
 }
 
-SceneObject& RigTest::pivot() { return *t.scene().find("Player/Pivot"); }
+SceneObject& RigTest::pivot() {
+    return *t.scene().find("Player/Pivot");
+}
 
-NullAudioBackend& RigTest::audio() { return *AudioSystem::of(t.game()).silentBackend(); }
+NullAudioBackend& RigTest::audio() {
+    return *AudioSystem::of(t.game()).silentBackend();
+}
 
 std::vector<NullAudioBackend::Play> RigTest::plays(const std::string& clip) {
     std::vector<NullAudioBackend::Play> out;

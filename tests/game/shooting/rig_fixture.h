@@ -19,7 +19,7 @@
 namespace shooting_test {
 
 class RigTest : public ::testing::Test {
-protected:
+  protected:
     RigTest();
     ~RigTest() override;
 
@@ -43,7 +43,7 @@ protected:
 
     testing_support::TestGame t;
 
-private:
+  private:
     game::FPSController* view_ = nullptr;
     game::GunHanddle* guns_ = nullptr;
     engine::Camera* camera_ = nullptr;

@@ -37,12 +37,8 @@ TEST_F(RigTest, MoveScalesBySquareOfTheDeflectionAndFollowsTheViewsHeading) {
         Vec3 motor;
     };
     const Case cases[] = {
-        {{0, 0, 0.5f}, 0, {0, 0, 0.25f}},
-        {{0, 0, 2}, 0, {0, 0, 1}},
-        {{0.3f, 0, 0.4f}, 0, {0.15f, 0, 0.2f}},
-        {{0, 0, 0}, 0, {0, 0, 0}},
-        {{0, 0, 1}, 90, {1, 0, 0}},
-        {{1, 0, 0}, 90, {0, 0, -1}},
+        {{0, 0, 0.5f}, 0, {0, 0, 0.25f}}, {{0, 0, 2}, 0, {0, 0, 1}},  {{0.3f, 0, 0.4f}, 0, {0.15f, 0, 0.2f}},
+        {{0, 0, 0}, 0, {0, 0, 0}},        {{0, 0, 1}, 90, {1, 0, 0}}, {{1, 0, 0}, 90, {0, 0, -1}},
     };
     CharacterMotor& motor = *view().motor;
     for (const Case& c : cases) {
