@@ -309,10 +309,7 @@ void Input::routePointerUp(std::int64_t pointer) {
 
 void Input::setMouseCaptureWanted(bool wanted) {
     captureWanted_ = wanted;
-    if (!wanted) {
-        recaptureAfterSuspension_ = false;
-        setCaptured(false);
-    }
+    if (!wanted) recaptureAfterSuspension_ = false;
 }
 
 void Input::setMouseCaptureSuspended(bool suspended) {
@@ -548,6 +545,8 @@ void Input::apply(const SDL_Event& e) {
 
 void Input::beginFrame(Game& game) {
     settled_ = false;
+    // Let go only once a frame has passed unwanted: a scene reloading wants it again at once.
+    if (captured_ && !captureWanted_) setCaptured(false);
     for (Digital& d : keys_) d.pressed = d.released = false;
     for (Digital& d : mouseButtons_) d.pressed = d.released = false;
     for (Digital& d : padButtons_) d.pressed = d.released = false;

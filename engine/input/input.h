@@ -107,7 +107,8 @@ class Input : public Subsystem {
     // relative mode, and every mouse event goes to the game, none to the UI. Escape or losing
     // the window's focus lets the mouse go; the next click into the view takes it again. While
     // suspended (the console is open) it is let go, and taken back when the suspension ends if
-    // it was held before. The click that takes the mouse fires nothing.
+    // it was held before. The click that takes the mouse fires nothing. No longer wanted, it is let
+    // go when the next frame begins, so a scene that reloads keeps it.
     void setMouseCaptureWanted(bool wanted);
     void setMouseCaptureSuspended(bool suspended);
     bool mouseCaptureWanted() const { return captureWanted_; }

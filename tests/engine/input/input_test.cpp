@@ -350,10 +350,21 @@ TEST_F(InputFixture, ACapturedMouseOnlyLooksAndFiresAndEscapeOrTheConsoleLetsItG
         EXPECT_NEAR(input->getAxisRaw("Mouse X1"), s.lookX, 1e-4);
         EXPECT_EQ(uiSaw.size(), s.uiSaw);
     }
+
+    // A scene reloading stops wanting the mouse and wants it again before the next frame: the
+    // mouse stays taken.
+    frame({mouseButton(SDL_BUTTON_LEFT, true)});
+    ASSERT_TRUE(input->mouseCaptured());
     input->setMouseCaptureWanted(false);
+    input->setMouseCaptureWanted(true);
+    frame({mouseButton(SDL_BUTTON_LEFT, false)});
+    EXPECT_TRUE(input->mouseCaptured());
+    // Left unwanted, it goes when the next frame begins, and a click is a click again.
+    input->setMouseCaptureWanted(false);
+    frame();
     EXPECT_FALSE(input->mouseCaptured());
     frame({mouseButton(SDL_BUTTON_LEFT, true)});
-    EXPECT_FALSE(input->mouseCaptured()) << "no longer wanted: a click is a click";
+    EXPECT_FALSE(input->mouseCaptured());
     EXPECT_TRUE(input->getButtonDown("Fire1"));
 }
 
