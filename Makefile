@@ -1,11 +1,13 @@
 # The two commands of the README, and a few more for working on the game.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SNIPER := ./build/app/sniper
+# Until the front end exists, play starts on the firing range of the gameplay scene.
+PLAY_SCENE ?= GamePlay
 
 .PHONY: play test deps build asan bench format clean
 
 play: build
-	$(SNIPER) $(ARGS)
+	$(SNIPER) --scene $(PLAY_SCENE) $(ARGS)
 
 test: build
 	ctest --preset default -j $(JOBS)

@@ -16,6 +16,7 @@
 #include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "engine/input/event_pump.h"
+#include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "game/state/game_constants.h"
 
@@ -54,6 +55,7 @@ int runApp(const AppOptions& options) {
     });
     InGameConsole overlay(console);
     if (auto* pump = game.subsystem<engine::EventPump>()) overlay.attach(*pump);
+    overlay.onOpenChanged([&game](bool open) { engine::Input::of(game).setMouseCaptureSuspended(open); });
     std::optional<InGameConsoleView> view;
     if (auto* renderer = engine::Renderer::of(game); renderer && renderer->drawsPictures())
         view.emplace(*renderer, overlay, console);

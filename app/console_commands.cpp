@@ -2,6 +2,7 @@
 
 #include "app/core_commands.h"
 #include "app/input_commands.h"
+#include "app/rifle_commands.h"
 #include "app/ui_commands.h"
 
 namespace app {
@@ -14,6 +15,7 @@ void addConsoleCommands(Console& console) {
     addCoreCommands(console);
     addInputCommands(console);
     addUiCommands(console);
+    addRifleCommands(console);
 }
 
 }  // namespace app

@@ -40,6 +40,7 @@ void InGameConsole::setOpen(bool open) {
         else
             SDL_StopTextInput();
     }
+    if (openChanged_) openChanged_(open);
 }
 
 bool InGameConsole::handle(const SDL_Event& event) {

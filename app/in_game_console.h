@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class InGameConsole {
 
     bool isOpen() const { return open_; }
     void setOpen(bool open);
+    // Told each time the console opens or closes (the game lets the mouse go meanwhile).
+    void onOpenChanged(std::function<void(bool open)> listener) { openChanged_ = std::move(listener); }
     const std::string& inputLine() const { return line_; }
     // Byte offset of the cursor in inputLine().
     size_t cursor() const { return cursor_; }
@@ -62,6 +65,7 @@ class InGameConsole {
     size_t historyPos_ = 0;  // == history_.size(): the line being written
     std::string draft_;
     size_t scroll_ = 0;
+    std::function<void(bool)> openChanged_;
 };
 
 }  // namespace app

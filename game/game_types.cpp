@@ -13,6 +13,7 @@
 #include "game/ballistics/spawner.h"
 #include "game/ballistics/status.h"
 #include "game/shooting/crosshair.h"
+#include "game/shooting/fire_controls.h"
 #include "game/shooting/fps_controller.h"
 #include "game/shooting/fps_input_controller.h"
 #include "game/shooting/gun.h"
@@ -34,6 +35,7 @@ void registerGameTypes() {
     r.add<GunHanddle>("GunHanddle");
     r.add<ShellDrop>("ShellDrop");
     r.add<Crosshair>("Crosshair");
+    r.add<FireControls>("FireControls");
 
     // Bases before the types that inherit their fields.
     r.add<AS_BulletHiter>("AS_BulletHiter");

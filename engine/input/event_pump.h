@@ -21,6 +21,8 @@ public:
     // Well-known priorities.
     static constexpr int kWindow = 300;
     static constexpr int kConsole = 200;
+    // A captured mouse is look input only: it goes past the UI straight to the input.
+    static constexpr int kMouseCapture = 150;
     static constexpr int kUi = 100;
     static constexpr int kInput = 0;
 

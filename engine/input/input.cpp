@@ -70,6 +70,22 @@ bool wanted(Uint32 type) {
     }
 }
 
+// Events of the mouse itself; fingers that SDL also reports as a mouse keep their way to the
+// on-screen controls.
+bool isMouseEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            return e.motion.which != SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return e.button.which != SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEWHEEL:
+            return e.wheel.which != SDL_TOUCH_MOUSEID;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 void Input::Digital::press() {
@@ -89,13 +105,20 @@ Input::Input(Backend backend, EventPump* pump) : backend_(backend), pump_(pump) 
         Log::warn(std::string("input: no gamepads: ") + SDL_GetError());
         backend_ = Backend::Scripted;
     }
-    if (pump_)
+    if (pump_) {
         handlerId_ = pump_->addHandler(EventPump::kInput, [this](const SDL_Event& e) { return onEvent(e); });
+        captureHandlerId_ = pump_->addHandler(EventPump::kMouseCapture,
+                                              [this](const SDL_Event& e) { return onCapturedEvent(e); });
+    }
 }
 
 Input::~Input() {
+    setCaptured(false);
     // The pump was added to the game before this input, so it is still there.
-    if (pump_) pump_->removeHandler(handlerId_);
+    if (pump_) {
+        pump_->removeHandler(handlerId_);
+        pump_->removeHandler(captureHandlerId_);
+    }
     for (auto& [id, pad] : pads_)
         if (pad.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
     if (backend_ == Backend::Devices) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -282,10 +305,63 @@ void Input::routePointerUp(std::int64_t pointer) {
     captures_.erase(pointer);
 }
 
+// --- Mouse capture ---
+
+void Input::setMouseCaptureWanted(bool wanted) {
+    captureWanted_ = wanted;
+    if (!wanted) recaptureAfterSuspension_ = false;
+}
+
+void Input::setMouseCaptureSuspended(bool suspended) {
+    if (suspended == captureSuspended_) return;
+    captureSuspended_ = suspended;
+    if (suspended) {
+        recaptureAfterSuspension_ = captured_;
+        setCaptured(false);
+    } else if (recaptureAfterSuspension_ && captureWanted_) {
+        recaptureAfterSuspension_ = false;
+        setCaptured(true);
+    }
+}
+
+void Input::setCaptured(bool captured) {
+    if (captured == captured_) return;
+    captured_ = captured;
+    if (backend_ != Backend::Devices || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0 && !warnedRelativeMode_) {
+        // The mouse still looks; only the cursor stays in sight.
+        warnedRelativeMode_ = true;
+        Log::warn(std::string("input: the mouse cannot be captured: ") + SDL_GetError());
+    }
+}
+
+bool Input::onCapturedEvent(const SDL_Event& e) {
+    if (!captured_) return false;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat) setCaptured(false);
+            return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setCaptured(false);
+            return false;
+        default:
+            break;
+    }
+    if (!isMouseEvent(e)) return false;
+    onEvent(e);
+    return true;
+}
+
 // --- Events ---
 
 bool Input::onEvent(const SDL_Event& event) {
     static_assert(sizeof(SDL_Event) <= sizeof(RawEvent::bytes));
+    // A click into the view that no control took takes the mouse, and does nothing else.
+    if (event.type == SDL_MOUSEBUTTONDOWN && isMouseEvent(event) && captureWanted_ && !captureSuspended_ &&
+        !captured_) {
+        setCaptured(true);
+        return true;
+    }
     if (wanted(event.type)) {
         RawEvent raw;
         std::memcpy(raw.bytes, &event, sizeof event);
@@ -341,7 +417,8 @@ void Input::apply(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // fingers are handled as fingers
             mousePosition_ = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             Vec2 delta(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-            mouseDelta_ += delta;
+            // A mouse let go in a scene that looks with it is on its way elsewhere: it does not look.
+            if (captured_ || !captureWanted_) mouseDelta_ += delta;
             routePointerMove(kMousePointer, delta);
             return;
         }
@@ -468,6 +545,8 @@ void Input::apply(const SDL_Event& e) {
 
 void Input::beginFrame(Game& game) {
     settled_ = false;
+    // Let go only once a frame has passed unwanted: a scene reloading wants it again at once.
+    if (captured_ && !captureWanted_) setCaptured(false);
     for (Digital& d : keys_) d.pressed = d.released = false;
     for (Digital& d : mouseButtons_) d.pressed = d.released = false;
     for (Digital& d : padButtons_) d.pressed = d.released = false;

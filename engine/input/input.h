@@ -102,6 +102,23 @@ class Input : public Subsystem {
     void addDragArea(DragArea& area);
     void removeDragArea(DragArea& area);
 
+    // Mouse capture for play with mouse look. While wanted, a click into the view (one no
+    // on-screen control took) hides the cursor and turns the mouse into look input only: SDL's
+    // relative mode, and every mouse event goes to the game, none to the UI. Escape or losing
+    // the window's focus lets the mouse go; the next click into the view takes it again. While
+    // suspended (the console is open) it is let go, and taken back when the suspension ends if
+    // it was held before. The click that takes the mouse fires nothing. No longer wanted, it is let
+    // go when the next frame begins, so a scene that reloads keeps it.
+    void setMouseCaptureWanted(bool wanted);
+    void setMouseCaptureSuspended(bool suspended);
+    bool mouseCaptureWanted() const { return captureWanted_; }
+    bool mouseCaptured() const { return captured_; }
+
+    // Hold and let go of a virtual button by name, as setButton does: for on-screen buttons,
+    // whose bindings take one argument.
+    void pressButton(const std::string& name) { setButton(name, true); }
+    void releaseButton(const std::string& name) { setButton(name, false); }
+
     // Applies everything that arrived since the last frame.
     void beginFrame(Game& game) override;
 
@@ -147,6 +164,8 @@ class Input : public Subsystem {
     using Pending = std::variant<ButtonChange, AxisChange, KeyChange, RawEvent>;
 
     bool onEvent(const SDL_Event& event);
+    bool onCapturedEvent(const SDL_Event& event);
+    void setCaptured(bool captured);
     void apply(const SDL_Event& event);
     void applyPadAxis(int pad, int axis, float value);
     void applyPadButton(int pad, int button, bool down);
@@ -163,6 +182,12 @@ class Input : public Subsystem {
     Backend backend_;
     EventPump* pump_ = nullptr;
     int handlerId_ = 0;
+    int captureHandlerId_ = 0;
+    bool captureWanted_ = false;
+    bool captureSuspended_ = false;
+    bool captured_ = false;
+    bool recaptureAfterSuspension_ = false;
+    bool warnedRelativeMode_ = false;
     InputBindings bindings_;
     std::map<std::string, Virtual, std::less<>> virtuals_;
     mutable std::set<std::string, std::less<>> warnedNames_;

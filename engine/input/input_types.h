@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// Registers the "Input" target, so the console and delayed calls can press and release inputs.
+// Registers the "Input" target, so the console, delayed calls and on-screen buttons can press and
+// release inputs, and the MouseCapture component.
 void registerInputTypes();
 
 }  // namespace engine

@@ -732,6 +732,13 @@ struct PhysicsWorld::Impl {
                 rb.setAngularVelocity(rb.getAngularVelocity() / (1 + b->angularDrag() * seconds));
         }
         world.stepSimulation(seconds, 0, seconds);
+        for (RigidBody* b : bodies) {
+            btRigidBody& rb = *b->native_->body;
+            const btScalar limit = b->maxAngularVelocity();
+            if (rb.isKinematicObject() || !std::isfinite(limit)) continue;
+            const btVector3 spin = rb.getAngularVelocity();
+            if (spin.length2() > limit * limit) rb.setAngularVelocity(spin * (limit / spin.length()));
+        }
         tidyTree();
         writeBack();
         sync();

@@ -34,6 +34,10 @@ void RigidBody::setAngularDrag(float drag) {
     if (std::isfinite(drag) && drag >= 0) angularDrag_ = drag;
 }
 
+void RigidBody::setMaxAngularVelocity(float limit) {
+    if (limit >= 0) maxAngularVelocity_ = limit;
+}
+
 void RigidBody::setUseGravity(bool use) {
     useGravity_ = use;
     settingsChanged();
@@ -153,6 +157,13 @@ void RigidBody::reflect(TypeBuilder<RigidBody>& t) {
         [](RigidBody& b, float v, std::string& error) {
             if (!checks::atLeast(v, 0, error)) return false;
             b.setAngularDrag(v);
+            return true;
+        });
+    t.checkedProperty<float>(
+        "maxAngularVelocity", [](const RigidBody& b) { return b.maxAngularVelocity(); },
+        [](RigidBody& b, float v, std::string& error) {
+            if (!checks::atLeast(v, 0, error)) return false;
+            b.setMaxAngularVelocity(v);
             return true;
         });
     t.property<bool>(

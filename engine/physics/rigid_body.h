@@ -4,6 +4,7 @@
 // teleports the body and keeps its velocity. A kinematic body is not moved by physics: it
 // follows its object and pushes dynamic bodies out of its way.
 
+#include <limits>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -41,6 +42,11 @@ public:
     void setDrag(float drag);
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float drag);
+    // Radians per second the body's spin is cut to after every step; unlimited by default. Small
+    // light bodies given a hefty torque (spent cases) would otherwise spin fast enough to tunnel
+    // and bounce off the ground at absurd speeds.
+    float maxAngularVelocity() const { return maxAngularVelocity_; }
+    void setMaxAngularVelocity(float limit);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use);
     bool isKinematic() const { return isKinematic_; }
@@ -82,6 +88,7 @@ private:
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05f;
+    float maxAngularVelocity_ = std::numeric_limits<float>::infinity();
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotation_ = false;

@@ -12,11 +12,13 @@ namespace game {
 void drawCrosshair(engine::Overlay& overlay, const engine::Texture& texture);
 
 class Crosshair : public engine::Component {
-public:
+  public:
     engine::Asset<engine::Texture> CrosshairImg;
 
     void paintOverlay(engine::Overlay& overlay) override;
-    static void reflect(engine::TypeBuilder<Crosshair>& t) { t.field("CrosshairImg", &Crosshair::CrosshairImg); }
+    static void reflect(engine::TypeBuilder<Crosshair>& t) {
+        t.field("CrosshairImg", &Crosshair::CrosshairImg);
+    }
 };
 
 }  // namespace game

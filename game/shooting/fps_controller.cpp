@@ -32,8 +32,10 @@ void FPSController::frame() {
     m->boostMults += (1 - m->boostMults) * clock().frameTime();
 
     Quat rotation = look({mouseDirection, Vec2(sensitivityXMult, sensitivityYMult), clock().scale()});
-    if (SceneObject* main = FPSmain.get()) main->transform().setLocalRotation(rotation);
-    else transform().setLocalRotation(originalRotation * rotation);
+    if (SceneObject* main = FPSmain.get())
+        main->transform().setLocalRotation(rotation);
+    else
+        transform().setLocalRotation(originalRotation * rotation);
 
     if (Camera* cam = FPSCamera.get()) {
         Vec3 euler = cam->transform().eulerAngles();

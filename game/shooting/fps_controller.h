@@ -10,7 +10,7 @@
 namespace game {
 
 class FPSController : public ViewLook {
-public:
+  public:
     engine::Ref<engine::CharacterMotor> motor;
     engine::Vec2 mouseDirection{0};
     engine::Ref<engine::Camera> FPSCamera;

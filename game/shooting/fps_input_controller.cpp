@@ -14,7 +14,9 @@ void FPSInputController::created() {
     gunHanddle = getComponent<GunHanddle>();
 }
 
-void FPSInputController::started() { game().app().setTargetFrameRate(kTargetFrameRate); }
+void FPSInputController::started() {
+    game().app().setTargetFrameRate(kTargetFrameRate);
+}
 
 void FPSInputController::frame() {
     Input& in = Input::of(game());
@@ -28,8 +30,10 @@ void FPSInputController::frame() {
     }
     if (GunHanddle* guns = gunHanddle.get()) {
         float wheel = in.getAxis("Mouse ScrollWheel");
-        if (wheel < 0) guns->ZoomAdjust(-1);
-        else if (wheel > 0) guns->ZoomAdjust(1);
+        if (wheel < 0)
+            guns->ZoomAdjust(-1);
+        else if (wheel > 0)
+            guns->ZoomAdjust(1);
         if (in.getButtonDown("Reload")) guns->Reload();
         if (in.getKeyDown(Key::Q)) guns->SwitchGun();
     }

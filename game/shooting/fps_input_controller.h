@@ -11,7 +11,7 @@ class FPSController;
 class GunHanddle;
 
 class FPSInputController : public engine::Component {
-public:
+  public:
     engine::Ref<FPSController> FPSmotor;
     engine::Ref<GunHanddle> gunHanddle;
 

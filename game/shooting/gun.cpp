@@ -21,7 +21,9 @@ namespace {
 constexpr float kRaiseFrom = 1.0f;
 }  // namespace
 
-float Gun::now() const { return static_cast<float>(clock().playTime()); }
+float Gun::now() const {
+    return static_cast<float>(clock().playTime());
+}
 
 bool Gun::viewCameraEnabled() const {
     const Camera* cam = NormalCamera.get();
@@ -140,17 +142,17 @@ void Gun::frame() {
         view->Noise = Zooming;
     }
 
-    if (Camera* cam = NormalCamera.get()) {
-        if (Zooming) {
-            if (!ZoomFOVLists.empty()) {
-                float step = ZoomFOVLists[static_cast<size_t>(std::clamp(IndexZoom, 0, static_cast<int>(ZoomFOVLists.size()) - 1))];
-                // Narrower steps aim more slowly.
-                MouseSensitiveZoom = step * MouseSensitive * 0.16f / 10;
-                cam->fieldOfView += (step - cam->fieldOfView) / 10;
-            }
-        } else {
-            cam->fieldOfView += (fovTemp - cam->fieldOfView) / 10;
+    Camera* cam = NormalCamera.get();
+    if (Zooming) {
+        if (!ZoomFOVLists.empty()) {
+            const int last = static_cast<int>(ZoomFOVLists.size()) - 1;
+            const float step = ZoomFOVLists[static_cast<size_t>(std::clamp(IndexZoom, 0, last))];
+            // Narrower steps aim more slowly.
+            MouseSensitiveZoom = step * MouseSensitive * 0.16f / 10;
+            if (cam) cam->fieldOfView += (step - cam->fieldOfView) / 10;
         }
+    } else if (cam) {
+        cam->fieldOfView += (fovTemp - cam->fieldOfView) / 10;
     }
 
     if (AudioSource* source = audiosource.get()) source->pitch = gameplayPitch(clock().scale());
@@ -225,7 +227,8 @@ void Gun::runCycle(ClipPlayer& anim) {
                 }
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -234,7 +237,8 @@ void Gun::physicsStep() {
     if (!Active || !view) return;
     const float step = clock().physicsStep();
     float speed = 0;
-    if (CharacterMotor* m = view->motor.get()) speed = std::clamp(glm::length(m->velocity()) / 2, 0.0f, 10.0f);
+    if (CharacterMotor* m = view->motor.get())
+        speed = std::clamp(glm::length(m->velocity()) / 2, 0.0f, 10.0f);
     float f = 0, a = 0.05f;
     if (speed > 2) {
         f = 1.4f;
@@ -249,7 +253,8 @@ void Gun::physicsStep() {
     tr.setLocalPosition(lerpClamped(tr.localPosition(), positionTemp + sway, 4 * step));
     // The rifle trails the view's last turn and rolls with sideways movement input.
     Vec3 rest = toEuler(rotationTemp);
-    Quat wanted = fromEuler(Vec3(rest.x + view->rotationDif.x, rest.y + view->rotationDif.y, rest.z + 7 * view->direction.x));
+    Quat wanted = fromEuler(
+        Vec3(rest.x + view->rotationDif.x, rest.y + view->rotationDif.y, rest.z + 7 * view->direction.x));
     tr.setLocalRotation(lerpClamped(tr.localRotation(), wanted, 3 * step));
 }
 

@@ -12,16 +12,16 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/registry/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
-#include "engine/registry/type_registry.h"
 
 namespace game {
 
 class FPSController;
 
 class Gun : public engine::Component {
-public:
+  public:
     // Work-cycle states; the numbers are part of the interface (the switcher writes 3).
     enum State { kReady = 0, kFired = 1, kBolting = 2, kReloadRequested = 3, kReloading = 4 };
 
@@ -83,7 +83,7 @@ public:
 
     static void reflect(engine::TypeBuilder<Gun>& t);
 
-private:
+  private:
     engine::ClipPlayer* clips() const { return getComponent<engine::ClipPlayer>(); }
     void play(const engine::Asset<engine::AudioClip>& clip);
     void ejectCase();

@@ -50,7 +50,8 @@ void GunHanddle::ZoomAdjust(int delta) {
 void GunHanddle::HoldBreath(int noiseMult) {
     Gun* gun = CurrentGun.get();
     if (!gun) return;
-    if (FPSController* view = gun->FPSmotor.get()) view->breathHolderValtarget = static_cast<float>(noiseMult);
+    if (FPSController* view = gun->FPSmotor.get())
+        view->breathHolderValtarget = static_cast<float>(noiseMult);
 }
 
 void GunHanddle::reflect(TypeBuilder<GunHanddle>& t) {

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/render/camera.h"
 #include "engine/registry/type_registry.h"
+#include "engine/render/camera.h"
 #include "game/shooting/gun.h"
 
 namespace game {
 
 class GunHanddle : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Camera> FPScamera;
     std::vector<engine::Ref<Gun>> Guns;
     int GunIndex = 0;

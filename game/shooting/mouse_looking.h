@@ -7,7 +7,7 @@
 namespace game {
 
 class MouseLooking : public ViewLook {
-public:
+  public:
     void started() override;
     void frame() override;
     static void reflect(engine::TypeBuilder<MouseLooking>& t) { reflectLook(t); }

@@ -27,7 +27,8 @@ void ShellDrop::touched(const Contact&) {
     }
     if (ParticleHit) {
         const Transform& t = transform();
-        if (SceneObject* puff = scene()->instantiate(*ParticleHit, t.position(), t.rotation())) destroy(*puff, 3);
+        if (SceneObject* puff = scene()->instantiate(*ParticleHit, t.position(), t.rotation()))
+            destroy(*puff, 3);
     }
 }
 

@@ -12,7 +12,7 @@
 namespace game {
 
 class ShellDrop : public engine::Component {
-public:
+  public:
     std::vector<engine::Asset<engine::AudioClip>> Sounds;
     engine::Asset<engine::Template> ParticleHit;
     engine::Ref<engine::AudioSource> audiosource;

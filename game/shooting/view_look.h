@@ -9,7 +9,7 @@
 namespace game {
 
 class ViewLook : public engine::Component {
-public:
+  public:
     float sensitivityX = 15;
     float sensitivityY = 15;
     float minimumX = -360;
@@ -64,11 +64,11 @@ public:
             .staticMethod("ClampAngle", &ViewLook::ClampAngle);
     }
 
-protected:
+  protected:
     struct LookInput {
-        engine::Vec2 delta;          // look input of this frame
-        engine::Vec2 multipliers;    // per-axis sensitivity multipliers
-        float timeScale;             // scales the sway and the smoothing (1: unscaled)
+        engine::Vec2 delta;        // look input of this frame
+        engine::Vec2 multipliers;  // per-axis sensitivity multipliers
+        float timeScale;           // scales the sway and the smoothing (1: unscaled)
     };
     // Look steps from the kick decay to the breath easing, in their fixed order; returns the
     // rotation yaw x pitch to apply.

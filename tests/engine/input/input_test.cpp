@@ -145,7 +145,9 @@ TEST_F(InputFixture, DeviceEventsDriveTheNamedButtonsAndAxes) {
         {"a key repeat is no new press",
          {{{key(SDL_SCANCODE_R, true, true)}, {{"Reload", false, false, false}}, {}}}},
         {"mouse movement looks, up is positive, for one frame only",
-         {{{motion(10, 0), motion(5, -25)}, {}, {{"Mouse X1", 0.6f}, {"Mouse Y1", 1.0f}, {"Mouse X", 1.5f}}},
+         {{{motion(10, 0), motion(5, -25)},
+           {},
+           {{"Mouse X1", 0.09f}, {"Mouse Y1", 0.15f}, {"Mouse X", 1.5f}}},
           {{}, {}, {{"Mouse X1", 0}, {"Mouse Y1", 0}}}}},
         {"the wheel steps the zoom axis for one frame",
          {{{wheel(1)}, {}, {{"Mouse ScrollWheel", 0.1f}}},
@@ -268,6 +270,102 @@ TEST_F(InputFixture, ScriptedPressesHoldUntilSetAgainAndATapLastsOneFrame) {
     EXPECT_TRUE(input->getButtonUp("Reload"));
     frame();
     EXPECT_FALSE(input->getButtonUp("Reload"));
+}
+
+TEST_F(InputFixture, ACapturedMouseOnlyLooksAndFiresAndEscapeOrTheConsoleLetsItGo) {
+    struct Step {
+        const char* what;
+        std::vector<SDL_Event> events;
+        bool captured;
+        bool fire;        // Fire1 went down this frame
+        float lookX;      // raw "Mouse X1"
+        size_t uiSaw;     // mouse events the UI saw this frame
+        int suspend = 0;  // +1: the console opens before the events; -1: it closes
+    };
+    const std::vector<Step> steps = {
+        {"not wanted: the mouse is the UI's and the game's as usual",
+         {mouseButton(SDL_BUTTON_LEFT, true), motion(10, 0)},
+         false,
+         true,
+         0.06f,
+         2},
+        {"wanted from here on; the release of that press",
+         {mouseButton(SDL_BUTTON_LEFT, false)},
+         false,
+         false,
+         0,
+         1},
+        {"a free mouse in a scene that looks with it does not look", {motion(10, 0)}, false, false, 0, 1},
+        {"the click into the view takes the mouse and fires nothing",
+         {mouseButton(SDL_BUTTON_LEFT, true)},
+         true,
+         false,
+         0,
+         1},
+        {"captured: the UI sees nothing, the mouse looks and fires",
+         {mouseButton(SDL_BUTTON_LEFT, false), motion(20, 0), mouseButton(SDL_BUTTON_LEFT, true)},
+         true,
+         true,
+         0.12f,
+         0},
+        {"Escape lets it go",
+         {mouseButton(SDL_BUTTON_LEFT, false), key(SDL_SCANCODE_ESCAPE, true)},
+         false,
+         false,
+         0,
+         0},
+        {"the next click takes it again",
+         {key(SDL_SCANCODE_ESCAPE, false), mouseButton(SDL_BUTTON_LEFT, true)},
+         true,
+         false,
+         0,
+         1},
+        {"the console opening lets it go", {mouseButton(SDL_BUTTON_LEFT, false)}, false, false, 0, 1, +1},
+        // (The console itself keeps the click from the game; here nothing does.)
+        {"while the console is open a click does not take it",
+         {mouseButton(SDL_BUTTON_LEFT, true)},
+         false,
+         true,
+         0,
+         1},
+        {"the console closing gives it back", {mouseButton(SDL_BUTTON_LEFT, false)}, true, false, 0, 0, -1},
+        {"losing the focus lets it go", {focusLost()}, false, false, 0, 0},
+    };
+    // What the UI would see: a handler where the UI sits, between the capture and the input.
+    std::vector<Uint32> uiSaw;
+    pump->addHandler(EventPump::kUi, [&uiSaw](const SDL_Event& e) {
+        if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+            uiSaw.push_back(e.type);
+        return false;
+    });
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE(s.what);
+        if (i == 1) input->setMouseCaptureWanted(true);
+        if (s.suspend) input->setMouseCaptureSuspended(s.suspend > 0);
+        uiSaw.clear();
+        frame(s.events);
+        EXPECT_EQ(input->mouseCaptured(), s.captured);
+        EXPECT_EQ(input->getButtonDown("Fire1"), s.fire);
+        EXPECT_NEAR(input->getAxisRaw("Mouse X1"), s.lookX, 1e-4);
+        EXPECT_EQ(uiSaw.size(), s.uiSaw);
+    }
+
+    // A scene reloading stops wanting the mouse and wants it again before the next frame: the
+    // mouse stays taken.
+    frame({mouseButton(SDL_BUTTON_LEFT, true)});
+    ASSERT_TRUE(input->mouseCaptured());
+    input->setMouseCaptureWanted(false);
+    input->setMouseCaptureWanted(true);
+    frame({mouseButton(SDL_BUTTON_LEFT, false)});
+    EXPECT_TRUE(input->mouseCaptured());
+    // Left unwanted, it goes when the next frame begins, and a click is a click again.
+    input->setMouseCaptureWanted(false);
+    frame();
+    EXPECT_FALSE(input->mouseCaptured());
+    frame({mouseButton(SDL_BUTTON_LEFT, true)});
+    EXPECT_FALSE(input->mouseCaptured());
+    EXPECT_TRUE(input->getButtonDown("Fire1"));
 }
 
 TEST_F(InputFixture, AScriptedButtonAndADeviceHoldingTheSameNameReleaseOnlyWhenBothLetGo) {

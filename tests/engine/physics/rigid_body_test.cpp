@@ -48,6 +48,30 @@ TEST_F(PhysicsTest, ForcesChangeVelocityByTheirModeAndMass) {
     }
 }
 
+TEST_F(PhysicsTest, ASpinLimitCutsTheSpinAfterEveryStepAndKeepsItsAxis) {
+    struct Case {
+        const char* name;
+        float limit;  // negative: none set
+        float spin;   // radians per second after the torque's step
+    } cases[] = {
+        {"no limit", -1, 200},
+        {"limited", 50, 50},
+        {"a limit above the spin changes nothing", 500, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A torque of 1000 for one step of 0.02 s on a ball of inertia 2/5 x 1 x 0.5^2 = 0.1.
+        RigidBody& b = freeBall(ball(c.name, {0, 0, 0}), 1);
+        if (c.limit >= 0) b.setMaxAngularVelocity(c.limit);
+        b.setAngularDrag(0);
+        b.addTorque({0, 0, 1000}, ForceMode::Force);
+        steps(1);
+        EXPECT_NEAR(glm::length(b.angularVelocity()), c.spin, c.spin * 1e-3f);
+        EXPECT_NEAR(b.angularVelocity().z, c.spin, c.spin * 1e-3f);
+        b.object().setActive(false);
+    }
+}
+
 TEST_F(PhysicsTest, AnExplosionFallsOffLinearlyToNothingAtItsRadius) {
     const float force = 10, radius = 4;
     struct Case {

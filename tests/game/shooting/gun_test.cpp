@@ -1,0 +1,184 @@
+// The rifle: the strict fire interval, its sounds' pitch in slow motion, case ejection, the
+// zoomed view and overlay, and what selecting a rifle resets.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/rigid_body.h"
+#include "engine/render/draw_list_2d.h"
+#include "engine/render/texture.h"
+#include "engine/ui/overlay.h"
+#include "tests/game/shooting/rig_fixture.h"
+
+using namespace engine;
+using game::Gun;
+
+namespace shooting_test {
+namespace {
+
+TEST_F(RigTest, FireIntervalIsAStrictMinimumFromTheLastShot) {
+    struct Case {
+        const char* what;
+        std::vector<double> frames;  // frame lengths between the two calls, binary-exact
+        bool fires;
+    };
+    // A fire rate of 0.25 s and frames of exact binary lengths, so "exactly" is exact.
+    const Case cases[] = {
+        {"0.1 s later", {0.0625, 0.03125}, false},
+        {"exactly the fire rate later", {0.125, 0.125}, false},
+        {"a little more than the fire rate later", {0.125, 0.125, 0.015625}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load({R"("SemiAuto": true, "FireRate": 0.25, "Clip": 10)"});
+        for (int i = 0; i < 4; ++i) frame(0.25);
+        const size_t before = plays("shot_rifle1").size();
+        Gun& g = gun();
+        g.Shoot();
+        ASSERT_EQ(g.Clip, 9) << "the first shot, a whole second into play";
+        for (double f : c.frames) frame(f);
+        g.Shoot();
+        EXPECT_EQ(g.Clip, c.fires ? 8 : 9);
+        EXPECT_EQ(plays("shot_rifle1").size() - before, c.fires ? 2u : 1u);
+    }
+}
+
+TEST_F(RigTest, RifleAndCaseSoundsFollowTheTimeScaleButNeverDropBelowHalfPitch) {
+    const struct { float scale, pitch; } cases[] = {{0.2f, 0.5f}, {0.5f, 0.5f}, {0.8f, 0.8f}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        load({R"("SemiAuto": true)"});
+        frames(30);
+        t.game().clock().setScale(c.scale);
+        frames(1);
+        const size_t before = audio().plays().size();
+        gun().Shoot();
+        ASSERT_EQ(audio().plays().size(), before + 1);
+        EXPECT_EQ(audio().plays().back().clip, "shot_rifle1");
+        EXPECT_FLOAT_EQ(audio().plays().back().pitch, c.pitch);
+
+        // The semi-automatic shot threw a case; it lands within a second of game time.
+        for (int i = 0; i < 600 && audio().plays().size() < before + 2; ++i) frames(1);
+        ASSERT_EQ(audio().plays().size(), before + 2) << "the case clinked as it landed";
+        const auto& clink = audio().plays().back();
+        EXPECT_EQ(clink.clip.rfind("case_clink", 0), 0u) << clink.clip;
+        EXPECT_FLOAT_EQ(clink.pitch, c.pitch);
+    }
+}
+
+TEST_F(RigTest, ACaseLeavesAlongTheEjectionPointsRightAxisAndIsGoneAfterFiveSeconds) {
+    load({R"("SemiAuto": true)"});
+    // Turn the ejection point so its right axis points straight up.
+    t.scene().find("Player/Pivot/View/Rifle1/Port")->transform().setRotation(fromEuler({0, 0, 90}));
+    frames(30);
+    gun().Shoot();
+    SceneObject* shell = t.scene().find("Case");
+    ASSERT_NE(shell, nullptr);
+    frames(1);
+    // A force of 2 for one physics step on a 20 g case: 2 m/s along the axis, less what gravity
+    // took meanwhile.
+    Vec3 v = shell->getComponent<RigidBody>()->velocity();
+    EXPECT_NEAR(v.y, 2.0f, 0.35f);
+    EXPECT_NEAR(v.x, 0.0f, 0.05f);
+    EXPECT_NEAR(v.z, 0.0f, 0.05f);
+    t.seconds(4.8);
+    EXPECT_NE(t.scene().find("Case"), nullptr);
+    t.seconds(0.3);
+    EXPECT_EQ(t.scene().find("Case"), nullptr);
+}
+
+struct Painted {
+    std::vector<DrawItem> items;
+};
+
+Painted paint(Gun& g) {
+    static DrawList2D list;
+    list.clear();
+    Overlay overlay(list, 1280, 720);
+    g.paintOverlay(overlay);
+    return {list.items()};
+}
+
+TEST_F(RigTest, OverlayIsTheCrosshairOrTheScopeAndNothingWhileTheViewCameraIsOff) {
+    load({R"("CrosshairImg": "crosshair", "CrosshairZoom": "scope")"});
+    Gun& g = gun();
+    const Texture& crosshair = *g.CrosshairImg;
+
+    Painted plain = paint(g);
+    ASSERT_EQ(plain.items.size(), 1u);
+    const float w = static_cast<float>(crosshair.width()), h = static_cast<float>(crosshair.height());
+    EXPECT_EQ(plain.items[0].rect, (Rect{(1280 - w) / 2, (720 - h) / 2, w, h})) << "its own size, centred";
+    EXPECT_EQ(plain.items[0].color, (Color{1, 1, 1, 0.8f}));
+    EXPECT_EQ(plain.items[0].texture, &crosshair);
+
+    g.Zoom();
+    frames(1);
+    EXPECT_FALSE(rifleCamera().isEnabled()) << "the rifle's own view is hidden behind the scope";
+    Painted zoomed = paint(g);
+    ASSERT_EQ(zoomed.items.size(), 1u);
+    EXPECT_EQ(zoomed.items[0].rect, (Rect{(1280 - 1296) / 2.0f, (720 - 1296) / 2.0f, 1296, 1296}))
+        << "a square 1.8 screen heights wide, centred";
+    EXPECT_EQ(zoomed.items[0].texture, g.CrosshairZoom.get());
+
+    // Another camera has the view: no overlay, and the rifle's view is left as it is.
+    camera().setEnabled(false);
+    g.Zoom();
+    frames(1);
+    EXPECT_TRUE(paint(g).items.empty());
+    EXPECT_FALSE(rifleCamera().isEnabled());
+
+    camera().setEnabled(true);
+    frames(1);
+    EXPECT_TRUE(rifleCamera().isEnabled());
+    g.Active = false;
+    EXPECT_TRUE(paint(g).items.empty()) << "a deselected rifle draws nothing";
+}
+
+TEST_F(RigTest, WithoutZoomStepsTheScopeChangesNeitherTheViewNorTheSensitivity) {
+    load({R"("ZoomFOVLists": [], "MouseSensitiveZoom": 0.5)"});
+    gun().Zoom();
+    frames(20);
+    EXPECT_FLOAT_EQ(camera().fieldOfView, 60);
+    EXPECT_FLOAT_EQ(gun().MouseSensitiveZoom, 0.5f);
+    EXPECT_FLOAT_EQ(view().sensitivityXMult, 0.5f) << "the view still takes the zoomed sensitivity";
+    EXPECT_TRUE(view().Noise);
+}
+
+TEST_F(RigTest, SelectingARifleResetsItsScopeAndRaisesItFromOneUnitBelowItsRestPoint) {
+    load({"", ""});
+    frames(120);
+    Gun& first = gun(0);
+    const Vec3 rest = first.positionTemp;
+    // Standing still the rifle settles a x 0.3 above its rest point, with a = 0.05.
+    EXPECT_NEAR(first.transform().localPosition().y, rest.y + 0.015f, 2e-3f);
+
+    first.ZoomDelta(1);
+    first.Zoom();
+    frames(10);
+    ASSERT_LT(camera().fieldOfView, 50);
+    guns().SwitchGun(1);
+    guns().SwitchGun(0);
+    EXPECT_FALSE(first.Zooming);
+    EXPECT_EQ(first.IndexZoom, 0);
+    EXPECT_FLOAT_EQ(camera().fieldOfView, 60) << "straight back, without easing";
+    EXPECT_FLOAT_EQ(first.transform().localPosition().y, rest.y - 1);
+    t.seconds(2);
+    EXPECT_NEAR(first.transform().localPosition().y, rest.y + 0.015f, 2e-3f) << "risen back into place";
+}
+
+TEST_F(RigTest, TheSwitcherRefusesWhileAnotherCameraHasTheView) {
+    load({"", "", ""});
+    camera().setEnabled(false);
+    guns().SwitchGun(2);
+    EXPECT_EQ(guns().GunIndex, 0);
+    EXPECT_TRUE(gun(0).Active);
+    EXPECT_FALSE(gun(2).Active);
+    camera().setEnabled(true);
+    guns().SwitchGun(2);
+    EXPECT_EQ(guns().GunIndex, 2);
+    EXPECT_FALSE(gun(0).Active);
+}
+
+}  // namespace
+}  // namespace shooting_test
