@@ -36,8 +36,7 @@ struct GamePlayWorld {
     GamePlayWorld() {
         btAlignedAllocSetCustom(&bulletAlloc, &bulletFree);
         game.game().addSubsystem(std::make_unique<PhysicsSubsystem>());
-        AssetKind::setRoot(SNIPER_SOURCE_DIR "/assets");
-        AssetKind::clearAllCaches();
+        game.useShippedAssets();
         if (!game.game().loadSceneNow("GamePlay")) std::abort();
         game.frames(30);
         Scene& s = game.scene();

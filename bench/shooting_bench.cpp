@@ -18,15 +18,11 @@ using namespace engine;
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(SNIPER_SOURCE_DIR) / "assets";
-
 // A headless game on the shipped gameplay scene, as `sniper --headless --scene GamePlay` runs it.
 struct Gameplay {
     Gameplay() {
         Log::setQuiet(true);
-        Settings::load(kAssets / "settings.json");
-        AssetKind::setRoot(kAssets);
-        AssetKind::clearAllCaches();
+        t.useShippedAssets();
         app::AppOptions options;
         options.headless = true;
         ok = app::addSubsystems(t.game(), options) && t.game().loadSceneNow("GamePlay");

@@ -18,6 +18,7 @@ namespace {
 constexpr float kMinTrailingRay = 2.0f;
 constexpr float kStillMagnitude = 0.2f;
 constexpr float kEffectLifetime = 5.0f;
+constexpr float kPassOverlap = 0.1f;
 }  // namespace
 
 RigidBody* AS_Bullet::body() const {
@@ -26,7 +27,7 @@ RigidBody* AS_Bullet::body() const {
 
 void AS_Bullet::created() {
     initialVelocity = transform().forward() * ForceShoot;
-    initialPosition = latestPosition = transform().position();
+    initialPosition = latestPosition = lastPassPosition_ = transform().position();
     if (RigidBody* rb = body()) {
         rb->setMass(1);
         rb->setDrag(0);
@@ -97,10 +98,16 @@ void AS_Bullet::spawnEffect(const Asset<Template>& effect, const RaycastHit& hit
 }
 
 bool AS_Bullet::RayShoot(bool first) {
-    const float L = std::max(first ? FirstRaylength : runningmMagnitude, kMinTrailingRay);
+    float L = std::max(first ? FirstRaylength : runningmMagnitude, kMinTrailingRay);
+    // The frame's distance misses part of a step when frames and physics steps fall apart (a
+    // frame without a step reads 0.2, then a step flies the whole way): the trailing ray also
+    // reaches back a little past where the last pass ended, so no stretch of the path goes
+    // untested, not even a surface the last pass stopped exactly on.
+    const Vec3 here = transform().position();
+    if (!first) L = std::max(L, glm::distance(here, lastPassPosition_) + kPassOverlap);
     RigidBody* rb = body();
     const Vec3 D = normalizedOrZero(rb ? rb->velocity() : Vec3(0));
-    const Vec3 origin = transform().position() - D * L;
+    const Vec3 origin = here - D * L;
     const auto& hits = PhysicsWorld::of(*scene()).raycastAll(origin, D, L);
     pass_.assign(hits.begin(), hits.end());
 
@@ -131,6 +138,8 @@ bool AS_Bullet::RayShoot(bool first) {
         if (DestroyWhenHit || static_cast<int>(hittedList.size()) >= HitCountMax || tagDestroyerCheck(tag))
             destroyed = true;
     }
+    // A struck receiver has moved the bullet to its hit point; the next stretch starts there.
+    lastPassPosition_ = transform().position();
     if (destroyed) {
         if (AS_ActionPreset* preset = actionPreset.get()) preset->OnBulletDestroy();
         destroy(object());

@@ -69,6 +69,8 @@ class AS_Bullet : public engine::Component {
     // Hits of the current pass, copied out of the physics world's buffer because receivers
     // may run queries of their own.
     std::vector<engine::RaycastHit> pass_;
+    // Where the last trailing-ray pass was made.
+    engine::Vec3 lastPassPosition_{0};
 };
 
 }  // namespace game

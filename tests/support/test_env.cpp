@@ -8,6 +8,7 @@
 
 #include "app/registration.h"
 #include "engine/assets/asset.h"
+#include "engine/assets/settings.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 
@@ -49,6 +50,13 @@ TestGame::~TestGame() {
     game_.reset();
     engine::AssetKind::clearAllCaches();
     engine::AssetKind::setRoot(previousRoot_);
+}
+
+void TestGame::useShippedAssets() {
+    const std::filesystem::path shipped = std::filesystem::path(SNIPER_SOURCE_DIR) / "assets";
+    engine::Settings::load(shipped / "settings.json");
+    engine::AssetKind::setRoot(shipped);
+    engine::AssetKind::clearAllCaches();
 }
 
 void TestGame::writeScene(const std::string& name, const std::string& json) const {

@@ -33,6 +33,9 @@ public:
     engine::Game& game() { return *game_; }
     engine::Scene& scene() { return game_->scene(); }
     const TempDir& assets() const { return assets_; }
+    // Uses the game's own assets folder and settings (layers, bindings) instead of the scratch one,
+    // for running the shipped scenes.
+    void useShippedAssets();
     void writeScene(const std::string& name, const std::string& json) const;
     void writeTemplate(const std::string& name, const std::string& json) const;
     // Runs `n` frames of 1/60 s.

@@ -213,6 +213,22 @@ TEST_F(BallisticsTest, ReceiverEffectTakesPrecedenceOverTheBulletsOwn) {
     }
 }
 
+// Frames (60 a second) and physics steps (50) do not line up: some frames run no step, and the
+// step after such a frame flies the whole 30 units while the frame's own distance reads 0.2. No
+// stretch of the path may go untested: every thin board along it is struck once.
+TEST_F(BallisticsTest, TrailingRaysLeaveNoGapWhenFramesAndStepsDoNotLineUp) {
+    std::vector<CountingHiter*> boards;
+    for (int i = 1; i <= 40; ++i) {
+        BoxCollider& w = wall("Board" + std::to_string(i), Vec3(0, 0, 7.5f * static_cast<float>(i)), Vec3(2, 2, 0.1f));
+        boards.push_back(&w.object().addComponent<CountingHiter>());
+    }
+    AS_Bullet& b = bullet(Vec3(0, 0, 0));
+    b.DestroyWhenHit = false;
+    b.HitCountMax = 100;
+    t.frames(30);  // half a second: 750 units of flight
+    for (size_t i = 0; i < boards.size(); ++i) EXPECT_EQ(boards[i]->hits, 1) << "board " << i + 1;
+}
+
 TEST_F(BallisticsTest, RunningMagnitudeIsAFifthOfAUnitForAFrameWithoutMovement) {
     SceneObject& o = scene().createObject("Still");
     auto& b = o.addComponent<AS_Bullet>();
