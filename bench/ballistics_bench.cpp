@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/bare_ray.h"
 #include "engine/assets/asset.h"
 #include "engine/assets/template.h"
 #include "engine/core/scene.h"
@@ -105,16 +106,8 @@ void BM_SameRaysBareBullet(benchmark::State& state) {
             Vec3 next = P + V * T + 0.5f * G * T * T;
             V += G * T;
             Vec3 d = glm::normalize(next - P);
-            callback.m_rayFromWorld = btVector3(P.x, P.y, P.z);
-            callback.m_rayToWorld = btVector3(P.x + d.x, P.y + d.y, P.z + d.z);
-            callback.m_closestHitFraction = 1;
-            callback.m_collisionObject = nullptr;
-            callback.m_collisionObjects.resize(0);
-            callback.m_hitNormalWorld.resize(0);
-            callback.m_hitPointWorld.resize(0);
-            callback.m_hitFractions.resize(0);
-            bullet.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
-            hits += static_cast<size_t>(callback.m_collisionObjects.size());
+            hits += bareAllHitsRay(bullet, callback, btVector3(P.x, P.y, P.z),
+                                   btVector3(P.x + d.x, P.y + d.y, P.z + d.z));
             P = next;
         }
         benchmark::DoNotOptimize(hits);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/allocation_counter.h"
+#include "bench/bare_ray.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/ground_collider.h"
 #include "engine/physics/physics_world.h"
@@ -79,16 +80,7 @@ void BM_BareBulletRayTest(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kQueries; ++i) {
             btVector3 from(0, 0, static_cast<float>(i));
-            callback.m_rayFromWorld = from;
-            callback.m_rayToWorld = from + dir;
-            callback.m_closestHitFraction = 1;
-            callback.m_collisionObject = nullptr;
-            callback.m_collisionObjects.resize(0);
-            callback.m_hitNormalWorld.resize(0);
-            callback.m_hitPointWorld.resize(0);
-            callback.m_hitFractions.resize(0);
-            bullet.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
-            hits += static_cast<size_t>(callback.m_collisionObjects.size());
+            hits += bareAllHitsRay(bullet, callback, from, from + dir);
         }
         benchmark::DoNotOptimize(hits);
     }

@@ -98,6 +98,19 @@ size_t segment(const std::vector<Keyframe<T>>& keys, float time) {
     return static_cast<size_t>(it - keys.begin());  // the first key after `time`
 }
 
+// The value of a track at `time`: held before the first key and after the last, blended between.
+template <class T, class Blend>
+T sampleKeys(const std::vector<Keyframe<T>>& keys, float time, const T& none, Blend blend) {
+    if (keys.empty()) return none;
+    size_t i = segment(keys, time);
+    if (i == 0) return keys.front().value;
+    if (i == keys.size()) return keys.back().value;
+    const auto& a = keys[i - 1];
+    const auto& b = keys[i];
+    float span = b.time - a.time;
+    return span > 0 ? blend(a.value, b.value, (time - a.time) / span) : b.value;
+}
+
 }  // namespace
 
 AnimationClip::AnimationClip(std::string name, float length, int layer, bool loop,
@@ -105,25 +118,11 @@ AnimationClip::AnimationClip(std::string name, float length, int layer, bool loo
     : name_(std::move(name)), length_(length), layer_(layer), loop_(loop), tracks_(std::move(tracks)) {}
 
 Vec3 AnimationClip::sample(const std::vector<Keyframe<Vec3>>& keys, float time) {
-    if (keys.empty()) return Vec3(0);
-    size_t i = segment(keys, time);
-    if (i == 0) return keys.front().value;
-    if (i == keys.size()) return keys.back().value;
-    const auto& a = keys[i - 1];
-    const auto& b = keys[i];
-    float span = b.time - a.time;
-    return span > 0 ? glm::mix(a.value, b.value, (time - a.time) / span) : b.value;
+    return sampleKeys(keys, time, Vec3(0), [](const Vec3& a, const Vec3& b, float t) { return glm::mix(a, b, t); });
 }
 
 Quat AnimationClip::sample(const std::vector<Keyframe<Quat>>& keys, float time) {
-    if (keys.empty()) return kIdentity;
-    size_t i = segment(keys, time);
-    if (i == 0) return keys.front().value;
-    if (i == keys.size()) return keys.back().value;
-    const auto& a = keys[i - 1];
-    const auto& b = keys[i];
-    float span = b.time - a.time;
-    return span > 0 ? glm::slerp(a.value, b.value, (time - a.time) / span) : b.value;
+    return sampleKeys(keys, time, kIdentity, [](const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, t); });
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const nlohmann::json& j,
