@@ -1,9 +1,11 @@
 #include "app/app.h"
 
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
+#include "app/command_line.h"
 #include "app/console.h"
 #include "app/console_commands.h"
 #include "app/in_game_console.h"
@@ -66,6 +68,12 @@ int runApp(const AppOptions& options) {
             console.addScript(s.label, s.text);
     }
 
+    // A name with no scene file is a bad value for --scene; a file with errors has its own lines.
+    if (std::error_code ec; !std::filesystem::exists(engine::Game::scenePath(options.firstScene), ec)) {
+        std::fprintf(stderr, "sniper: --scene NAME: expected the name of a file in scenes/, got \"%s\"\n%s\n",
+                     options.firstScene.c_str(), usageText().c_str());
+        return 2;
+    }
     if (!game.loadSceneNow(options.firstScene)) {
         std::fprintf(stderr, "sniper: cannot load the first scene \"%s\" (see the lines above)\n",
                      options.firstScene.c_str());

@@ -101,13 +101,23 @@ TEST(CommandLineFlags, HelpDocumentsEveryFlagOfTheUsage) {
         EXPECT_NE(usage.find(std::string("[") + flag), std::string::npos) << flag;
 }
 
-TEST(GameExecutable, BadFlagPrintsTheUsageAndExits2) {
-    app_test::ProcessResult r = app_test::runSniper({"--frames", "many"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.printedToStderr("sniper: --frames N: expected a whole number of at least 1, got \"many\""))
-        << r.err;
-    EXPECT_TRUE(r.printedToStderr(app::usageText())) << r.err;
-    EXPECT_EQ(r.out, "");
+TEST(GameExecutable, BadValuePrintsTheUsageAndExits2) {
+    // The scene name is only found bad once the game looks for its file.
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--frames", "many"}, "sniper: --frames N: expected a whole number of at least 1, got \"many\""},
+        {{"--headless", "--scene", "NoSuch"},
+         "sniper: --scene NAME: expected the name of a file in scenes/, got \"NoSuch\""},
+    };
+    for (const auto& [args, message] : cases) {
+        testing_support::TempDir data;
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--data-dir", data.path().string()});
+        app_test::ProcessResult r = app_test::runSniper(all);
+        EXPECT_EQ(r.status, 2) << message;
+        EXPECT_TRUE(r.printedToStderr(message)) << r.err;
+        EXPECT_TRUE(r.printedToStderr(app::usageText())) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 TEST(GameExecutable, HelpAndVersionPrintAndExit0) {
