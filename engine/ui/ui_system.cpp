@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game.h"
 #include "engine/input/event_pump.h"
@@ -23,16 +24,37 @@ Color tinted(const Color& c, const Color& tint) {
     return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
 }
 
-Rect scaled(const Rect& r, float s) {
-    return {r.x * s, r.y * s, r.width * s, r.height * s};
+// Reference pixels to screen pixels: p * scale + offset per axis.
+struct Mapping {
+    Vec2 scale;
+    Vec2 offset;
+    Vec2 apply(Vec2 p) const { return p * scale + offset; }
+};
+
+Rect mapped(const Rect& r, const Mapping& m) {
+    const Vec2 a = m.apply(r.min()), b = m.apply(r.max());
+    const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void collect(SceneObject& obj, const Rect& parent, float scale, std::vector<UiSystem::Element>& out) {
+void collect(SceneObject& obj, const Rect& parent, const Mapping& parentMap,
+             std::vector<UiSystem::Element>& out) {
     if (!obj.activeInHierarchy()) return;
     const RectLayout* layout = obj.getComponent<RectLayout>();
-    const Rect rect = layout && layout->isEnabled() ? layout->place(parent) : parent;
-    out.push_back({&obj, scaled(rect, scale), scale});
-    for (Transform* child : obj.transform().children()) collect(child->object(), rect, scale, out);
+    const bool laidOut = layout && layout->isEnabled();
+    const Rect rect = laidOut ? layout->place(parent) : parent;
+    // The object's own scale grows or shrinks it, and everything under it, about its pivot (a
+    // score that pops, a dialog that grows in).
+    const Vec2 local(obj.transform().localScale());
+    const Vec2 pivot = rect.min() + (laidOut ? layout->pivot : Vec2(0.5f)) * Vec2(rect.width, rect.height);
+    const Mapping map{parentMap.scale * local, parentMap.apply(pivot - local * pivot)};
+    out.push_back({&obj, mapped(rect, map), std::abs(map.scale.y)});
+    for (Transform* child : obj.transform().children()) {
+        // A canvas further down is a root of its own, drawn in its own turn.
+        if (const Canvas* inner = child->object().getComponent<Canvas>(); inner && inner->isEnabled())
+            continue;
+        collect(child->object(), rect, map, out);
+    }
 }
 
 }  // namespace
@@ -60,7 +82,8 @@ std::vector<UiSystem::Element> UiSystem::layout(Scene& scene) const {
     const float scale = std::min(w / RectLayout::kReferenceWidth, h / RectLayout::kReferenceHeight);
     // The canvas covers the window; in reference pixels that may be wider or taller than 1280 x 720.
     const Rect screen{0, 0, w / scale, h / scale};
-    for (Canvas* canvas : world->drawingCanvases()) collect(canvas->object(), screen, scale, out);
+    for (Canvas* canvas : world->drawingCanvases())
+        collect(canvas->object(), screen, Mapping{Vec2(scale), Vec2(0)}, out);
     return out;
 }
 

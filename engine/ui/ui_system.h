@@ -30,7 +30,7 @@ class UiSystem : public Subsystem {
     struct Element {
         SceneObject* object;
         Rect rect;    // screen pixels
-        float scale;  // screen pixels per reference pixel
+        float scale;  // screen pixels per reference pixel, vertically (text sizes follow it)
     };
     // Every active UI object of the scene's canvases in drawing order, with its rectangle.
     std::vector<Element> layout(Scene& scene) const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/render/null_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -122,6 +124,49 @@ TEST(UiLayout, AnElementAnchoredToTheScreenEdgeStaysThereOnAnyShape) {
         EXPECT_NEAR(r.x + r.width, static_cast<float>(w) - 20 * s, 1e-3f) << w << "x" << h;
         EXPECT_NEAR(r.y + r.height, static_cast<float>(h) - 20 * s, 1e-3f) << w << "x" << h;
     }
+}
+
+TEST(UiLayout, AnObjectsScaleGrowsItAndWhatLiesUnderItAboutItsPivot) {
+    testing_support::TestGame t;
+    NullRenderer renderer(1280, 720);
+    UiSystem ui(t.game(), &renderer);
+    // The dialog (540..740 x 310..410) doubles about its centre; its children are laid out in
+    // its unscaled rectangle and then carried along, the corner also halving about its own pivot.
+    t.writeScene("Pop", R"({"objects": [
+        {"name": "Root", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Dialog", "scale": [2, 2, 1], "components": [{"type": "RectLayout", "size": [200, 100]}],
+             "children": [
+                {"name": "Title", "components": [{"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                    "pivot": [0, 0], "offset": [10, 10], "size": [50, 20]}, {"type": "Label", "fontSize": 20}]},
+                {"name": "Corner", "scale": [0.5, 0.5, 1], "components": [{"type": "RectLayout",
+                    "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [100, 100]}]}]},
+            {"name": "Popup", "components": [{"type": "Canvas", "sortOrder": 1}, {"type": "Picture"}]}]}
+    ]})");
+    ASSERT_TRUE(t.game().loadSceneNow("Pop"));
+    t.frames(1);
+
+    std::map<std::string, std::vector<UiSystem::Element>> byName;
+    for (const UiSystem::Element& e : ui.layout(t.scene())) byName[e.object->name()].push_back(e);
+    const std::pair<const char*, Rect> expected[] = {
+        {"Dialog", {440, 260, 400, 200}},
+        {"Title", {460, 280, 100, 40}},
+        {"Corner", {440, 260, 100, 100}},
+        {"Popup", {0, 0, 1280, 720}},
+    };
+    for (const auto& [name, rect] : expected) {
+        ASSERT_EQ(byName[name].size(), 1u) << name << " is laid out once";
+        const Rect r = byName[name][0].rect;
+        EXPECT_NEAR(r.x, rect.x, 1e-3f) << name;
+        EXPECT_NEAR(r.y, rect.y, 1e-3f) << name;
+        EXPECT_NEAR(r.width, rect.width, 1e-3f) << name;
+        EXPECT_NEAR(r.height, rect.height, 1e-3f) << name;
+    }
+    EXPECT_FLOAT_EQ(byName["Title"][0].scale, 2) << "text grows with its dialog";
+
+    DrawList2D list;
+    ui.paint(t.scene(), list);
+    EXPECT_EQ(list.items().back().rect, (Rect{0, 0, 1280, 720}))
+        << "the inner canvas draws in its own, later turn";
 }
 
 class PaintsOverlay : public Component {
