@@ -2,8 +2,8 @@
 // The root of a piece of on-screen UI. Everything below a canvas object is laid out in a
 // 1280 x 720 reference screen scaled to the window (see rect_layout.h) and drawn over the 3D view
 // and the overlay; canvases with a higher `sortOrder` draw on top. A canvas under another one
-// is a root of its own. A panel is shown and hidden by
-// activating its object; an inactive object's UI neither draws nor takes clicks.
+// is a root of its own. A panel is shown and hidden by activating its object; an inactive
+// object's UI neither draws nor takes clicks.
 
 #include <cstdint>
 
