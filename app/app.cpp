@@ -89,6 +89,11 @@ int runApp(const AppOptions& options) {
     int status = runGameLoop(game, console, rules);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (const engine::Renderer* renderer = engine::Renderer::of(game);
+        status == 0 && renderer && !renderer->finalScreenshotError().empty()) {
+        std::fprintf(stderr, "sniper: --screenshot: %s\n", renderer->finalScreenshotError().c_str());
+        return 2;
+    }
     return status;
 }
 

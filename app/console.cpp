@@ -1,6 +1,7 @@
 #include "app/console.h"
 
 #include <exception>
+#include <utility>
 
 #include "app/console_tokens.h"
 #include "engine/core/game.h"
@@ -8,9 +9,10 @@
 
 namespace app {
 
-CommandResult CommandResult::waitUntil(std::function<bool()> finished) {
+CommandResult CommandResult::waitUntil(std::function<bool()> finished, std::function<CommandResult()> then) {
     CommandResult r(Kind::Wait);
     r.finished_ = std::move(finished);
+    r.then_ = std::move(then);
     return r;
 }
 
@@ -90,6 +92,7 @@ void Console::settle() {
     if (waiting_ && waiting_()) {
         waiting_ = nullptr;
         waitingOnScript_ = false;
+        if (auto then = std::exchange(waitingThen_, nullptr)) report(waitingFor_, then());
     }
 }
 
@@ -120,7 +123,11 @@ void Console::runOne(const Pending& p) {
     if (r.kind() == CommandResult::Kind::Wait) {
         if (r.finished() && !r.finished()()) {
             waiting_ = r.finished();
+            waitingThen_ = r.then();
+            waitingFor_ = p;
             waitingOnScript_ = p.script;
+        } else if (r.then()) {
+            report(p, r.then()());
         }
         return;
     }

@@ -32,8 +32,9 @@ class CommandResult {
     enum class Kind { Done, Wait, Fail, Error };
 
     static CommandResult done() { return CommandResult(Kind::Done); }
-    // The command goes on until `finished` returns true; asked before every frame.
-    static CommandResult waitUntil(std::function<bool()> finished);
+    // The command goes on until `finished` returns true; asked before every frame. `then`, when
+    // given, tells how it ended (an error found only once the wait is over).
+    static CommandResult waitUntil(std::function<bool()> finished, std::function<CommandResult()> then = {});
     // The command goes on until `frames` more frames have run.
     static CommandResult waitFrames(engine::Game& game, long long frames);
     // A failed expectation: "FAIL FILE:LINE: expected X, got Y"; a script exits with status 1.
@@ -44,12 +45,14 @@ class CommandResult {
     Kind kind() const { return kind_; }
     const std::string& message() const { return message_; }
     const std::function<bool()>& finished() const { return finished_; }
+    const std::function<CommandResult()>& then() const { return then_; }
 
   private:
     explicit CommandResult(Kind kind) : kind_(kind) {}
     Kind kind_;
     std::string message_;
     std::function<bool()> finished_;
+    std::function<CommandResult()> then_;
 };
 
 // What a handler gets: the game, the console and the tokens after the command's name.
@@ -145,6 +148,8 @@ class Console {
     size_t scriptLines_ = 0;
     bool scriptsQueued_ = false;
     std::function<bool()> waiting_;
+    std::function<CommandResult()> waitingThen_;
+    Pending waitingFor_;
     bool waitingOnScript_ = false;
     SourcePlace place_;
     int typedLines_ = 0;

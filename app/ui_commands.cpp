@@ -1,5 +1,9 @@
 #include "app/ui_commands.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "app/console.h"
 #include "engine/core/game.h"
 #include "engine/render/renderer.h"
@@ -13,22 +17,33 @@ CommandResult click(CommandContext& c) {
     if (!obj) return CommandResult::error("no object at \"" + c.args[0] + "\"");
     engine::Button* button = obj->getComponent<engine::Button>();
     if (!button) return CommandResult::error("\"" + c.args[0] + "\" has no Button");
-    if (!button->click()) return CommandResult::error("the button at \"" + c.args[0] + "\" cannot be pressed now (inactive)");
+    if (!button->click())
+        return CommandResult::error("the button at \"" + c.args[0] + "\" cannot be pressed now (inactive)");
     return CommandResult::done();
 }
 
 CommandResult screenshot(CommandContext& c) {
     engine::Renderer* renderer = engine::Renderer::of(c.game);
-    if (!renderer || !renderer->requestScreenshot(c.args[0]))
+    // Filled in once the frame is saved, or could not be: empty text for saved.
+    auto outcome = std::make_shared<std::optional<std::string>>();
+    if (!renderer ||
+        !renderer->requestScreenshot(c.args[0], [outcome](const std::string& error) { *outcome = error; }))
         return CommandResult::error("screenshot needs a window or --offscreen (this run draws nothing)");
-    return CommandResult::waitFrames(c.game, 1);
+    return CommandResult::waitUntil([outcome] { return outcome->has_value(); },
+                                    [outcome] {
+                                        return (*outcome)->empty()
+                                                   ? CommandResult::done()
+                                                   : CommandResult::error("screenshot " + **outcome);
+                                    });
 }
 
 }  // namespace
 
 void addUiCommands(Console& console) {
-    console.add({"click", "click PATH", "press the UI button on the object at PATH as a player would", 1, 1, click});
-    console.add({"screenshot", "screenshot FILE", "save a PNG of the next frame (not with --headless)", 1, 1, screenshot});
+    console.add(
+        {"click", "click PATH", "press the UI button on the object at PATH as a player would", 1, 1, click});
+    console.add({"screenshot", "screenshot FILE", "save a PNG of the next frame (not with --headless)", 1, 1,
+                 screenshot});
 }
 
 }  // namespace app

@@ -23,17 +23,19 @@ bool Renderer::requestCapture(std::function<void(const Image&)> done) {
     return true;
 }
 
-bool Renderer::requestScreenshot(const std::filesystem::path& file) {
+bool Renderer::requestScreenshot(const std::filesystem::path& file, ScreenshotDone done) {
     if (!drawsPictures()) {
         Log::error("screenshot " + file.string() + ": nothing is drawn in a headless run");
         return false;
     }
-    return requestCapture([file](const Image& img) {
+    return requestCapture([file, done = std::move(done)](const Image& img) {
         std::string error;
-        if (img.writePng(file, error))
+        if (img.empty())
+            error = file.string() + ": the finished frame could not be read back";
+        else if (img.writePng(file, error))
             Log::info("screenshot saved: " + file.string());
-        else
-            Log::error("screenshot " + error);
+        if (!error.empty()) Log::error("screenshot " + error);
+        if (done) done(error);
     });
 }
 
@@ -66,7 +68,8 @@ void Renderer::removePainter(int id) {
 
 void Renderer::render(Scene& scene) {
     if (finalShotIn_ > 0 && --finalShotIn_ == 0) {
-        requestScreenshot(finalShot_);
+        finalShotError_.clear();
+        requestScreenshot(finalShot_, [this](const std::string& error) { finalShotError_ = error; });
         scene.game().quit();
     }
     for (auto& [id, paint] : painters_) paint(drawList_);
@@ -77,10 +80,8 @@ void Renderer::render(Scene& scene) {
         bool ok = readFrame(frame);
         auto pending = std::move(captures_);
         captures_.clear();
-        if (!ok)
-            Log::error("the finished frame could not be read back");
-        else
-            for (auto& done : pending) done(frame);
+        if (!ok) frame = Image();
+        for (auto& done : pending) done(frame);
     }
     present();
 }

@@ -48,13 +48,17 @@ class Renderer : public Subsystem {
     // False for a backend that draws nothing.
     virtual bool drawsPictures() const = 0;
 
-    // Saves the next finished frame as a PNG file, reporting the outcome in the log. False (and
-    // logged) at once when nothing is drawn.
-    bool requestScreenshot(const std::filesystem::path& file);
-    // Hands the next finished frame to `done`.
+    // Saves the next finished frame as a PNG file, reporting the outcome in the log and to `done`
+    // (an empty text on success, else what went wrong). False (and logged) at once when nothing
+    // is drawn.
+    using ScreenshotDone = std::function<void(const std::string& error)>;
+    bool requestScreenshot(const std::filesystem::path& file, ScreenshotDone done = {});
+    // Hands the next finished frame to `done`; an empty image when it could not be read back.
     bool requestCapture(std::function<void(const Image&)> done);
     // After `frames` frames from now, saves that frame to `file` and quits the game.
     void screenshotAfterFrames(const std::filesystem::path& file, long long frames);
+    // What went wrong with that last screenshot; empty when it was saved or is still to come.
+    const std::string& finalScreenshotError() const { return finalShotError_; }
     // A fresh file name in the data directory's screenshots folder.
     static std::filesystem::path newScreenshotPath(const std::filesystem::path& dataDir);
 
@@ -77,6 +81,7 @@ class Renderer : public Subsystem {
     int nextPainter_ = 1;
     std::filesystem::path finalShot_;
     long long finalShotIn_ = -1;
+    std::string finalShotError_;
 };
 
 }  // namespace engine

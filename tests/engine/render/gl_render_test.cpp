@@ -175,6 +175,19 @@ TEST_F(GlRender, ScreenshotFileHoldsTheFrame) {
     EXPECT_EQ(saved.bytes(), captured.bytes());
 }
 
+TEST_F(GlRender, AScreenshotThatCannotBeWrittenSaysSo) {
+    testing_support::TempDir dir;
+    // A folder cannot be made under a plain file, whoever runs the test.
+    const auto blocked = dir.write("plain.txt", "x") / "shot.png";
+    std::string error = "not called";
+    ASSERT_TRUE(renderer->requestScreenshot(blocked, [&](const std::string& e) { error = e; }));
+    renderer->screenshotAfterFrames(blocked, 2);
+    t.game().run(5);
+    EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+    EXPECT_NE(renderer->finalScreenshotError().find("shot.png"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(blocked));
+}
+
 TEST_F(GlRender, ScreenshotAfterFramesQuitsTheGame) {
     testing_support::TempDir dir;
     renderer->screenshotAfterFrames(dir.path() / "last.png", 3);
