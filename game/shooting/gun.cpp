@@ -181,8 +181,11 @@ void Gun::runCycle(ClipPlayer& anim) {
             if (now() >= cooldowntime + CooldownTime) gunState = kReady;
             break;
         case kBolting: {
+            // One long frame can carry the bolt clip past its end, and playing an ended clip
+            // rewinds it: the point it had reached still counts, or the bolt would never close.
+            const float reached = anim.normalizedTime(BoltPose);
             anim.play();
-            float t = anim.normalizedTime(BoltPose);
+            const float t = std::max(reached, anim.normalizedTime(BoltPose));
             if (t > BoltTime && Shell && ShellSpawn && !boltout) {
                 ejectCase();
                 boltout = true;

@@ -44,6 +44,22 @@ TEST_F(RigTest, FireIntervalIsAStrictMinimumFromTheLastShot) {
     }
 }
 
+TEST_F(RigTest, TheBoltClosesAndTheCaseLeavesAtAnyFrameRate) {
+    // At a few frames a second one frame carries the 1.2 s bolt clip from before 0.9 past its end.
+    for (double frameLength : {1.0 / 60, 0.1, 0.2, 0.25, 1.0 / 3}) {
+        SCOPED_TRACE(frameLength);
+        load();
+        for (int i = 0; i < 4; ++i) frame(0.25);
+        Gun& g = gun();
+        g.Shoot();
+        ASSERT_EQ(g.gunState, 1);
+        for (double t = 0; t < 4; t += frameLength) frame(frameLength);
+        EXPECT_EQ(g.gunState, 0);
+        EXPECT_EQ(g.AmmoIn, 1);
+        EXPECT_TRUE(g.boltout);
+    }
+}
+
 TEST_F(RigTest, RifleAndCaseSoundsFollowTheTimeScaleButNeverDropBelowHalfPitch) {
     const struct { float scale, pitch; } cases[] = {{0.2f, 0.5f}, {0.5f, 0.5f}, {0.8f, 0.8f}, {1, 1}};
     for (const auto& c : cases) {
