@@ -54,7 +54,8 @@ void CharacterMotor::created() {
 
 Vec3 CharacterMotor::velocity() const {
     RigidBody* body = body_.get();
-    return body ? body->velocity() : Vec3(0);
+    if (!body) return Vec3(0);
+    return steppedAt_ == clock().physicsTime() ? stepVelocity_ : body->velocity();
 }
 
 Vec3 CharacterMotor::desiredVelocity() const {
@@ -114,6 +115,8 @@ void CharacterMotor::physicsStep() {
     jumpWasDown_ = inputJump;
 
     Vec3 v = body->velocity();
+    stepVelocity_ = v;
+    steppedAt_ = now;
     if (rising_ && v.y <= 0) rising_ = false;
     probeGround(*body);
 

@@ -37,7 +37,8 @@ class CharacterMotor : public Component {
     // Ground steeper than this many degrees is slid down, not stood on.
     float slopeLimit = 45;
 
-    // The velocity of the capsule.
+    // The velocity of the capsule: what the last physics step left it with, also for code that
+    // runs after the motor within a step (the body then holds the speed asked for next).
     Vec3 velocity() const;
     bool isGrounded() const { return grounded_; }
     const Vec3& groundNormal() const { return groundNormal_; }
@@ -57,6 +58,9 @@ class CharacterMotor : public Component {
     Vec3 groundNormal_{0, 1, 0};
     bool jumpWasDown_ = false;
     bool rising_ = false;
+    // The body's velocity as this physics step found it, and the physics time of that step.
+    Vec3 stepVelocity_{0};
+    double steppedAt_ = -1;
     // Game time of the last press of jump not yet used; a press just before landing still jumps.
     double jumpPressedAt_ = -1e9;
 };

@@ -1,10 +1,10 @@
 #include "engine/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
@@ -38,6 +38,8 @@ constexpr float kOverlapSlop = 1e-4f;
 // scenery becomes a list that rays walk one by one), and its own upkeep repairs only a little
 // per step. The world rebuilds a tree once it has grown by this many objects, and by a quarter.
 constexpr int kRebuildTreeAfter = 64;
+// Bodies this close to something that leaves or moves away are woken (see wakeAround).
+constexpr float kWakeReach = 0.05f;
 
 btScalar lowerFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return std::min(a->getFriction(), b->getFriction());
@@ -270,6 +272,8 @@ struct PhysicsWorld::Impl {
     void removeCollider(Collider& c) {
         if (c.world_ != &owner) return;
         RigidBody* body = c.native_->body;
+        if (c.native_->standalone) wakeAround(*c.native_->standalone);
+        if (body) wakeAround(*body->native_->body);
         unplace(c);
         if (body) rebuildBody(*body);
         if (dynamic_cast<GroundCollider*>(&c)) --grounds;
@@ -319,6 +323,7 @@ struct PhysicsWorld::Impl {
         obj->setActivationState(ISLAND_SLEEPING);
         n.moved = false;
         world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (c.isTrigger()) wakeAround(*obj);
         n.standalone = std::move(obj);
         n.standaloneIndex = standalone.size();
         standalone.push_back(&c);
@@ -411,6 +416,7 @@ struct PhysicsWorld::Impl {
                 disconnect(*j);
         b.velocity_ = bt::vec(rb.getLinearVelocity());
         b.angularVelocity_ = bt::vec(rb.getAngularVelocity());
+        wakeAround(rb);
         world.removeRigidBody(&rb);
         clearCompound(bn);
 
@@ -526,6 +532,25 @@ struct PhysicsWorld::Impl {
         rb.activate(true);
     }
 
+    // Bullet wakes nothing when an object leaves the world or jumps away, so bodies asleep on
+    // it would hang in the air; every body whose bounds come near it wakes instead. A trigger
+    // put around sleeping bodies wakes them too, or it would never see them inside.
+    void wakeAround(const btCollisionObject& obj) {
+        const btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+        if (!proxy) return;
+        struct Waker : btBroadphaseAabbCallback {
+            const btCollisionObject* self;
+            bool process(const btBroadphaseProxy* other) override {
+                auto* o = static_cast<btCollisionObject*>(other->m_clientObject);
+                if (o != self && !o->isStaticOrKinematicObject()) o->activate(true);
+                return true;
+            }
+        } waker;
+        waker.self = &obj;
+        const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
+        broadphase.aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, waker);
+    }
+
     // --- Joints ---
 
     static btMatrix3x3 frameBasis(const Vec3& axisIn, int frameAxis) {
@@ -627,6 +652,7 @@ struct PhysicsWorld::Impl {
         if (moved) {
             // Moved by hand (or with its parent): a teleport that keeps the velocity.
             btTransform pose = bodyPose(b);
+            if (!rb.isKinematicObject()) wakeAround(rb);
             rb.setWorldTransform(pose);
             if (!rb.isKinematicObject()) {
                 rb.setInterpolationWorldTransform(pose);
@@ -683,7 +709,8 @@ struct PhysicsWorld::Impl {
         btCollisionObject& obj = *n.standalone;
         if (!n.moved) {
             // Scenery that moves is kinematic to Bullet: it keeps waking what it touches and
-            // meets triggers and other scenery.
+            // meets triggers and other scenery. What slept on it where it stood wakes now.
+            wakeAround(obj);
             n.moved = true;
             obj.setCollisionFlags((obj.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                   btCollisionObject::CF_KINEMATIC_OBJECT);

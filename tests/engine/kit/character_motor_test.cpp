@@ -15,14 +15,21 @@ using namespace engine;
 namespace {
 
 class EntryCounter : public Component {
-public:
+  public:
     std::vector<Collider*> entered;
     void triggerEntered(Collider& other) override { entered.push_back(&other); }
 };
 
+// Reads the motor's velocity in each physics step, after the motor's own step has run.
+class VelocityReader : public Component {
+  public:
+    std::vector<Vec3> seen;
+    void physicsStep() override { seen.push_back(object().getComponent<CharacterMotor>()->velocity()); }
+};
+
 // A rig standing on the ground: the capsule (height 2, centred on the object) touches y = 0.
 class Motor : public ::testing::Test {
-protected:
+  protected:
     Motor() {
         t.game().addSubsystem(std::make_unique<PhysicsSubsystem>());
         t.scene().createObject("Ground").addComponent<GroundCollider>();
@@ -68,6 +75,26 @@ TEST_F(Motor, WalksAtItsTopSpeedTimesTheBoost) {
         motor->inputMoveDirection = Vec3(0);
         t.seconds(1);
         EXPECT_LT(horizontalSpeed(), 1e-3f) << "and stops";
+    }
+}
+
+TEST_F(Motor, CodeAfterTheMotorInAStepReadsTheVelocityTheCapsuleHas) {
+    auto& reader = rig->addComponent<VelocityReader>();
+    const struct {
+        Vec3 direction;
+        float speed;
+    } cases[] = {{{0, 0, 0}, 0}, {{0, 0, 1}, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        motor->inputMoveDirection = c.direction;
+        t.seconds(1);
+        reader.seen.clear();
+        t.seconds(0.2);
+        ASSERT_FALSE(reader.seen.empty());
+        for (const Vec3& v : reader.seen) {
+            EXPECT_NEAR(v.y, 0, 0.01f) << "not the push that holds it on the ground";
+            EXPECT_NEAR(glm::length(Vec3(v.x, 0, v.z)), c.speed, 0.01f);
+        }
     }
 }
 

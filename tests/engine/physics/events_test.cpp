@@ -12,7 +12,7 @@ using physics_test::PhysicsTest;
 namespace {
 
 class EventLog : public Component {
-public:
+  public:
     std::vector<Collider*> entered;
     std::vector<Contact> touches;
     void triggerEntered(Collider& other) override { entered.push_back(&other); }
@@ -87,6 +87,21 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == ' ') ch = '_';
         return n;
     });
+
+TEST_F(PhysicsTest, ATriggerSwitchedOnAroundASleepingBodySeesIt) {
+    ground();
+    RigidBody& resting = body(ball("Resting", {0, 0.5f, 0}));
+    BoxCollider& volume = box("Volume", {0, 0.5f, 0}, Vec3(2));
+    volume.setTrigger(true);
+    auto& log = volume.object().addComponent<EventLog>();
+    volume.object().setActive(false);
+    for (int i = 0; i < 500 && !resting.isSleeping(); ++i) steps(1);
+    ASSERT_TRUE(resting.isSleeping());
+    volume.object().setActive(true);
+    steps(2);
+    ASSERT_EQ(log.entered.size(), 1u);
+    EXPECT_EQ(log.entered[0]->object().name(), "Resting");
+}
 
 TEST_F(PhysicsTest, ABouncingBallTouchesTheGroundOncePerLanding) {
     struct Case {

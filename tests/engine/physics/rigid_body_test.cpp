@@ -2,6 +2,7 @@
 // template dropped into a scene.
 
 #include <cstring>
+#include <functional>
 
 #include "engine/assets/template.h"
 #include "engine/physics/cone_twist_joint.h"
@@ -111,6 +112,40 @@ TEST_F(PhysicsTest, ASleepingBodyWakesForAForce) {
     steps(1);
     EXPECT_GT(b.velocity().y, 1.0f);
     EXPECT_GT(b.transform().position().y, 0.5f);
+}
+
+TEST_F(PhysicsTest, BodiesAsleepOnWhatGoesAwayFall) {
+    const struct {
+        const char* what;
+        bool dynamicSupport;
+        std::function<void(SceneObject& support, Scene& scene)> takeAway;
+    } cases[] = {
+        {"a table switched off", false, [](SceneObject& s, Scene&) { s.setActive(false); }},
+        {"a table moved away", false,
+         [](SceneObject& s, Scene&) {
+             s.transform().setPosition(s.transform().position() + Vec3(0, 0, 50));
+         }},
+        {"a crate below switched off", true, [](SceneObject& s, Scene&) { s.setActive(false); }},
+        {"a crate below destroyed", true,
+         [](SceneObject& s, Scene& scene) {
+             scene.destroy(s);
+             scene.flushDestroyed();
+         }},
+    };
+    ground();
+    float x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 10;  // each stack on its own patch of ground
+        BoxCollider& support = box("Support", {x, 0.5f, 0});
+        if (c.dynamicSupport) body(support);
+        RigidBody& top = body(box("Top", {x, 1.5f, 0}));
+        for (int i = 0; i < 500 && !top.isSleeping(); ++i) steps(1);
+        ASSERT_TRUE(top.isSleeping());
+        c.takeAway(support.object(), scene());
+        steps(100);
+        EXPECT_NEAR(top.transform().position().y, 0.5f, 0.02f) << "it fell to the ground";
+    }
 }
 
 TEST_F(PhysicsTest, KinematicBodiesFollowTheirObjectsAndFallOnceReleased) {
