@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <random>
 
 #include "app/command_line.h"
 #include "app/console.h"
@@ -42,7 +43,11 @@ int runApp(const AppOptions& options) {
 
     engine::GameOptions go;
     go.dataDir = options.dataDir;
-    if (options.seed) go.seed = *options.seed;
+    // Headless runs repeat exactly; a player's game differs from one start to the next.
+    if (options.seed)
+        go.seed = *options.seed;
+    else if (!options.headless)
+        go.seed = std::random_device{}();
     go.simulatedClock = options.headless;
     go.fps = options.fps;
     go.logToFile = true;

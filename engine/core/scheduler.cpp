@@ -1,5 +1,7 @@
 #include "engine/core/scheduler.h"
 
+#include <cmath>
+
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -11,12 +13,17 @@ namespace engine {
 void detail::RoutineWait::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = kind;
-    if (!p.clock) p.until = seconds;
-    else if (kind == Routine::Wait::GameTime) p.until = p.clock->playTime() + seconds;
-    else if (kind == Routine::Wait::RealTime) p.until = p.clock->realTime() + seconds;
+    if (!p.clock)
+        p.until = seconds;
+    else if (kind == Routine::Wait::GameTime)
+        p.until = p.clock->playTime() + seconds;
+    else if (kind == Routine::Wait::RealTime)
+        p.until = p.clock->realTime() + seconds;
 }
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 void Scheduler::clear() {
     calls_ = {};
@@ -26,6 +33,11 @@ void Scheduler::clear() {
 }
 
 void Scheduler::push(double seconds, Action action, Object& target, const MethodInfo* method) {
+    // A NaN time would sort nowhere and hold up every call queued behind it.
+    if (std::isnan(seconds)) {
+        Log::warn("delayed call: a delay that is not a number counts as none");
+        seconds = 0;
+    }
     calls_.push(Entry{clock_.playTime() + seconds, nextSeq_++, action, Ref<Object>(&target), method});
 }
 
@@ -41,7 +53,9 @@ bool Scheduler::callLater(Component& target, std::string_view method, float seco
     return true;
 }
 
-void Scheduler::destroyLater(SceneObject& object, float seconds) { push(seconds, Action::DestroyObject, object, nullptr); }
+void Scheduler::destroyLater(SceneObject& object, float seconds) {
+    push(seconds, Action::DestroyObject, object, nullptr);
+}
 
 void Scheduler::destroyLater(Component& component, float seconds) {
     push(seconds, Action::DestroyComponent, component, nullptr);
@@ -61,9 +75,12 @@ void Scheduler::start(Component& owner, Routine routine) {
 
 bool Scheduler::ready(const Routine::promise_type& p) const {
     switch (p.wait) {
-        case Routine::Wait::GameTime: return clock_.playTime() >= p.until;
-        case Routine::Wait::RealTime: return clock_.realTime() >= p.until;
-        default: return true;
+        case Routine::Wait::GameTime:
+            return clock_.playTime() >= p.until;
+        case Routine::Wait::RealTime:
+            return clock_.realTime() >= p.until;
+        default:
+            return true;
     }
 }
 

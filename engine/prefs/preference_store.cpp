@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,9 @@
 
 namespace engine {
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
 int PreferenceStore::getInt(const std::string& key, int fallback) const {
     auto it = values_.find(key);
@@ -38,9 +41,21 @@ std::optional<PreferenceStore::Entry> PreferenceStore::get(const std::string& ke
     return it->second;
 }
 
-void PreferenceStore::setInt(const std::string& key, int value) { values_[key] = value; }
-void PreferenceStore::setFloat(const std::string& key, float value) { values_[key] = value; }
-void PreferenceStore::remove(const std::string& key) { values_.erase(key); }
+void PreferenceStore::setInt(const std::string& key, int value) {
+    values_[key] = value;
+}
+void PreferenceStore::setFloat(const std::string& key, float value) {
+    // The file has no way to hold these, and a file that cannot be read back loses every key.
+    if (!std::isfinite(value)) {
+        Log::warn("preferences: \"" + key + "\" cannot hold " + std::to_string(value) +
+                  "; it keeps its value");
+        return;
+    }
+    values_[key] = value;
+}
+void PreferenceStore::remove(const std::string& key) {
+    values_.erase(key);
+}
 
 void PreferenceStore::load() {
     std::error_code ec;
@@ -65,13 +80,17 @@ void PreferenceStore::load() {
         }
         for (auto& [key, v] : entries.items()) {
             if (section == "int") {
-                if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX) {
+                const bool fits = v.is_number_unsigned()
+                                      ? v.get<unsigned long long>() <= INT32_MAX
+                                      : v.is_number_integer() && v.get<long long>() >= INT32_MIN &&
+                                            v.get<long long>() <= INT32_MAX;
+                if (!fits) {
                     moveAside("\"" + key + "\" is not an integer");
                     return;
                 }
                 read[key] = v.get<int>();
             } else {
-                if (!v.is_number() || !std::isfinite(v.get<double>())) {
+                if (!v.is_number() || !(std::abs(v.get<double>()) <= std::numeric_limits<float>::max())) {
                     moveAside("\"" + key + "\" is not a number");
                     return;
                 }
@@ -89,11 +108,11 @@ void PreferenceStore::moveAside(const std::string& why) {
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
     if (ec)
-        Log::error("preferences " + file_.string() + " are unreadable (" + why + ") and could not be moved aside: " +
-                   ec.message() + "; starting from defaults");
+        Log::error("preferences " + file_.string() + " are unreadable (" + why +
+                   ") and could not be moved aside: " + ec.message() + "; starting from defaults");
     else
-        Log::error("preferences " + file_.string() + " are unreadable (" + why + "); moved to " + aside.string() +
-                   ", starting from defaults");
+        Log::error("preferences " + file_.string() + " are unreadable (" + why + "); moved to " +
+                   aside.string() + ", starting from defaults");
 }
 
 namespace {
@@ -114,8 +133,10 @@ bool writeAll(int fd, const std::string& data) {
 bool PreferenceStore::save() {
     nlohmann::json doc = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}};
     for (const auto& [key, v] : values_) {
-        if (const int* i = std::get_if<int>(&v)) doc["int"][key] = *i;
-        else doc["float"][key] = std::get<float>(v);
+        if (const int* i = std::get_if<int>(&v))
+            doc["int"][key] = *i;
+        else
+            doc["float"][key] = std::get<float>(v);
     }
     std::string data = doc.dump(2) + "\n";
     std::filesystem::path tmp = file_;
@@ -133,7 +154,8 @@ bool PreferenceStore::save() {
         return false;
     }
     // The rename itself must reach the disk too.
-    int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -14,7 +14,7 @@ TEST(ConsoleWait, AnErrorFoundAfterTheWaitStopsTheScriptAtItsLine) {
     c.console.add(
         {"slow-fail", "slow-fail", "waits three frames, then fails", 0, 0, [&](app::CommandContext& ctx) {
              return app::CommandResult::waitUntil(
-                 [&ctx, until] { return ctx.game.clock().frameCount() >= until; },
+                 [&game = ctx.game, until] { return game.clock().frameCount() >= until; },
                  [] { return app::CommandResult::error("it went wrong late"); });
          }});
     c.console.addCommandList("-c", "echo before; slow-fail; echo after");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/assets/template.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
@@ -15,7 +17,7 @@ using core_test::Recorder;
 namespace {
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core_test::registerRecorder();
         events().clear();
@@ -30,7 +32,7 @@ protected:
 
 // Spawns a copy of a template during its frame() on the first frame it runs.
 class SpawnOnFrame : public Component {
-public:
+  public:
     std::shared_ptr<const Template> tmpl;
     SceneObject* spawned = nullptr;
     void frame() override {
@@ -49,7 +51,8 @@ TEST_F(Lifecycle, LoadedSceneCreatesEverythingBeforeTheFirstStartAndStartsBefore
         {"name": "D", "components": [{"type": "Recorder", "label": "d", "enabled": false}]}
     ]})");
     ASSERT_TRUE(t.game().loadSceneNow("Order"));
-    EXPECT_EQ(events(), (std::vector<std::string>{"a:created", "a:enabled", "b:created", "b:enabled", "d:created"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"a:created", "a:enabled", "b:created", "b:enabled", "d:created"}));
     events().clear();
     t.frames(1);
     EXPECT_EQ(events(), (std::vector<std::string>{"a:started", "b:started", "a:frame", "b:frame"}));
@@ -65,12 +68,14 @@ TEST_F(Lifecycle, LoadedSceneCreatesEverythingBeforeTheFirstStartAndStartsBefore
 
 TEST_F(Lifecycle, ObjectInstantiatedMidFrameIsCreatedAtOnceAndStartedBeforeItsFirstFrame) {
     std::string error;
-    auto tmpl = Template::fromText("X", R"({"name": "X", "components": [{"type": "Recorder", "label": "x"}]})", error);
+    auto tmpl = Template::fromText(
+        "X", R"({"name": "X", "components": [{"type": "Recorder", "label": "x"}]})", error);
     ASSERT_TRUE(tmpl) << error;
     auto& spawner = t.scene().createObject("Spawner").addComponent<SpawnOnFrame>();
     spawner.tmpl = tmpl;
     t.frames(1);
-    EXPECT_EQ(events(), (std::vector<std::string>{"spawner:before", "x:created", "x:enabled", "spawner:after"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"spawner:before", "x:created", "x:enabled", "spawner:after"}));
     events().clear();
     t.frames(1);
     EXPECT_EQ(events(), (std::vector<std::string>{"x:started", "x:frame"}));
@@ -78,7 +83,7 @@ TEST_F(Lifecycle, ObjectInstantiatedMidFrameIsCreatedAtOnceAndStartedBeforeItsFi
 
 // Destroys its target during frame() and records whether the target still got its own frame.
 class DestroyOnFrame : public Component {
-public:
+  public:
     Ref<SceneObject> target;
     void frame() override {
         if (SceneObject* o = target.get()) {
@@ -124,7 +129,9 @@ struct DelayCase {
     int frames;  // frames of 1/60 s run after scheduling a call 1 s ahead
     int expectedPings;
 };
-void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DelayedCalls : public Lifecycle, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -138,8 +145,10 @@ TEST_P(DelayedCalls, FollowGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DelayedCalls,
-                         ::testing::Values(DelayCase{"normal_before", 1.0f, 59, 0}, DelayCase{"normal_after", 1.0f, 61, 1},
-                                           DelayCase{"half_before", 0.5f, 119, 0}, DelayCase{"half_after", 0.5f, 121, 1},
+                         ::testing::Values(DelayCase{"normal_before", 1.0f, 59, 0},
+                                           DelayCase{"normal_after", 1.0f, 61, 1},
+                                           DelayCase{"half_before", 0.5f, 119, 0},
+                                           DelayCase{"half_after", 0.5f, 121, 1},
                                            DelayCase{"held_at_zero", 0.0f, 600, 0}),
                          [](const auto& info) { return info.param.name; });
 
@@ -163,6 +172,16 @@ TEST_F(Lifecycle, CallsScheduledBeforeASceneLoadNeverRunAfterIt) {
     EXPECT_EQ(std::count(events().begin(), events().end(), "r:Ping"), 0);
 }
 
+TEST_F(Lifecycle, ADelayThatIsNotANumberHoldsUpNoOtherCall) {
+    Recorder& r = add("R", "r");
+    LogCapture log;
+    r.callLater("Ping", std::nanf(""));
+    r.callLater("Ping", 0.5f);
+    t.frames(60);
+    EXPECT_EQ(r.pings, 2) << "the NaN delay ran at once and the other one on time";
+    EXPECT_TRUE(log.contains("delayed call: a delay that is not a number counts as none"));
+}
+
 TEST_F(Lifecycle, UnknownMethodIsRefusedWithALogLine) {
     Recorder& r = add("R", "r");
     LogCapture log;
@@ -171,14 +190,16 @@ TEST_F(Lifecycle, UnknownMethodIsRefusedWithALogLine) {
 }
 
 class Waiter : public Component {
-public:
+  public:
     bool real = false;
     int steps = 0;
     void started() override { startRoutine(run()); }
     Routine run() {
         ++steps;
-        if (real) co_await waitRealSeconds(0.5);
-        else co_await waitSeconds(0.5);
+        if (real)
+            co_await waitRealSeconds(0.5);
+        else
+            co_await waitSeconds(0.5);
         ++steps;
     }
 };

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -40,11 +42,32 @@ TEST(PreferenceStore, ValuesSurviveASaveAndAReload) {
     EXPECT_FLOAT_EQ(s.getFloat("currency", 2.5f), 2.5f);
 }
 
+TEST(PreferenceStore, AFloatTheFileCannotHoldIsRefusedAndEveryKeySurvivesTheSave) {
+    TempDir dir;
+    auto file = dir.path() / "prefs.json";
+    {
+        PreferenceStore s(file);
+        s.setInt("currency", 800);
+        s.setFloat("sensitivity", 0.5f);
+        LogCapture log;
+        s.setFloat("sensitivity", std::nanf(""));
+        s.setFloat("volume", std::numeric_limits<float>::infinity());
+        EXPECT_EQ(log.lines().size(), 2u);
+        ASSERT_TRUE(s.save());
+    }
+    PreferenceStore s(file);
+    EXPECT_EQ(s.getInt("currency"), 800);
+    EXPECT_FLOAT_EQ(s.getFloat("sensitivity"), 0.5f);
+    EXPECT_FALSE(s.has("volume"));
+}
+
 struct CorruptCase {
     const char* name;
     const char* text;
 };
-void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CorruptFiles : public ::testing::TestWithParam<CorruptCase> {};
 
@@ -75,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"string_value", R"({"int": {"currency": "lots"}})"},
                       CorruptCase{"float_in_int", R"({"int": {"currency": 1.5}})"},
                       CorruptCase{"unknown_section", R"({"int": {}, "strings": {"a": "b"}})"},
-                      CorruptCase{"too_big", R"({"int": {"currency": 99999999999}})"}),
+                      CorruptCase{"too_big", R"({"int": {"currency": 99999999999}})"},
+                      CorruptCase{"too_big_unsigned", R"({"int": {"currency": 18446744073709551615}})"},
+                      CorruptCase{"float_beyond_float", R"({"float": {"volume": 1e39}})"}),
     [](const auto& info) { return info.param.name; });
 
 // A child process sets and saves a counter in a loop and reports each saved value; the parent
@@ -116,8 +141,8 @@ TEST(PreferenceStore, AKillMidSaveNeverLosesASavedValue) {
         PreferenceStore s(file);
         ASSERT_TRUE(log.lines().empty()) << "round " << round << ": " << log.lines()[0];
         int saved = s.getInt("counter");
-        EXPECT_TRUE(saved == reported || saved == reported + 1) << "round " << round << ": file holds " << saved
-                                                                << ", child reported " << reported;
+        EXPECT_TRUE(saved == reported || saved == reported + 1)
+            << "round " << round << ": file holds " << saved << ", child reported " << reported;
         EXPECT_FLOAT_EQ(s.getFloat("half"), static_cast<float>(saved) / 2);
     }
 }
