@@ -1,6 +1,10 @@
 #include "engine/assets/json_file.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -25,7 +29,8 @@ bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& er
         std::string what = e.what();
         // The library's message ends with its own reason after "parse error at ...: ".
         if (size_t p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
-        error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": malformed JSON (" + what + ")";
+        error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": malformed JSON (" +
+                what + ")";
         return false;
     }
 }
@@ -45,7 +50,9 @@ std::string jsonPath(const std::string& parent, const std::string& key) {
     return parent.empty() ? key : parent + "." + key;
 }
 
-std::string jsonPath(const std::string& parent, size_t index) { return parent + "[" + std::to_string(index) + "]"; }
+std::string jsonPath(const std::string& parent, size_t index) {
+    return parent + "[" + std::to_string(index) + "]";
+}
 
 namespace {
 
@@ -57,10 +64,8 @@ std::string shown(const nlohmann::json& j) {
 
 bool numbers(const nlohmann::json& j, size_t minN, size_t maxN, float* out) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!jsonFloat(j[i], out[i])) return false;
     return true;
 }
 
@@ -80,6 +85,24 @@ bool hexColor(const std::string& s, Color& c) {
 
 }  // namespace
 
+bool jsonInt(const nlohmann::json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return false;
+    } else if (!j.is_number_integer() || j.get<std::int64_t>() < INT_MIN || j.get<std::int64_t>() > INT_MAX) {
+        return false;
+    }
+    out = j.get<int>();
+    return true;
+}
+
+bool jsonFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool jsonToValue(const FieldType& type, const nlohmann::json& j, Value& out, std::string& error,
                  RefResolver* resolver) {
     auto fail = [&] {
@@ -91,14 +114,23 @@ bool jsonToValue(const FieldType& type, const nlohmann::json& j, Value& out, std
             if (!j.is_boolean()) return fail();
             out = j.get<bool>();
             return true;
-        case Kind::Int:
-            if (!j.is_number_integer()) return fail();
-            out = j.get<int>();
+        case Kind::Int: {
+            int v;
+            if (!jsonInt(j, v)) {
+                if (!j.is_number_integer()) return fail();
+                error = "expected an integer from " + std::to_string(INT_MIN) + " to " +
+                        std::to_string(INT_MAX) + ", got " + shown(j);
+                return false;
+            }
+            out = v;
             return true;
-        case Kind::Float:
-            if (!j.is_number()) return fail();
-            out = j.get<float>();
+        }
+        case Kind::Float: {
+            float v;
+            if (!jsonFloat(j, v)) return fail();
+            out = v;
             return true;
+        }
         case Kind::String:
             if (!j.is_string()) return fail();
             out = j.get<std::string>();
@@ -113,25 +145,33 @@ bool jsonToValue(const FieldType& type, const nlohmann::json& j, Value& out, std
         case Kind::Rotation: {
             float v[3];
             if (!numbers(j, 3, 3, v)) return fail();
-            if (type.kind == Kind::Vec3) out = Vec3(v[0], v[1], v[2]);
-            else out = fromEuler(Vec3(v[0], v[1], v[2]));
+            if (type.kind == Kind::Vec3)
+                out = Vec3(v[0], v[1], v[2]);
+            else
+                out = fromEuler(Vec3(v[0], v[1], v[2]));
             return true;
         }
         case Kind::Color: {
             Color c;
             float v[4] = {1, 1, 1, 1};
-            if (j.is_string() && hexColor(j.get<std::string>(), c)) out = c;
-            else if (numbers(j, 3, 4, v)) out = Color{v[0], v[1], v[2], v[3]};
-            else return fail();
+            if (j.is_string() && hexColor(j.get<std::string>(), c))
+                out = c;
+            else if (numbers(j, 3, 4, v))
+                out = Color{v[0], v[1], v[2], v[3]};
+            else
+                return fail();
             return true;
         }
         case Kind::Object:
         case Kind::Component:
         case Kind::Asset:
             if (j.is_null()) {
-                if (type.kind == Kind::Object) out = ObjectRefValue{};
-                else if (type.kind == Kind::Component) out = ComponentRefValue{};
-                else out = AssetValue{};
+                if (type.kind == Kind::Object)
+                    out = ObjectRefValue{};
+                else if (type.kind == Kind::Component)
+                    out = ComponentRefValue{};
+                else
+                    out = AssetValue{};
                 return true;
             }
             if (!j.is_string()) return fail();

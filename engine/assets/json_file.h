@@ -14,6 +14,10 @@ namespace engine {
 bool readJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
 bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& error);
 
+// A JSON number that fits an int, or a float (finite, in range); false for anything else.
+bool jsonInt(const nlohmann::json& j, int& out);
+bool jsonFloat(const nlohmann::json& j, float& out);
+
 // Converts a JSON value to a field value of `type`. References are resolved through `resolver`.
 bool jsonToValue(const FieldType& type, const nlohmann::json& j, Value& out, std::string& error,
                  RefResolver* resolver);

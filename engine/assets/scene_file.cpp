@@ -14,8 +14,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kNodeKeys[] = {"name",   "tag",          "layer",    "active",     "position", "rotation",
-                                 "scale",  "survivesLoads", "template", "components", "children"};
+const char* const kNodeKeys[] = {"name",  "tag",           "layer",    "active",     "position", "rotation",
+                                 "scale", "survivesLoads", "template", "components", "children"};
 
 bool isNodeKey(const std::string& key) {
     return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) != std::end(kNodeKeys);
@@ -23,10 +23,8 @@ bool isNodeKey(const std::string& key) {
 
 bool readVec3(const json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
-    for (size_t i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[static_cast<int>(i)] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < 3; ++i)
+        if (!jsonFloat(j[i], out[static_cast<int>(i)])) return false;
     return true;
 }
 
@@ -50,7 +48,8 @@ float SceneBuilder::progress() const {
     if (phase_ == Phase::Done) return 1.0f;
     if (phase_ == Phase::Read) return 0.0f;
     float total = 1.0f + 2.0f * static_cast<float>(nodes_.size());
-    float done = 1.0f + static_cast<float>(cursor_) + (phase_ == Phase::Fields ? static_cast<float>(nodes_.size()) : 0);
+    float done = 1.0f + static_cast<float>(cursor_) +
+                 (phase_ == Phase::Fields ? static_cast<float>(nodes_.size()) : 0);
     return std::min(done / total, 1.0f);
 }
 
@@ -86,6 +85,14 @@ void SceneBuilder::collect(const json& j, int parent, const std::string& path) {
         problem(path, "expected an object");
         return;
     }
+    // Far deeper than any scene needs, and shallow enough for every walk over a hierarchy.
+    constexpr int kMaxDepth = 100;
+    int depth = 0;
+    for (int p = parent; p >= 0 && depth <= kMaxDepth; p = nodes_[static_cast<size_t>(p)].parent) ++depth;
+    if (depth >= kMaxDepth) {
+        problem(path, "objects nested more than " + std::to_string(kMaxDepth) + " levels deep");
+        return;
+    }
     for (auto& [key, value] : j.items())
         if (!isNodeKey(key)) problem(jsonPath(path, key), "unknown key");
     int index = static_cast<int>(nodes_.size());
@@ -95,7 +102,8 @@ void SceneBuilder::collect(const json& j, int parent, const std::string& path) {
             problem(jsonPath(path, "children"), "expected a list of objects");
             return;
         }
-        for (size_t i = 0; i < it->size(); ++i) collect((*it)[i], index, jsonPath(jsonPath(path, "children"), i));
+        for (size_t i = 0; i < it->size(); ++i)
+            collect((*it)[i], index, jsonPath(jsonPath(path, "children"), i));
     }
 }
 
@@ -145,15 +153,21 @@ void SceneBuilder::create(Node& node) {
     if (str("tag", tag)) obj->setTag(tag);
     if (auto it = j.find("layer"); it != j.end()) {
         int layer = -1;
-        if (it->is_number_integer()) layer = it->get<int>();
-        else if (it->is_string()) layer = Layers::byName(it->get<std::string>());
+        if (it->is_number_integer() && !jsonInt(*it, layer))
+            layer = -1;
+        else if (it->is_string())
+            layer = Layers::byName(it->get<std::string>());
         if (layer < 0 || layer >= Layers::kCount)
-            problem(jsonPath(node.path, "layer"), "expected a layer number 0..31 or a layer name, got " + it->dump());
-        else obj->setLayer(layer);
+            problem(jsonPath(node.path, "layer"),
+                    "expected a layer number 0..31 or a layer name, got " + it->dump());
+        else
+            obj->setLayer(layer);
     }
     if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) obj->setActive(it->get<bool>());
-        else problem(jsonPath(node.path, "active"), "expected a bool, got " + it->dump());
+        if (it->is_boolean())
+            obj->setActive(it->get<bool>());
+        else
+            problem(jsonPath(node.path, "active"), "expected a bool, got " + it->dump());
     }
     Transform& t = obj->transform();
     const char* poseKeys[] = {"position", "rotation", "scale"};
@@ -162,18 +176,25 @@ void SceneBuilder::create(Node& node) {
         if (it == j.end()) continue;
         Vec3 v;
         if (!readVec3(*it, v)) {
-            problem(jsonPath(node.path, key), std::string("expected ") + (key[0] == 'r' ? "Euler degrees " : "") +
+            problem(jsonPath(node.path, key), std::string("expected ") +
+                                                  (key[0] == 'r' ? "Euler degrees " : "") +
                                                   "[x, y, z], got " + it->dump());
             continue;
         }
-        if (key[0] == 'p') t.setLocalPosition(v);
-        else if (key[0] == 'r') t.setLocalRotation(fromEuler(v));
-        else t.setLocalScale(v);
+        if (key[0] == 'p')
+            t.setLocalPosition(v);
+        else if (key[0] == 'r')
+            t.setLocalRotation(fromEuler(v));
+        else
+            t.setLocalScale(v);
     }
     if (auto it = j.find("survivesLoads"); it != j.end()) {
-        if (!it->is_boolean()) problem(jsonPath(node.path, "survivesLoads"), "expected a bool, got " + it->dump());
-        else if (it->get<bool>() && parent) problem(jsonPath(node.path, "survivesLoads"), "only a root object can survive loads");
-        else if (it->get<bool>()) obj->markSurvivesLoads();
+        if (!it->is_boolean())
+            problem(jsonPath(node.path, "survivesLoads"), "expected a bool, got " + it->dump());
+        else if (it->get<bool>() && parent)
+            problem(jsonPath(node.path, "survivesLoads"), "only a root object can survive loads");
+        else if (it->get<bool>())
+            obj->markSurvivesLoads();
     }
     addComponents(node, *obj, isInstance);
 }
@@ -220,8 +241,10 @@ void SceneBuilder::addComponents(Node& node, SceneObject& obj, bool mergeWithExi
             comp = &obj.attachComponent(std::move(made));
         }
         if (auto en = cj.find("enabled"); en != cj.end()) {
-            if (en->is_boolean()) comp->setEnabled(en->get<bool>());
-            else problem(jsonPath(path, "enabled"), "expected a bool, got " + en->dump());
+            if (en->is_boolean())
+                comp->setEnabled(en->get<bool>());
+            else
+                problem(jsonPath(path, "enabled"), "expected a bool, got " + en->dump());
         }
         node.components.push_back(Pending{comp, &cj, path});
     }
@@ -242,7 +265,8 @@ void SceneBuilder::setFields(Node& node) {
             }
             Value v;
             std::string error;
-            if (!jsonToValue(*f->type, value, v, error, &resolver) || !f->set(self, v, error)) problem(fieldPath, error);
+            if (!jsonToValue(*f->type, value, v, error, &resolver) || !f->set(self, v, error))
+                problem(fieldPath, error);
         }
     }
 }
@@ -262,8 +286,10 @@ bool SceneBuilder::step(size_t budget) {
             continue;
         }
         Node& node = nodes_[cursor_++];
-        if (phase_ == Phase::Create) create(node);
-        else if (node.object) setFields(node);
+        if (phase_ == Phase::Create)
+            create(node);
+        else if (node.object)
+            setFields(node);
         ++done;
     }
     return phase_ == Phase::Done;

@@ -14,7 +14,7 @@ using core_test::Recorder;
 namespace {
 
 class SceneLoading : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core_test::registerRecorder();
         core_test::events().clear();
@@ -54,7 +54,8 @@ TEST_F(SceneLoading, ANewSceneStartsAtTheNormalPhysicsStep) {
 
 TEST_F(SceneLoading, AsynchronousProgressNeverGoesBackAndEndsDone) {
     std::string objects;
-    for (int i = 0; i < 300; ++i) objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
+    for (int i = 0; i < 300; ++i)
+        objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
     t.writeScene("Big", "{\"objects\": [" + objects + "]}");
     auto op = t.game().loadSceneAsync("Big");
     op->allowSceneActivation = false;
@@ -81,7 +82,30 @@ struct BadFile {
     const char* text;
     const char* message;  // the logged problem, after "<file>: "
 };
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// 101 objects, each the child of the one before.
+const char* tooDeep() {
+    static const std::string text = [] {
+        std::string open, close;
+        for (int i = 0; i < 101; ++i) {
+            open += R"({"name": "N", "children": [)";
+            close += "]}";
+        }
+        return R"({"objects": [)" + open + close + "]}";
+    }();
+    return text.c_str();
+}
+const char* tooDeepProblem() {
+    static const std::string text = [] {
+        std::string path = "objects[0]";
+        for (int i = 0; i < 100; ++i) path += ".children[0]";
+        return path + ": objects nested more than 100 levels deep";
+    }();
+    return text.c_str();
+}
 
 class LoaderErrors : public SceneLoading, public ::testing::WithParamInterface<BadFile> {};
 
@@ -105,27 +129,42 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LoaderErrors,
     ::testing::Values(
         BadFile{"malformed", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
-                "line 2, column 16: malformed JSON (syntax error while parsing object key - unexpected '}'; expected "
+                "line 2, column 16: malformed JSON (syntax error while parsing object key - unexpected '}'; "
+                "expected "
                 "string literal)"},
         BadFile{"unknown_type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "objects[0].components[0].type: unknown component type \"Nope\""},
-        BadFile{"unknown_field", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
+        BadFile{"unknown_field",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
                 "objects[0].components[0].lable: Recorder has no field \"lable\""},
-        BadFile{"wrong_type", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "pings": "two"}]}]})",
+        BadFile{"wrong_type",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "pings": "two"}]}]})",
                 "objects[0].components[0].pings: expected an integer, got \"two\""},
-        BadFile{"missing_object",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": "Nowhere/Else"}]}]})",
-                "objects[0].components[0].other: no object at \"Nowhere/Else\""},
-        BadFile{"missing_component",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "partner": "B"}]}, {"name": "B"}]})",
-                "objects[0].components[0].partner: \"B\" has no Recorder component"},
+        BadFile{
+            "missing_object",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": "Nowhere/Else"}]}]})",
+            "objects[0].components[0].other: no object at \"Nowhere/Else\""},
+        BadFile{
+            "missing_component",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "partner": "B"}]}, {"name": "B"}]})",
+            "objects[0].components[0].partner: \"B\" has no Recorder component"},
         BadFile{"missing_template", R"({"objects": [{"template": "Ghost"}]})",
                 "objects[0].template: no template \"Ghost\" (no file "},
         BadFile{"unknown_key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
                 "objects[0].postion: unknown key"},
-        BadFile{"bad_pose", R"({"objects": [{"name": "A", "children": [{"name": "B", "rotation": [1, 2]}]}]})",
+        BadFile{"bad_pose",
+                R"({"objects": [{"name": "A", "children": [{"name": "B", "rotation": [1, 2]}]}]})",
                 "objects[0].children[0].rotation: expected Euler degrees [x, y, z], got [1,2]"},
-        BadFile{"nameless", R"({"objects": [{"tag": "Player"}]})", "objects[0]: an object needs a \"name\""}),
+        BadFile{"nameless", R"({"objects": [{"tag": "Player"}]})", "objects[0]: an object needs a \"name\""},
+        BadFile{"int_out_of_range",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "pings": 3000000000}]}]})",
+                "objects[0].components[0].pings: expected an integer from -2147483648 to 2147483647, got "
+                "3000000000"},
+        BadFile{"float_beyond_float", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+                "objects[0].position: expected [x, y, z], got [1e+39,0,0]"},
+        BadFile{"layer_out_of_range", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+                "objects[0].layer: expected a layer number 0..31 or a layer name, got 4294967296"},
+        BadFile{"too_deep", tooDeep(), tooDeepProblem()}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SceneLoading, EveryProblemOfAFileIsReported) {
@@ -164,7 +203,8 @@ TEST_F(SceneLoading, CopiesRepointInternalReferencesAndKeepOutsideOnes) {
 }
 
 TEST_F(SceneLoading, TemplateInstancesInAScenePlaceTheTemplateAndOverrideItsFields) {
-    t.writeTemplate("Target", R"({"name": "Target", "tag": "enemy", "components": [{"type": "Recorder", "pings": 3}],
+    t.writeTemplate("Target",
+                    R"({"name": "Target", "tag": "enemy", "components": [{"type": "Recorder", "pings": 3}],
                                   "children": [{"name": "Head"}]})");
     t.writeScene("Range", R"({"objects": [
         {"template": "Target", "name": "Near", "position": [0, 0, 50]},
