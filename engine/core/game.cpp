@@ -18,7 +18,8 @@ constexpr size_t kAsyncBuildBudget = 64;
 }  // namespace
 
 std::filesystem::path Game::defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "sniper";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "sniper";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "sniper";
     return std::filesystem::current_path() / ".sniper-data";
@@ -50,9 +51,13 @@ std::filesystem::path Game::scenePath(const std::string& name) {
     return AssetKind::locate(std::filesystem::path("scenes") / (name + ".json"));
 }
 
-void Game::loadScene(const std::string& name) { pendingLoad_ = name; }
+void Game::loadScene(const std::string& name) {
+    pendingLoad_ = name;
+}
 
 std::shared_ptr<SceneLoad> Game::loadSceneAsync(const std::string& name) {
+    // The newer load supersedes one still under way, which ends failed rather than never.
+    if (asyncLoad_) asyncLoad_->failed_ = asyncLoad_->done_ = true;
     auto op = std::make_shared<SceneLoad>();
     op->name = name;
     asyncLoad_ = op;
@@ -70,7 +75,9 @@ bool Game::loadSceneNow(const std::string& name) {
     return true;
 }
 
-void Game::setScene(std::unique_ptr<Scene> scene) { switchTo(std::move(scene)); }
+void Game::setScene(std::unique_ptr<Scene> scene) {
+    switchTo(std::move(scene));
+}
 
 void Game::switchTo(std::unique_ptr<Scene> next) {
     std::unique_ptr<Scene> old = std::move(scene_);
@@ -146,7 +153,9 @@ double Game::measureFrame() {
     return dt;
 }
 
-void Game::runFrame() { runFrame(options_.simulatedClock ? 1.0 / options_.fps : measureFrame()); }
+void Game::runFrame() {
+    runFrame(options_.simulatedClock ? 1.0 / options_.fps : measureFrame());
+}
 
 void Game::runFrame(double realSeconds) {
     if (hasQuit_) return;

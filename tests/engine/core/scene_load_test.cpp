@@ -77,6 +77,21 @@ TEST_F(SceneLoading, AsynchronousProgressNeverGoesBackAndEndsDone) {
     EXPECT_EQ(t.scene().objectCount(), 300u);
 }
 
+TEST_F(SceneLoading, ANewerAsynchronousLoadEndsTheOneUnderWayAsFailed) {
+    t.writeScene("First", R"({"objects": [{"name": "A"}]})");
+    t.writeScene("Second", R"({"objects": [{"name": "B"}]})");
+    auto first = t.game().loadSceneAsync("First");
+    first->allowSceneActivation = false;
+    t.frames(1);
+    auto second = t.game().loadSceneAsync("Second");
+    EXPECT_TRUE(first->isDone());
+    EXPECT_TRUE(first->failed());
+    t.frames(3);
+    EXPECT_TRUE(second->isDone());
+    EXPECT_FALSE(second->failed());
+    EXPECT_EQ(t.scene().name(), "Second");
+}
+
 struct BadFile {
     const char* name;
     const char* text;
