@@ -29,36 +29,23 @@ TEST(PreferenceStore, ValuesSurviveASaveAndAReload) {
         s.setFloat("volume", 0.15f);
         s.setInt("gone", 1);
         s.remove("gone");
+        // The file cannot hold these; saved as null they made the whole file unreadable.
+        LogCapture log;
+        s.setFloat("volume", std::nanf(""));
+        s.setFloat("sensitivity", std::numeric_limits<float>::infinity());
+        EXPECT_EQ(log.lines().size(), 2u) << "each refusal is logged";
         ASSERT_TRUE(s.save());
     }
     PreferenceStore s(file);
     EXPECT_EQ(s.getInt("currency"), 100);
     EXPECT_FLOAT_EQ(s.getFloat("volume"), 0.15f);
     EXPECT_FALSE(s.has("gone"));
+    EXPECT_FALSE(s.has("sensitivity"));
     // Missing keys, and keys of the other kind, give the default.
     EXPECT_EQ(s.getInt("unlockedLevels"), 0);
     EXPECT_EQ(s.getInt("unlockedLevels", 1), 1);
     EXPECT_EQ(s.getInt("volume", 5), 5);
     EXPECT_FLOAT_EQ(s.getFloat("currency", 2.5f), 2.5f);
-}
-
-TEST(PreferenceStore, AFloatTheFileCannotHoldIsRefusedAndEveryKeySurvivesTheSave) {
-    TempDir dir;
-    auto file = dir.path() / "prefs.json";
-    {
-        PreferenceStore s(file);
-        s.setInt("currency", 800);
-        s.setFloat("sensitivity", 0.5f);
-        LogCapture log;
-        s.setFloat("sensitivity", std::nanf(""));
-        s.setFloat("volume", std::numeric_limits<float>::infinity());
-        EXPECT_EQ(log.lines().size(), 2u);
-        ASSERT_TRUE(s.save());
-    }
-    PreferenceStore s(file);
-    EXPECT_EQ(s.getInt("currency"), 800);
-    EXPECT_FLOAT_EQ(s.getFloat("sensitivity"), 0.5f);
-    EXPECT_FALSE(s.has("volume"));
 }
 
 struct CorruptCase {
