@@ -6,12 +6,38 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace engine {
+namespace {
+
+// Far deeper than any of our files needs; printing a value in a message, like any walk over it,
+// recurses once a level, so a deeper one could overflow the stack.
+constexpr int kMaxJsonDepth = 256;
+
+bool deeperThanAllowed(const nlohmann::json& root) {
+    std::vector<std::pair<const nlohmann::json*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        auto [j, depth] = stack.back();
+        stack.pop_back();
+        if (depth > kMaxJsonDepth) return true;
+        if (j->is_structured())
+            for (const nlohmann::json& child : *j) stack.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+}  // namespace
 
 bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& error) {
     try {
         out = nlohmann::json::parse(text);
+        if (deeperThanAllowed(out)) {
+            out = nullptr;
+            error = "values nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+            return false;
+        }
         return true;
     } catch (const nlohmann::json::parse_error& e) {
         // Work out line and column from the byte offset ourselves, so messages look the same

@@ -1,5 +1,6 @@
 #include "game/ballistics/spawner.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/clock.h"
@@ -25,8 +26,10 @@ void Spawner::frame() {
     const float now = static_cast<float>(clock().playTime());
     if (enemyCount <= population || !(now > timetemp + timeSpawn)) return;
     timetemp = now;
-    const int dx = random().range(-radiun, radiun);
-    const int dz = random().range(-radiun, radiun);
+    // The one int whose negation does not fit is taken as its neighbour.
+    const int r = std::max(radiun, -std::numeric_limits<int>::max());
+    const int dx = random().range(-r, r);
+    const int dz = random().range(-r, r);
     const Vec3 p = transform().position();
     const Vec3 candidate = p + Vec3(static_cast<float>(dx), p.y, static_cast<float>(dz));
     scene()->instantiate(*Objectman, TerrainFloor(candidate), kIdentity);

@@ -113,6 +113,13 @@ const char* tooDeep() {
     }();
     return text.c_str();
 }
+// A field's value nested 300 lists deep.
+const char* deepValue() {
+    static const std::string text =
+        R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "pings": )" +
+        std::string(300, '[') + "1" + std::string(300, ']') + "}]}]}";
+    return text.c_str();
+}
 const char* tooDeepProblem() {
     static const std::string text = [] {
         std::string path = "objects[0]";
@@ -179,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "objects[0].position: expected [x, y, z], got [1e+39,0,0]"},
         BadFile{"layer_out_of_range", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
                 "objects[0].layer: expected a layer number 0..31 or a layer name, got 4294967296"},
-        BadFile{"too_deep", tooDeep(), tooDeepProblem()}),
+        BadFile{"too_deep", tooDeep(), tooDeepProblem()},
+        BadFile{"value_too_deep", deepValue(), "values nested more than 256 levels deep"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SceneLoading, EveryProblemOfAFileIsReported) {

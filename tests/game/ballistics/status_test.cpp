@@ -2,6 +2,9 @@
 // target that stands up again, and the spawner.
 
 #include "game/ballistics/status.h"
+
+#include <limits>
+
 #include "engine/core/scene.h"
 #include "engine/physics/ground_collider.h"
 #include "game/ballistics/dummy_target.h"
@@ -198,6 +201,14 @@ TEST_F(SpawnerTest, RadiusZeroSpawnsOneUnitAboveTheGroundStraightBelow) {
     const auto walkers = scene().findObjectsWithTag("walker");
     ASSERT_EQ(walkers.size(), 3u);
     for (SceneObject* w : walkers) EXPECT_EQ(w->transform().position(), Vec3(5, 1, 7));
+}
+
+TEST_F(SpawnerTest, TheMostNegativeRadiusStillSpawns) {
+    // Its negation does not fit an int (the sanitizer build stops on the overflow).
+    spawner(Vec3(0, 0, 0), 1, std::numeric_limits<int>::min());
+    t.frames(1);
+    t.seconds(4);
+    EXPECT_EQ(scene().countActiveWithTag("walker"), 1u);
 }
 
 TEST_F(BallisticsTest, SpawnerWithoutGroundPlacesObjectsHighAboveItsCandidatePoint) {
