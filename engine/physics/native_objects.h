@@ -47,6 +47,8 @@ struct ColliderNative {
     size_t standaloneIndex = 0;
     // A standalone collider that has been moved since it joined is kinematic to Bullet.
     bool moved = false;
+    // Said once: the collider reached beyond the world's reach and was kept out of it.
+    bool outOfReachLogged = false;
 };
 
 struct BodyNative {

@@ -40,6 +40,9 @@ constexpr float kOverlapSlop = 1e-4f;
 constexpr int kRebuildTreeAfter = 64;
 // Bodies this close to something that leaves or moves away are woken (see wakeAround).
 constexpr float kWakeReach = 0.05f;
+// No collider reaches further from the origin. The broadphase tree's float sums overflow on
+// shapes of absurd size or place (a typo in a scale), and it then corrupts its own memory.
+constexpr float kWorldReach = 1e6f;
 
 btScalar lowerFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return std::min(a->getFriction(), b->getFriction());
@@ -295,6 +298,22 @@ struct PhysicsWorld::Impl {
         if (after) rebuildBody(*after);
     }
 
+    // Whether the shape at that pose stays within the world's reach; logged once when not.
+    static bool withinReach(Collider& c, const btCollisionShape& shape, const btTransform& pose) {
+        btVector3 lo, hi;
+        shape.getAabb(pose, lo, hi);
+        bool inside = true;
+        for (int i = 0; i < 3; ++i)
+            inside = inside && std::abs(lo[i]) <= kWorldReach && std::abs(hi[i]) <= kWorldReach;
+        if (!inside && !c.native_->outOfReachLogged) {
+            c.native_->outOfReachLogged = true;
+            Log::error("physics: " + c.object().path() +
+                       ": a collider reaching further than a million units from the origin is kept out of "
+                       "the world");
+        }
+        return inside;
+    }
+
     // Builds the collider's shape and puts it into its body's child list or into the world on
     // its own. A body's compound is rebuilt by the caller. False when there is no shape.
     bool place(Collider& c) {
@@ -304,6 +323,7 @@ struct PhysicsWorld::Impl {
         n.builtScale = t.lossyScale();
         n.built = c.buildShape(n.builtScale, intoBody);
         n.stamp = t.hierarchyStamp();
+        if (n.built.shape && !withinReach(c, *n.built.shape, colliderPose(c))) n.built = {};
         if (!n.built.shape) return false;
         if (intoBody) {
             n.body = n.attached;
@@ -680,6 +700,7 @@ struct PhysicsWorld::Impl {
                 ColliderNative& n = *c->native_;
                 n.builtScale = c->transform().lossyScale();
                 n.built = c->buildShape(n.builtScale, true);
+                if (n.built.shape && !withinReach(*c, *n.built.shape, colliderPose(*c))) n.built = {};
             }
             // A collider whose new shape came out empty leaves the body.
             std::vector<Collider*> empty;
@@ -717,7 +738,13 @@ struct PhysicsWorld::Impl {
             obj.forceActivationState(DISABLE_DEACTIVATION);
         }
         if (c.transform().lossyScale() != n.builtScale) reshape(c);
-        obj.setWorldTransform(colliderPose(c));
+        const btTransform pose = colliderPose(c);
+        if (!withinReach(c, *obj.getCollisionShape(), pose)) {
+            // Placed anew after this pass, which keeps it out of the world.
+            rehome.emplace_back(&c);
+            return;
+        }
+        obj.setWorldTransform(pose);
         world.updateSingleAabb(&obj);
     }
 

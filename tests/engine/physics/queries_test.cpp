@@ -25,7 +25,7 @@ std::set<std::string> names(const std::vector<RaycastHit>& hits) {
 // Three boxes in a row along +Z and a ball-shaped mesh after them, with a box on a layer the
 // queries mask out, a trigger, and a box on "Ignore Raycast" on the same line.
 class Queries : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         box("A", {0, 0, 5});
         box("B", {0, 0, 10});
@@ -52,13 +52,36 @@ TEST_F(Queries, RaysFindEveryColliderTheyCrossAndSkipMaskedOnesAndTriggers) {
     const RayCase cases[] = {
         {"along the row", {0, 0, 0}, {0, 0, 1}, 100, kWithoutMasked, {"A", "B", "C", "Mesh"}, "A"},
         {"without a length limit", {0, 0, 0}, {0, 0, 1}, inf, kWithoutMasked, {"A", "B", "C", "Mesh"}, "A"},
-        {"an unnormalised direction", {0, 0, 0}, {0, 0, 7}, 100, kWithoutMasked, {"A", "B", "C", "Mesh"}, "A"},
+        {"an unnormalised direction",
+         {0, 0, 0},
+         {0, 0, 7},
+         100,
+         kWithoutMasked,
+         {"A", "B", "C", "Mesh"},
+         "A"},
         {"stopping short of the second", {0, 0, 0}, {0, 0, 1}, 8, kWithoutMasked, {"A"}, "A"},
-        {"back from the far end", {0, 0, 25}, {0, 0, -1}, 100, kWithoutMasked, {"A", "B", "C", "Mesh"}, "Mesh"},
-        {"the default mask", {0, 0, 0}, {0, 0, 1}, 100, Layers::defaultQueryMask(), {"A", "Masked", "B", "C", "Mesh"},
+        {"back from the far end",
+         {0, 0, 25},
+         {0, 0, -1},
+         100,
+         kWithoutMasked,
+         {"A", "B", "C", "Mesh"},
+         "Mesh"},
+        {"the default mask",
+         {0, 0, 0},
+         {0, 0, 1},
+         100,
+         Layers::defaultQueryMask(),
+         {"A", "Masked", "B", "C", "Mesh"},
          "A"},
         {"every layer", {0, 0, 0}, {0, 0, 1}, 100, ~0u, {"A", "Masked", "B", "Unseen", "C", "Mesh"}, "A"},
-        {"only the masked layer", {0, 0, 0}, {0, 0, 1}, 100, Layers::maskOf(kMaskedLayer), {"Masked"}, "Masked"},
+        {"only the masked layer",
+         {0, 0, 0},
+         {0, 0, 1},
+         100,
+         Layers::maskOf(kMaskedLayer),
+         {"Masked"},
+         "Masked"},
         {"a zero direction", {0, 0, 0}, {0, 0, 0}, 100, ~0u, {}, ""},
         {"a zero length", {0, 0, 0}, {0, 0, 1}, 0, ~0u, {}, ""},
         {"past the row", {0, 0, 0}, {1, 0, 0}, inf, ~0u, {}, ""},
@@ -76,7 +99,8 @@ TEST_F(Queries, RaysFindEveryColliderTheyCrossAndSkipMaskedOnesAndTriggers) {
             EXPECT_NEAR(h.point.z, centre - 0.5f * dir.z, 1e-3f) << h.collider->object().name();
             EXPECT_NEAR(h.distance, glm::length(h.point - c.origin), 1e-3f);
             // The ray meets the mesh at a vertex, where its triangles lean a little.
-            EXPECT_NEAR(glm::dot(h.normal, dir), -1.0f, h.collider->object().name() == "Mesh" ? 0.05f : 1e-3f);
+            EXPECT_NEAR(glm::dot(h.normal, dir), -1.0f,
+                        h.collider->object().name() == "Mesh" ? 0.05f : 1e-3f);
             EXPECT_EQ(h.object, &h.collider->object());
             EXPECT_EQ(h.body, nullptr);
         }
@@ -177,6 +201,46 @@ TEST_F(PhysicsTest, RaysWithoutALengthLimitReachTheGround) {
         EXPECT_NEAR(hit.point.y, c.groundY, 1e-3f);
         EXPECT_NEAR(hit.distance, c.from.y - c.groundY, 1e-2f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AColliderBeyondTheWorldsReachIsKeptOutAndTheRestWorks) {
+    // Enough scenery for the broadphase to rebuild its tree, which such a shape used to corrupt.
+    for (int i = 0; i < 150; ++i)
+        box("Crate " + std::to_string(i),
+            {static_cast<float>(i % 15) * 3, 0.5f, static_cast<float>(i / 15) * 3});
+    const struct {
+        const char* what;
+        Vec3 position, scale;
+    } cases[] = {
+        {"a typo in a scale", {0, 50, 0}, {1e13f, 1, 1}},
+        {"a typo in a position", {3e38f, 0, 0}, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        SceneObject& rock = object(std::string("Rock ") + c.what, c.position);
+        rock.transform().setLocalScale(c.scale);
+        rock.addComponent<SphereCollider>();
+        steps(3);
+        EXPECT_TRUE(log.containsSubstring("kept out of the world"));
+        RaycastHit hit;
+        ASSERT_TRUE(world().raycast({0, 100, 0}, axis::down, 200, hit));
+        EXPECT_EQ(hit.collider->object().name(), "Crate 0");
+    }
+    // Moved out of reach later, it leaves the world rather than take the tree with it.
+    BoxCollider& wanderer = box("Wanderer", {0, 20, 0});
+    steps(1);
+    LogCapture log;
+    wanderer.transform().setPosition({0, 20, 5e37f});
+    steps(3);
+    EXPECT_TRUE(log.containsSubstring("Wanderer"));
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 100, 0}, axis::down, 200, hit));
+    EXPECT_EQ(hit.collider->object().name(), "Crate 0");
 }
 
 }  // namespace
