@@ -88,13 +88,6 @@ std::string shown(const nlohmann::json& j) {
     return s;
 }
 
-bool numbers(const nlohmann::json& j, size_t minN, size_t maxN, float* out) {
-    if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
-    for (size_t i = 0; i < j.size(); ++i)
-        if (!jsonFloat(j[i], out[i])) return false;
-    return true;
-}
-
 bool hexColor(const std::string& s, Color& c) {
     if (s.size() != 7 && s.size() != 9) return false;
     if (s[0] != '#') return false;
@@ -126,6 +119,13 @@ bool jsonFloat(const nlohmann::json& j, float& out) {
     const double d = j.get<double>();
     if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
     out = static_cast<float>(d);
+    return true;
+}
+
+bool jsonFloats(const nlohmann::json& j, size_t minN, size_t maxN, float* out) {
+    if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!jsonFloat(j[i], out[i])) return false;
     return true;
 }
 
@@ -163,14 +163,14 @@ bool jsonToValue(const FieldType& type, const nlohmann::json& j, Value& out, std
             return true;
         case Kind::Vec2: {
             float v[2];
-            if (!numbers(j, 2, 2, v)) return fail();
+            if (!jsonFloats(j, 2, 2, v)) return fail();
             out = Vec2(v[0], v[1]);
             return true;
         }
         case Kind::Vec3:
         case Kind::Rotation: {
             float v[3];
-            if (!numbers(j, 3, 3, v)) return fail();
+            if (!jsonFloats(j, 3, 3, v)) return fail();
             if (type.kind == Kind::Vec3)
                 out = Vec3(v[0], v[1], v[2]);
             else
@@ -182,7 +182,7 @@ bool jsonToValue(const FieldType& type, const nlohmann::json& j, Value& out, std
             float v[4] = {1, 1, 1, 1};
             if (j.is_string() && hexColor(j.get<std::string>(), c))
                 out = c;
-            else if (numbers(j, 3, 4, v))
+            else if (jsonFloats(j, 3, 4, v))
                 out = Color{v[0], v[1], v[2], v[3]};
             else
                 return fail();

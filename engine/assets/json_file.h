@@ -17,6 +17,8 @@ bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& er
 // A JSON number that fits an int, or a float (finite, in range); false for anything else.
 bool jsonInt(const nlohmann::json& j, int& out);
 bool jsonFloat(const nlohmann::json& j, float& out);
+// A list of minN to maxN such floats into `out`.
+bool jsonFloats(const nlohmann::json& j, size_t minN, size_t maxN, float* out);
 
 // Converts a JSON value to a field value of `type`. References are resolved through `resolver`.
 bool jsonToValue(const FieldType& type, const nlohmann::json& j, Value& out, std::string& error,

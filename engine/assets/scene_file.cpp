@@ -21,13 +21,6 @@ bool isNodeKey(const std::string& key) {
     return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) != std::end(kNodeKeys);
 }
 
-bool readVec3(const json& j, Vec3& out) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (size_t i = 0; i < 3; ++i)
-        if (!jsonFloat(j[i], out[static_cast<int>(i)])) return false;
-    return true;
-}
-
 }  // namespace
 
 SceneBuilder::SceneBuilder(Scene& target, std::filesystem::path file, FileKind kind)
@@ -174,13 +167,14 @@ void SceneBuilder::create(Node& node) {
     for (const char* key : poseKeys) {
         auto it = j.find(key);
         if (it == j.end()) continue;
-        Vec3 v;
-        if (!readVec3(*it, v)) {
+        float xyz[3];
+        if (!jsonFloats(*it, 3, 3, xyz)) {
             problem(jsonPath(node.path, key), std::string("expected ") +
                                                   (key[0] == 'r' ? "Euler degrees " : "") +
                                                   "[x, y, z], got " + it->dump());
             continue;
         }
+        const Vec3 v(xyz[0], xyz[1], xyz[2]);
         if (key[0] == 'p')
             t.setLocalPosition(v);
         else if (key[0] == 'r')

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_file.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -80,21 +80,19 @@ void PreferenceStore::load() {
         }
         for (auto& [key, v] : entries.items()) {
             if (section == "int") {
-                const bool fits = v.is_number_unsigned()
-                                      ? v.get<unsigned long long>() <= INT32_MAX
-                                      : v.is_number_integer() && v.get<long long>() >= INT32_MIN &&
-                                            v.get<long long>() <= INT32_MAX;
-                if (!fits) {
+                int i;
+                if (!jsonInt(v, i)) {
                     moveAside("\"" + key + "\" is not an integer");
                     return;
                 }
-                read[key] = v.get<int>();
+                read[key] = i;
             } else {
-                if (!v.is_number() || !(std::abs(v.get<double>()) <= std::numeric_limits<float>::max())) {
+                float f;
+                if (!jsonFloat(v, f)) {
                     moveAside("\"" + key + "\" is not a number");
                     return;
                 }
-                read[key] = v.get<float>();
+                read[key] = f;
             }
         }
     }
