@@ -289,7 +289,7 @@ void Input::removeDragArea(DragArea& area) {
 void Input::routePointerDown(std::int64_t pointer, Vec2 at, bool mouse) {
     for (DragArea* area : dragAreas_) {
         if (mouse && !area->acceptsMouse()) continue;
-        if (area->containsPoint(at, screen_)) {
+        if (area->beginDrag(at, screen_)) {
             captures_[pointer] = area;
             return;
         }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -37,7 +38,7 @@ struct MethodInfo {
 };
 
 class TypeInfo {
-public:
+  public:
     explicit TypeInfo(std::string name) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
@@ -62,9 +63,10 @@ public:
     // Copies every registered field of `src` to `dst` (same type), re-pointing references.
     void copyFields(const Component& src, Component& dst, const RemapTable& remap) const;
     // Calls `name` with `args` on an instance; false with a reason when no form fits.
-    bool call(void* self, std::string_view name, const ValueList& args, Value* result, std::string& error) const;
+    bool call(void* self, std::string_view name, const ValueList& args, Value* result,
+              std::string& error) const;
 
-private:
+  private:
     template <class T>
     friend class TypeBuilder;
     friend class Registry;
@@ -93,7 +95,7 @@ template <class... A>
 inline constexpr Overload<A...> overload{};
 
 class Registry {
-public:
+  public:
     static Registry& instance();
 
     // Registers a component type; T::reflect(TypeBuilder<T>&) lists its fields and methods.
@@ -125,7 +127,7 @@ public:
     std::vector<std::string> staticNames() const;
     std::vector<const TypeInfo*> componentTypes() const;
 
-private:
+  private:
     TypeInfo& insert(std::string name, std::type_index type);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
@@ -134,13 +136,12 @@ private:
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // A data member of T or of one of its bases.
     template <class C, class M>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(const char* name, M C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(const char* name, M C::*member) {
         FieldInfo f;
         f.name = name;
         f.type = &Codec<M>::type();
@@ -163,7 +164,9 @@ public:
         f.name = name;
         f.type = &Codec<M>::type();
         f.get = [variable](const void*) { return Codec<M>::get(*variable); };
-        f.set = [variable](void*, const Value& v, std::string& err) { return Codec<M>::set(*variable, v, err); };
+        f.set = [variable](void*, const Value& v, std::string& err) {
+            return Codec<M>::set(*variable, v, err);
+        };
         f.copy = [](const void*, void*, const RemapTable&) {};
         return add(std::move(f));
     }
@@ -185,7 +188,8 @@ public:
 
     // A field reached through accessors.
     template <class M>
-    TypeBuilder& property(const char* name, std::function<M(const T&)> getter, std::function<void(T&, M)> setter) {
+    TypeBuilder& property(const char* name, std::function<M(const T&)> getter,
+                          std::function<void(T&, M)> setter) {
         FieldInfo f;
         f.name = name;
         f.type = &Codec<M>::type();
@@ -226,39 +230,43 @@ public:
     }
 
     template <class C, class R, class... A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(const char* name, R (C::*fn)(A...)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const char* name, R (C::*fn)(A...)) {
         return addMethod<R, A...>(name, [fn](void* self, auto&&... args) -> R {
             return (static_cast<T*>(self)->*fn)(std::forward<decltype(args)>(args)...);
         });
     }
     template <class C, class R, class... A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(const char* name, R (C::*fn)(A...) const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const char* name, R (C::*fn)(A...) const) {
         return addMethod<R, A...>(name, [fn](void* self, auto&&... args) -> R {
             return (static_cast<const T*>(self)->*fn)(std::forward<decltype(args)>(args)...);
         });
     }
     template <class R, class... A>
     TypeBuilder& staticMethod(const char* name, R (*fn)(A...)) {
-        return addMethod<R, A...>(name, [fn](void*, auto&&... args) -> R {
-            return fn(std::forward<decltype(args)>(args)...);
-        });
+        return addMethod<R, A...>(
+            name, [fn](void*, auto&&... args) -> R { return fn(std::forward<decltype(args)>(args)...); });
     }
 
-    // Inherits every field and method registered for the base type B.
+    // Inherits every field and method registered for the base type B. B must be registered
+    // first: inheriting from a type not yet known would silently leave its members out, so it
+    // throws instead and start-up stops with the reason.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& base() {
+    requires std::is_base_of_v<B, T> TypeBuilder& base() {
         const TypeInfo* b = Registry::instance().of<B>();
+        if (!b)
+            throw std::logic_error("registering " + info_.name() + ": its base type " + typeid(B).name() +
+                                   " is not registered yet (register the base first)");
         info_.base_ = b;
-        if (!b) return *this;
         auto up = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
-        auto upc = [](const void* p) -> const void* { return static_cast<const B*>(static_cast<const T*>(p)); };
+        auto upc = [](const void* p) -> const void* {
+            return static_cast<const B*>(static_cast<const T*>(p));
+        };
         for (const FieldInfo& bf : b->fields()) {
             FieldInfo f = bf;
             f.get = [g = bf.get, upc](const void* self) { return g(upc(self)); };
-            f.set = [s = bf.set, up](void* self, const Value& v, std::string& err) { return s(up(self), v, err); };
+            f.set = [s = bf.set, up](void* self, const Value& v, std::string& err) {
+                return s(up(self), v, err);
+            };
             f.copy = [c = bf.copy, up, upc](const void* src, void* dst, const RemapTable& r) {
                 c(upc(src), up(dst), r);
             };
@@ -272,7 +280,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeBuilder& add(FieldInfo f) {
         for (auto& existing : info_.fields_)
             if (existing.name == f.name) {
@@ -323,8 +331,10 @@ TypeInfo& Registry::add(std::string name) {
     // Registering twice (every test builds its own game) keeps the first registration.
     if (auto it = byType_.find(std::type_index(typeid(T))); it != byType_.end()) return *it->second;
     TypeInfo& info = insert(std::move(name), std::type_index(typeid(T)));
-    if constexpr (!std::is_abstract_v<T>) info.create_ = [] { return std::unique_ptr<Component>(new T()); };
-    else info.create_ = [] { return std::unique_ptr<Component>(); };
+    if constexpr (!std::is_abstract_v<T>)
+        info.create_ = [] { return std::unique_ptr<Component>(new T()); };
+    else
+        info.create_ = [] { return std::unique_ptr<Component>(); };
     info.cast_ = [](Component& c) -> void* { return static_cast<T*>(&c); };
     info.accepts_ = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     TypeBuilder<T> builder(info);
