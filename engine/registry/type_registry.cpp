@@ -33,9 +33,7 @@ bool TypeInfo::hasMethod(std::string_view name) const {
 
 std::unique_ptr<Component> TypeInfo::create() const {
     if (!create_) return nullptr;
-    auto c = create_();
-    if (c) c->type_ = this;
-    return c;
+    return create_();
 }
 
 void TypeInfo::copyFields(const Component& src, Component& dst, const RemapTable& remap) const {
@@ -80,14 +78,18 @@ bool TypeInfo::call(void* self, std::string_view name, const ValueList& args, Va
     ValueList converted(args.size());
     for (size_t i = 0; i < args.size(); ++i) {
         if (!coerce(*m->params[i], args[i], converted[i])) {
-            error = "argument " + std::to_string(i + 1) + " of " + name_ + "." + std::string(name) + ": expected " +
-                    describe(*m->params[i]);
+            error = "argument " + std::to_string(i + 1) + " of " + name_ + "." + std::string(name) +
+                    ": expected " + describe(*m->params[i]);
             return false;
         }
     }
     Value r = m->invoke(self, converted);
     if (result) *result = std::move(r);
     return true;
+}
+
+bool TypeInfo::call(Component& target, std::string_view name, std::string& error) const {
+    return call(self(target), name, {}, nullptr, error);
 }
 
 Registry& Registry::instance() {
@@ -98,7 +100,7 @@ Registry& Registry::instance() {
 TypeInfo& Registry::insert(std::string name, std::type_index type) {
     auto& slot = byName_[name];
     slot = std::make_unique<TypeInfo>(name);
-    byType_[type] = slot.get();
+    ComponentType::enrol(type, *slot);
     return *slot;
 }
 
@@ -107,9 +109,17 @@ const TypeInfo* Registry::find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second.get();
 }
 
+// Every registered type is enrolled with the core, which finds the types of components by it.
+TypeInfo* Registry::registered(std::type_index type) const {
+    return const_cast<TypeInfo*>(static_cast<const TypeInfo*>(ComponentType::of(type)));
+}
+
 const TypeInfo* Registry::of(std::type_index type) const {
-    auto it = byType_.find(type);
-    return it == byType_.end() ? nullptr : it->second;
+    return registered(type);
+}
+
+const TypeInfo* Registry::of(const Component& c) const {
+    return static_cast<const TypeInfo*>(c.type());
 }
 
 const Registry::StaticTarget* Registry::findStatic(std::string_view name) const {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/registry/field_codec.h"
 
 namespace engine {
@@ -37,11 +38,12 @@ struct MethodInfo {
     std::function<Value(void* self, const ValueList& args)> invoke;
 };
 
-class TypeInfo {
+class TypeInfo final : public ComponentType {
   public:
     explicit TypeInfo(std::string name) : name_(std::move(name)) {}
+    ~TypeInfo() = default;
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const override { return name_; }
     const TypeInfo* base() const { return base_; }
     // This type or one of its registered bases is called `name`.
     bool isA(std::string_view name) const;
@@ -53,18 +55,22 @@ class TypeInfo {
     // The form of `name` taking `argc` arguments, or null.
     const MethodInfo* method(std::string_view name, size_t argc) const;
     bool hasMethod(std::string_view name) const;
+    bool hasMethod(std::string_view name, size_t argc) const override {
+        return method(name, argc) != nullptr;
+    }
 
     // Component types only.
-    std::unique_ptr<Component> create() const;
+    std::unique_ptr<Component> create() const override;
     void* self(Component& c) const { return cast_(c); }
     const void* self(const Component& c) const { return cast_(const_cast<Component&>(c)); }
     bool accepts(const Component& c) const { return accepts_ && accepts_(c); }
 
     // Copies every registered field of `src` to `dst` (same type), re-pointing references.
-    void copyFields(const Component& src, Component& dst, const RemapTable& remap) const;
+    void copyFields(const Component& src, Component& dst, const RemapTable& remap) const override;
     // Calls `name` with `args` on an instance; false with a reason when no form fits.
     bool call(void* self, std::string_view name, const ValueList& args, Value* result,
               std::string& error) const;
+    bool call(Component& target, std::string_view name, std::string& error) const override;
 
   private:
     template <class T>
@@ -114,6 +120,8 @@ class Registry {
 
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* of(std::type_index type) const;
+    // The registered type of a component; null while its type is not registered.
+    const TypeInfo* of(const Component& c) const;
     template <class T>
     const TypeInfo* of() const {
         return of(std::type_index(typeid(T)));
@@ -129,8 +137,8 @@ class Registry {
 
   private:
     TypeInfo& insert(std::string name, std::type_index type);
+    TypeInfo* registered(std::type_index type) const;
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
-    std::unordered_map<std::type_index, TypeInfo*> byType_;
     std::map<std::string, StaticTarget, std::less<>> statics_;
 };
 
@@ -329,7 +337,7 @@ class TypeBuilder {
 template <class T>
 TypeInfo& Registry::add(std::string name) {
     // Registering twice (every test builds its own game) keeps the first registration.
-    if (auto it = byType_.find(std::type_index(typeid(T))); it != byType_.end()) return *it->second;
+    if (TypeInfo* known = registered(std::type_index(typeid(T)))) return *known;
     TypeInfo& info = insert(std::move(name), std::type_index(typeid(T)));
     if constexpr (!std::is_abstract_v<T>)
         info.create_ = [] { return std::unique_ptr<Component>(new T()); };
@@ -344,7 +352,7 @@ TypeInfo& Registry::add(std::string name) {
 
 template <class T>
 TypeInfo& Registry::addPlain(std::string name, const std::function<void(TypeBuilder<T>&)>& reflect) {
-    if (auto it = byType_.find(std::type_index(typeid(T))); it != byType_.end()) return *it->second;
+    if (TypeInfo* known = registered(std::type_index(typeid(T)))) return *known;
     TypeInfo& info = insert(std::move(name), std::type_index(typeid(T)));
     TypeBuilder<T> builder(info);
     reflect(builder);
@@ -354,7 +362,7 @@ TypeInfo& Registry::addPlain(std::string name, const std::function<void(TypeBuil
 template <class T>
 TypeInfo& Registry::addStatic(std::string name, std::function<T*(Game&)> instance,
                               const std::function<void(TypeBuilder<T>&)>& reflect) {
-    if (auto it = byType_.find(std::type_index(typeid(T))); it != byType_.end()) return *it->second;
+    if (TypeInfo* known = registered(std::type_index(typeid(T)))) return *known;
     TypeInfo& info = insert(name, std::type_index(typeid(T)));
     TypeBuilder<T> builder(info);
     reflect(builder);

@@ -75,7 +75,8 @@ bool MethodBinding::invoke(Scene& scene, std::string& error) const {
             return false;
         }
         for (const auto& c : obj->components())
-            if (const TypeInfo* t = c->typeInfo(); t && t->isA(type_) && !c->isPendingDestroy()) {
+            if (const TypeInfo* t = Registry::instance().of(*c);
+                t && t->isA(type_) && !c->isPendingDestroy()) {
                 type = t;
                 self = t->self(*c);
                 break;
