@@ -66,25 +66,52 @@ bool coerce(const FieldType& type, const Value& in, Value& out) {
 }
 }  // namespace
 
-bool TypeInfo::call(void* self, std::string_view name, const ValueList& args, Value* result,
-                    std::string& error) const {
-    const MethodInfo* m = method(name, args.size());
+bool TypeInfo::invoke(void* self, std::string_view name, size_t argc, const ArgumentReader& read,
+                      std::optional<Value>* result, CallError& error) const {
+    const MethodInfo* m = method(name, argc);
     if (!m) {
-        error = hasMethod(name) ? name_ + "." + std::string(name) + " has no form taking " +
-                                      std::to_string(args.size()) + " argument(s)"
-                                : name_ + " has no method " + std::string(name);
+        error = CallError{hasMethod(name) ? CallError::Why::NoForm : CallError::Why::NoMethod, 0, {}};
         return false;
     }
-    ValueList converted(args.size());
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (!coerce(*m->params[i], args[i], converted[i])) {
-            error = "argument " + std::to_string(i + 1) + " of " + name_ + "." + std::string(name) +
-                    ": expected " + describe(*m->params[i]);
+    ValueList args(argc);
+    for (size_t i = 0; i < argc; ++i) {
+        std::string reason;
+        if (!read(i, *m->params[i], args[i], reason)) {
+            error = CallError{CallError::Why::BadArgument, i, std::move(reason)};
             return false;
         }
     }
-    Value r = m->invoke(self, converted);
-    if (result) *result = std::move(r);
+    Value returned;
+    if (!m->invoke(self, args, returned, error)) return false;
+    if (result && m->result) *result = std::move(returned);
+    return true;
+}
+
+bool TypeInfo::call(void* self, std::string_view name, const ValueList& args, Value* result,
+                    std::string& error) const {
+    auto read = [&](size_t i, const FieldType& param, Value& out, std::string& reason) {
+        if (coerce(param, args[i], out)) return true;
+        reason = "expected " + describe(param);
+        return false;
+    };
+    std::optional<Value> returned;
+    CallError why;
+    if (!invoke(self, name, args.size(), read, &returned, why)) {
+        const std::string member = name_ + "." + std::string(name);
+        switch (why.why) {
+            case CallError::Why::NoMethod:
+                error = name_ + " has no method " + std::string(name);
+                break;
+            case CallError::Why::NoForm:
+                error = member + " has no form taking " + std::to_string(args.size()) + " argument(s)";
+                break;
+            case CallError::Why::BadArgument:
+                error = "argument " + std::to_string(why.argument + 1) + " of " + member + ": " + why.reason;
+                break;
+        }
+        return false;
+    }
+    if (result) *result = returned ? std::move(*returned) : Value{};
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,11 +32,24 @@ struct FieldInfo {
     std::function<void(const void* src, void* dst, const RemapTable& remap)> copy;
 };
 
+// Why a call by name did not happen.
+struct CallError {
+    enum class Why { NoMethod, NoForm, BadArgument };
+    Why why = Why::NoMethod;
+    size_t argument = 0;  // BadArgument: which one, from 0
+    std::string reason;   // BadArgument: what is wrong with it
+};
+
+// Reads argument `index` as a value of the parameter type `param`; false with the reason.
+using ArgumentReader =
+    std::function<bool(size_t index, const FieldType& param, Value& out, std::string& reason)>;
+
 struct MethodInfo {
     std::string name;
     std::vector<const FieldType*> params;
     const FieldType* result = nullptr;  // null: returns nothing
-    std::function<Value(void* self, const ValueList& args)> invoke;
+    // Calls with arguments of the parameter types; false (not called) when one does not convert.
+    std::function<bool(void* self, const ValueList& args, Value& result, CallError& error)> invoke;
 };
 
 class TypeInfo final : public ComponentType {
@@ -67,7 +81,14 @@ class TypeInfo final : public ComponentType {
 
     // Copies every registered field of `src` to `dst` (same type), re-pointing references.
     void copyFields(const Component& src, Component& dst, const RemapTable& remap) const override;
-    // Calls `name` with `args` on an instance; false with a reason when no form fits.
+    // The one way a method is called by name (the console, button bindings and delayed calls all
+    // come here): picks the form of `name` taking `argc` arguments, has `read` bring each
+    // argument to its parameter's type and calls it. `result` is set when the form returns a
+    // value. False, not called, with the reason in `error`.
+    bool invoke(void* self, std::string_view name, size_t argc, const ArgumentReader& read,
+                std::optional<Value>* result, CallError& error) const;
+    // Calls `name` with `args` (numbers converted where nothing is lost); false with the reason
+    // in words.
     bool call(void* self, std::string_view name, const ValueList& args, Value* result,
               std::string& error) const;
     bool call(Component& target, std::string_view name, std::string& error) const override;
@@ -282,7 +303,8 @@ class TypeBuilder {
         }
         for (const MethodInfo& bm : b->methods()) {
             MethodInfo m = bm;
-            m.invoke = [i = bm.invoke, up](void* self, const ValueList& args) { return i(up(self), args); };
+            m.invoke = [i = bm.invoke, up](void* self, const ValueList& args, Value& result,
+                                           CallError& error) { return i(up(self), args, result, error); };
             info_.methods_.push_back(std::move(m));
         }
         return *this;
@@ -305,8 +327,9 @@ class TypeBuilder {
         m.name = name;
         m.params = {&Codec<std::decay_t<A>>::type()...};
         if constexpr (!std::is_void_v<R>) m.result = &Codec<std::decay_t<R>>::type();
-        m.invoke = [call](void* self, const ValueList& args) -> Value {
-            return invokeWith<R, std::decay_t<A>...>(call, self, args, std::index_sequence_for<A...>{});
+        m.invoke = [call](void* self, const ValueList& args, Value& result, CallError& error) {
+            return invokeWith<R, std::decay_t<A>...>(call, self, args, result, error,
+                                                     std::index_sequence_for<A...>{});
         };
         // A form with the same argument count replaces the earlier one (a derived override).
         for (auto& existing : info_.methods_)
@@ -318,17 +341,24 @@ class TypeBuilder {
         return *this;
     }
 
+    template <class A>
+    static bool convertArgument(A& out, const Value& in, size_t index, CallError& error) {
+        std::string reason;
+        if (Codec<A>::set(out, in, reason)) return true;
+        error = CallError{CallError::Why::BadArgument, index, std::move(reason)};
+        return false;
+    }
+
     template <class R, class... A, class F, size_t... I>
-    static Value invokeWith(F& call, void* self, const ValueList& args, std::index_sequence<I...>) {
+    static bool invokeWith(F& call, void* self, const ValueList& args, Value& result, CallError& error,
+                           std::index_sequence<I...>) {
         std::tuple<A...> converted;
-        std::string err;
-        (Codec<A>::set(std::get<I>(converted), args[I], err), ...);
-        if constexpr (std::is_void_v<R>) {
+        if (!(convertArgument<A>(std::get<I>(converted), args[I], I, error) && ...)) return false;
+        if constexpr (std::is_void_v<R>)
             call(self, std::get<I>(converted)...);
-            return Value{};
-        } else {
-            return Codec<std::decay_t<R>>::get(call(self, std::get<I>(converted)...));
-        }
+        else
+            result = Codec<std::decay_t<R>>::get(call(self, std::get<I>(converted)...));
+        return true;
     }
 
     TypeInfo& info_;
