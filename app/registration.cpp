@@ -11,6 +11,7 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_types.h"
+#include "services/service_types.h"
 
 namespace app {
 
@@ -26,6 +27,7 @@ void registerAllTypes() {
     engine::registerRenderTypes();
     engine::registerUiTypes();
     game::registerGameTypes();
+    services::registerServiceTypes();
     registerAppTypes();
 }
 
