@@ -395,7 +395,8 @@ void GamePlayManager::showConsoliRewardedAd() {
 }
 
 void GamePlayManager::testReward() {
-    nextLevel();
+    // Past the last level there is nothing to skip: after level 40 the next scene is the end.
+    if (GameConstants::isTabledLevel(GameConstants::activeLevel)) nextLevel();
     countinue();
     services::Analytics::LogEvent("RewardedVideo", "skipLevel", 1);
 }

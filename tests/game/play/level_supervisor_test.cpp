@@ -211,6 +211,10 @@ TEST_F(LevelSupervisorTest, LevelFortyEndsTheGameAndRestartReplaysIt) {
     EXPECT_EQ(prefs().getInt("stars40"), 3);
     // The ended level shows what it ended with; nothing reads a table for level 41.
     EXPECT_EQ(text("Target"), "55 / 55");
+    // The skip offer after the last level leads to the end, not past it.
+    gpm->testReward();
+    EXPECT_EQ(GameConstants::activeLevel, 41);
+    EXPECT_EQ(prefs().getInt(GameConstants::unlockedLevels), 41);
     gpm->restartGame();
     t.frames(2);
     EXPECT_EQ(GameConstants::activeLevel, 40);
