@@ -69,6 +69,9 @@ class GamePlayManager : public engine::Component {
     bool animCheck3 = false;
     int cash = 0;
 
+    // Shows or hides mainCanvas (the objective box and the fail volumes do too).
+    void showMainCanvas(bool shown);
+
     // Coins a level pays for `stars` (1 to 3); 0 for any other number of stars.
     static int reward(int stars, int level);
 

@@ -259,6 +259,17 @@ TEST_F(LevelSupervisorTest, RewardedSkipWithoutAnAdWrapperSaysNothingIsReady) {
     EXPECT_EQ(GameConstants::activeLevel, 3);
 }
 
+TEST_F(LevelSupervisorTest, TestModeReplacesTheChoiceAndOwnsEveryRifle) {
+    t.writeScene("Test", R"({"objects": [{"name": "System", "components": [
+        {"type": "LevelManager", "testMode": true, "level": 7, "character": 4}]}]})");
+    ASSERT_TRUE(t.game().loadSceneNow("Test"));
+    EXPECT_EQ(GameConstants::activeLevel, 7);
+    EXPECT_EQ(GameConstants::activeCharacter, 4);
+    for (const std::string* key :
+         {&GameConstants::car1, &GameConstants::car2, &GameConstants::car3, &GameConstants::car4})
+        EXPECT_EQ(prefs().getInt(*key), 1) << *key;
+}
+
 TEST_F(LevelSupervisorTest, CoinsFollowStarsAndLevelBands) {
     EXPECT_EQ(GamePlayManager::reward(1, 10), 110);
     EXPECT_EQ(GamePlayManager::reward(2, 11), 240);
