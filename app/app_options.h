@@ -18,8 +18,8 @@ struct ScriptSource {
 
 // --autoplay: a bot plays the levels instead of a player.
 struct AutoplayOptions {
-    std::vector<int> levels;  // in the order given
-    int stars = 3;            // the stars each level must reach for exit status 0
+    std::vector<int> levels;            // in the order given
+    int stars = 3;                      // the stars each level must reach for exit status 0
     std::filesystem::path report;       // JSON report; empty: none
     std::filesystem::path screenshots;  // pictures per level; empty: none
 };

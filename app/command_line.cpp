@@ -41,9 +41,11 @@ const Flag kFlags[] = {
      "a bot plays LEVELS (1-40, 7 or 3,9,12; all 40 when left out) and reports each; headless unless "
      "--offscreen or --window"},
     {"--autoplay-report", "FILE", "with --autoplay: write the report as JSON to FILE"},
-    {"--stars", "N", "with --autoplay: the stars (1 to 3, default 3) every level must reach for exit status 0"},
+    {"--stars", "N",
+     "with --autoplay: the stars (1 to 3, default 3) every level must reach for exit status 0"},
     {"--screenshots", "DIR",
-     "with --autoplay: save per level a picture from the firing point and one through the scope (not headless)"},
+     "with --autoplay: save per level a picture from the firing point and one through the scope (needs "
+     "--offscreen or --window)"},
     {"--window", nullptr, "with --autoplay: play in a window on the display"},
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
@@ -180,7 +182,8 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
         o.autoplay = autoplay;
         if (!o.offscreen && !o.window) o.headless = true;
         for (const char* f : {"--scene", "--frames", "--screenshot"})
-            if (given(f)) return bad(std::string(f) + " does not go with --autoplay, which arms its levels itself");
+            if (given(f))
+                return bad(std::string(f) + " does not go with --autoplay, which arms its levels itself");
         if (!autoplay.screenshots.empty() && o.headless)
             return bad("--screenshots needs frames to be drawn, so not headless (add --offscreen)");
     } else {
