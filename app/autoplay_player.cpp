@@ -13,6 +13,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/registry/type_registry.h"
 #include "game/ballistics/as_bullet.h"
+#include "game/ballistics/hit_normal.h"
+#include "game/play/game_play_manager.h"
+#include "game/play/level_manager.h"
 #include "game/shooting/fire_controls.h"
 #include "game/shooting/fps_controller.h"
 #include "game/shooting/gun.h"
@@ -47,56 +50,6 @@ constexpr float kPieceSeconds = 0.01f;
 constexpr float kScopeHalfField = 6.0f;
 constexpr float kAwayPitch = 45.0f;
 const char* const kInnocentTag = "hit_body";
-
-// --- What the level supervisor, the level table and the receivers hold, read by name ---------
-
-const TypeInfo* typeOf(const Component& c) {
-    return Registry::instance().of(std::type_index(typeid(c)));
-}
-
-bool isA(const Component& c, std::string_view type) {
-    const TypeInfo* t = typeOf(c);
-    return t && t->isA(type);
-}
-
-Value peek(const Component& c, std::string_view name) {
-    for (const TypeInfo* t = typeOf(c); t; t = t->base())
-        if (const FieldInfo* f = t->field(name)) return f->get(t->self(c));
-    return {};
-}
-
-int peekInt(const Component& c, std::string_view name) {
-    Value v = peek(c, name);
-    const int* i = v.as<int>();
-    return i ? *i : 0;
-}
-
-bool peekBool(const Component& c, std::string_view name) {
-    Value v = peek(c, name);
-    const bool* b = v.as<bool>();
-    return b && *b;
-}
-
-std::vector<SceneObject*> peekObjects(const Component& c, std::string_view name) {
-    std::vector<SceneObject*> out;
-    Value v = peek(c, name);
-    if (const ValueList* list = v.as<ValueList>())
-        for (const Value& item : *list) {
-            const ObjectRefValue* r = item.as<ObjectRefValue>();
-            out.push_back(r ? r->object : nullptr);
-        }
-    return out;
-}
-
-Component* findByType(Scene& scene, std::string_view type) {
-    Component* found = nullptr;
-    scene.visit([&](SceneObject& o) {
-        for (const auto& c : o.components())
-            if (isA(*c, type)) found = c.get();
-        return !found;
-    });
-    return found;
-}
 
 // --- The bullet's launch path --------------------------------------------------------------
 
@@ -206,7 +159,7 @@ void AutoplaySettings::registerType() {
 }
 
 struct AutoplayPlayer::Plan {
-    Ref<Component> receiver;  // none: a shot aimed away from every target
+    Ref<game::Hit_Normal> receiver;  // none: a shot aimed away from every target
     Ref<Collider> collider;
     Vec3 localPoint{0};
     Vec3 awayDirection{0};
@@ -215,12 +168,15 @@ struct AutoplayPlayer::Plan {
     std::string name;
 };
 
-// Where a receiver's object was last seen, for the lead on a moving target.
+// Where a receiver's object was last seen, for the lead on a moving target, and whether it has
+// fallen apart: its pieces held in place when first seen and none is held any more.
 struct AutoplayPlayer::Track {
     Ref<SceneObject> object;
     Vec3 position{0};
     double time = 0;
     Vec3 velocity{0};
+    bool heldPieces = false;
+    bool broken = false;
 };
 
 namespace {
@@ -250,10 +206,10 @@ bool complete(const Rig& r) {
 }
 
 // The receivers of the armed level that score, innocents left out.
-std::vector<Component*> scoringReceivers(SceneObject& group) {
-    std::vector<Component*> out;
-    for (Component* c : group.getComponentsInChildren<Component>()) {
-        if (!c->isActiveAndEnabled() || !isA(*c, "Hit_Normal") || peekInt(*c, "num") <= 0) continue;
+std::vector<game::Hit_Normal*> scoringReceivers(SceneObject& group) {
+    std::vector<game::Hit_Normal*> out;
+    for (game::Hit_Normal* c : group.getComponentsInChildren<game::Hit_Normal>()) {
+        if (!c->isActiveAndEnabled() || c->num <= 0) continue;
         const SceneObject& o = c->object();
         bool innocent = o.tag() == kInnocentTag;
         for (const Collider* col : o.getComponents<Collider>())
@@ -264,10 +220,8 @@ std::vector<Component*> scoringReceivers(SceneObject& group) {
     return out;
 }
 
-Component* receiverOn(const SceneObject& o) {
-    for (const auto& c : o.components())
-        if (isA(*c, "Hit_Normal")) return c.get();
-    return nullptr;
+game::Hit_Normal* receiverOn(const SceneObject& o) {
+    return o.getComponent<game::Hit_Normal>();
 }
 
 }  // namespace
@@ -287,23 +241,23 @@ AutoplayPlayer::~AutoplayPlayer() {
 
 bool AutoplayPlayer::findLevel() {
     Scene& scene = game_.scene();
-    Component* gpm = findByType(scene, "GamePlayManager");
-    Component* lm = findByType(scene, "LevelManager");
+    game::GamePlayManager* gpm = scene.findObjectOfType<game::GamePlayManager>(true);
+    game::LevelManager* lm = gpm ? gpm->lm.get() : nullptr;
     if (!gpm || !lm) {
         finish(std::string("the gameplay scene has no ") + (gpm ? "LevelManager" : "GamePlayManager"));
         return false;
     }
     supervisor_ = gpm;
     levelTable_ = lm;
-    std::vector<SceneObject*> groups = peekObjects(*lm, "levels");
+    const auto& groups = lm->levels;
     SceneObject* group =
-        level_ <= static_cast<int>(groups.size()) ? groups[static_cast<size_t>(level_ - 1)] : nullptr;
+        level_ <= static_cast<int>(groups.size()) ? groups[static_cast<size_t>(level_ - 1)].get() : nullptr;
     if (!group || !group->activeInHierarchy()) {
         finish("not in the gameplay scene");
         return false;
     }
     group_ = group;
-    result_.bullets = peekInt(*lm, "bulletPerLevel");
+    result_.bullets = lm->bulletPerLevel;
     if (!complete(rigOf(scene))) {
         finish("the gameplay scene has no player rig with a rifle");
         return false;
@@ -327,8 +281,8 @@ void AutoplayPlayer::finishWithOutcome() {
         result_.shots.back().points = game::GameConstants::score - scoreBeforeShot_;
     result_.completed = game::GameConstants::isLevelComplete;
     if (result_.completed)
-        if (Component* lm = levelTable_.get())
-            for (SceneObject* star : peekObjects(*lm, "stars")) result_.stars += star && star->activeSelf();
+        if (game::LevelManager* lm = levelTable_.get())
+            for (const Ref<SceneObject>& star : lm->stars) result_.stars += star && star->activeSelf();
     std::string ended;
     if (result_.completed)
         ended = log_.contains("3-Star") ? "three stars"
@@ -345,6 +299,7 @@ void AutoplayPlayer::finishWithOutcome() {
         ended = "an innocent was shot";
     else
         ended = "failed by the level";
+    if (gaveUpLooking_) ended += ", once no target was in sight";
     finish(ended);
 }
 
@@ -361,13 +316,13 @@ void AutoplayPlayer::breathe(bool hold) {
 void AutoplayPlayer::update() {
     if (finished_) return;
     if (phase_ == Phase::Starting && !group_ && !findLevel()) return;
-    Component* gpm = supervisor_.get();
+    game::GamePlayManager* gpm = supervisor_.get();
     if (!gpm || !group_) return finish("the level's objects went away");
-    if (peekBool(*gpm, "adCheck")) return finishWithOutcome();
+    if (gpm->adCheck) return finishWithOutcome();
     if (game_.clock().realTime() - startRealTime_ > kGiveUpSeconds)
         return finish("given up: no end after " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s");
     track();
-    if (peekBool(*gpm, "oneTimeCheck") && phase_ != Phase::Awaiting) {
+    if (gpm->oneTimeCheck && phase_ != Phase::Awaiting) {
         // Decided: the rest of the level runs out by itself.
         breathe(false);
         phase_ = Phase::Decided;
@@ -389,6 +344,7 @@ void AutoplayPlayer::update() {
                     if (now - noTargetSince_ < kNoTargetPatience) return;
                 }
                 if (!aimAway(*plan)) return;
+                gaveUpLooking_ = !AutoplaySettings::aimAway;
             }
             noTargetSince_ = -1;
             plan_ = std::move(plan);
@@ -409,18 +365,22 @@ void AutoplayPlayer::update() {
 
 void AutoplayPlayer::track() {
     double now = game_.clock().playTime();
-    for (Component* r : scoringReceivers(*group_)) {
+    for (game::Hit_Normal* r : scoringReceivers(*group_)) {
         SceneObject& o = r->object();
         Vec3 p = o.transform().position();
         auto it = std::find_if(tracks_.begin(), tracks_.end(),
                                [&](const Track& t) { return t.object.get() == &o; });
+        bool held = false;
+        for (const RigidBody* piece : o.getComponentsInChildren<RigidBody>())
+            held = held || (&piece->object() != &o && piece->isKinematic());
         if (it == tracks_.end()) {
-            tracks_.push_back({&o, p, now, Vec3(0)});
+            tracks_.push_back({&o, p, now, Vec3(0), held, false});
             continue;
         }
         if (now > it->time) it->velocity = (p - it->position) / static_cast<float>(now - it->time);
         it->position = p;
         it->time = now;
+        it->broken = it->broken || (it->heldPieces && !held);
     }
     std::erase_if(tracks_, [](const Track& t) { return !t.object; });
 }
@@ -450,11 +410,17 @@ bool AutoplayPlayer::choose(Plan& plan) {
     const Vec3 eye = rig.camera->transform().position();
     const float near = rig.camera->nearClipPlane;
     bool found = false;
-    for (Component* receiver : scoringReceivers(*group_)) {
+    for (game::Hit_Normal* receiver : scoringReceivers(*group_)) {
         SceneObject& o = receiver->object();
         Vec3 velocity(0);
+        bool broken = false;
         for (const Track& t : tracks_)
-            if (t.object.get() == &o) velocity = t.velocity;
+            if (t.object.get() == &o) {
+                velocity = t.velocity;
+                broken = t.broken;
+            }
+        // A player lets a target that falls apart go: it is gone in a moment.
+        if (broken || o.isPendingDestroy()) continue;
         for (Collider* collider : o.getComponents<Collider>()) {
             if (!collider->isInWorld() || collider->isTrigger()) continue;
             for (const Vec3& local : aimPoints(*collider)) {
@@ -473,14 +439,14 @@ bool AutoplayPlayer::choose(Plan& plan) {
                 if (path.empty() || &path.front().collider->object() != &o) continue;
                 float value = 0;
                 bool innocent = false;
-                std::vector<const Component*> counted;
+                std::vector<const game::Hit_Normal*> counted;
                 for (const Crossing& c : path) {
                     innocent = innocent || isInnocent(c);
-                    Component* r = receiverOn(c.collider->object());
+                    game::Hit_Normal* r = receiverOn(c.collider->object());
                     if (!r || c.distance > path.front().distance + kPassMates) continue;
                     if (std::find(counted.begin(), counted.end(), r) != counted.end()) continue;
                     counted.push_back(r);
-                    value += static_cast<float>(peekInt(*r, "num"));
+                    value += static_cast<float>(r->num);
                 }
                 if (innocent) continue;
                 if (!found || value > plan.value || (value == plan.value && distance < plan.distance)) {

@@ -18,10 +18,14 @@
 #include "engine/core/object.h"
 
 namespace engine {
-class Component;
 class Game;
 class SceneObject;
 }  // namespace engine
+
+namespace game {
+class GamePlayManager;
+class LevelManager;
+}  // namespace game
 
 namespace app {
 
@@ -101,9 +105,10 @@ class AutoplayPlayer {
     bool scopePictureTaken_ = false;
     bool innocentStruck_ = false;
     bool breathHeld_ = false;
+    bool gaveUpLooking_ = false;  // bullets were spent away because no target could be shot
 
-    engine::Ref<engine::Component> supervisor_;
-    engine::Ref<engine::Component> levelTable_;
+    engine::Ref<game::GamePlayManager> supervisor_;
+    engine::Ref<game::LevelManager> levelTable_;
     engine::Ref<engine::SceneObject> group_;
     double startPlayTime_ = 0;
     double startRealTime_ = 0;
