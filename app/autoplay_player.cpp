@@ -12,8 +12,10 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/registry/type_registry.h"
+#include "engine/ui/button.h"
 #include "game/ballistics/as_bullet.h"
 #include "game/ballistics/hit_normal.h"
+#include "game/play/dialog_script.h"
 #include "game/play/game_play_manager.h"
 #include "game/play/level_manager.h"
 #include "game/shooting/fire_controls.h"
@@ -31,6 +33,8 @@ namespace {
 
 // Game seconds after the level starts before the bot moves (the rifle rises into place).
 constexpr double kSettleSeconds = 1.0;
+// Game seconds the objective box may take to go away once sent.
+constexpr double kObjectiveSeconds = 5.0;
 // Game seconds the bot waits for a target to come into sight before it spends its bullets away.
 constexpr double kNoTargetPatience = 3.0;
 // Simulated seconds after which a level that has not ended is given up.
@@ -47,7 +51,7 @@ constexpr float kInnocentReach = 25.0f;
 // The launch path is tested in straight pieces of this many seconds of flight.
 constexpr float kPieceSeconds = 0.01f;
 // A scope step shows at least this many metres above and below the target.
-constexpr float kScopeHalfField = 6.0f;
+constexpr float kScopeHalfField = 4.0f;
 constexpr float kAwayPitch = 45.0f;
 const char* const kInnocentTag = "hit_body";
 
@@ -329,7 +333,7 @@ void AutoplayPlayer::update() {
     }
     switch (phase_) {
         case Phase::Starting:
-            if (game_.clock().playTime() - startPlayTime_ < kSettleSeconds) return;
+            if (game_.clock().playTime() - startPlayTime_ < kSettleSeconds || dismissObjective()) return;
             if (picture_) picture_(Picture::FiringPoint);
             phase_ = Phase::Choosing;
             return;
@@ -361,6 +365,23 @@ void AutoplayPlayer::update() {
         case Phase::Decided:
             return;
     }
+}
+
+// The objective box is read and sent away with its own button, as a player does; true while it is
+// still up (it shrinks away over a moment).
+bool AutoplayPlayer::dismissObjective() {
+    if (game_.clock().playTime() - startPlayTime_ > kSettleSeconds + kObjectiveSeconds) return false;
+    bool up = false;
+    for (game::DialogScript* box : game_.scene().findObjectsOfType<game::DialogScript>()) {
+        up = true;
+        if (objectiveDismissed_) continue;
+        for (Button* button : box->object().getComponentsInChildren<Button>())
+            if (button->click()) {
+                objectiveDismissed_ = true;
+                break;
+            }
+    }
+    return up;
 }
 
 void AutoplayPlayer::track() {

@@ -84,6 +84,7 @@ class AutoplayPlayer {
     bool findLevel();
     void finish(std::string ended);
     void finishWithOutcome();
+    bool dismissObjective();
     void track();
     bool rifleReady() const;
     bool settled() const;
@@ -103,6 +104,7 @@ class AutoplayPlayer {
     Phase phase_ = Phase::Starting;
     std::function<void(Picture)> picture_;
     bool scopePictureTaken_ = false;
+    bool objectiveDismissed_ = false;
     bool innocentStruck_ = false;
     bool breathHeld_ = false;
     bool gaveUpLooking_ = false;  // bullets were spent away because no target could be shot
