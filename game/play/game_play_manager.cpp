@@ -21,6 +21,10 @@
 #include "game/shooting/gun.h"
 #include "game/state/game_constants.h"
 #include "game/world/my_look_at.h"
+#include "services/ads/ad_callback.h"
+#include "services/ads/mob_ads_network.h"
+#include "services/ads/zarn_ad_handler.h"
+#include "services/analytics/analytics.h"
 
 namespace game {
 
@@ -79,7 +83,7 @@ void GamePlayManager::started() {
         captureMouse(false);
         return;
     }
-    (void)0;
+    services::Analytics::LogLevelStart(GameConstants::activeLevel);
 }
 
 int GamePlayManager::clip() const {
@@ -225,9 +229,9 @@ void GamePlayManager::GameOver() {
     setShown(levelFailPanel, true);
     clock().setScale(0);
     captureMouse(false);
-    (void)0;
+    services::ZarnAdHandler::showFailureInterstitial();
     adCheck = true;
-    (void)0;
+    services::Analytics::LogLevelFail(GameConstants::activeLevel);
 }
 
 void GamePlayManager::LevelComplete() {
@@ -251,8 +255,8 @@ void GamePlayManager::LevelComplete() {
     toggleRatePanel(true);
     ++GameConstants::privacyCount;
     adCheck = true;
-    (void)0;
-    (void)0;
+    services::ZarnAdHandler::showSuccessInterstitial();
+    services::Analytics::LogLevelComplete(GameConstants::activeLevel - 1);
 }
 
 void GamePlayManager::nextLevel() {
@@ -272,7 +276,7 @@ void GamePlayManager::pauseGame() {
     setShown(pausePanel, true);
     pauseAudio(true);
     captureMouse(false);
-    (void)0;
+    services::ZarnAdHandler::showPauseMenuInterstitial();
 }
 
 void GamePlayManager::resumeGame() {
@@ -381,17 +385,19 @@ void GamePlayManager::touchRestart1() {
 
 void GamePlayManager::showConsoliRewardedAd() {
     // Without the ad wrapper (the scene loaded on its own) no video can be ready.
-    void* ads = nullptr;
+    services::MobAdsNetwork* ads = services::MobAdsNetwork::instance.get();
     if (!ads) {
         handleRewardFail();
         return;
     }
+    ads->ShowRewardedAd(services::AdCallback::of(*this, &GamePlayManager::testReward),
+                        services::AdCallback::of(*this, &GamePlayManager::handleRewardFail));
 }
 
 void GamePlayManager::testReward() {
     nextLevel();
     countinue();
-    (void)0;
+    services::Analytics::LogEvent("RewardedVideo", "skipLevel", 1);
 }
 
 void GamePlayManager::handleRewardFail() {
@@ -417,14 +423,14 @@ void GamePlayManager::logGameTime() {
         "MinutesPlayed:GreaterThanTwo",  "MinutesPlayed:GreaterThanOne",  "MinutesPlayed:GreaterThanZero"};
     for (size_t k = 0; k < kNames.size(); ++k)
         if (m > static_cast<double>(5 - k)) {
-            (void)0;
+            services::Analytics::LogEvent("GamePlay", kNames[k], 1);
             return;
         }
 }
 
 void GamePlayManager::quitting() {
     logGameTime();
-    (void)0;
+    services::Analytics::LogEvent("GameExitted", "GamePlay", 1);
 }
 
 void GamePlayManager::click() {
