@@ -24,7 +24,7 @@ namespace {
 
 // How often the progress bar is redrawn, in frames.
 constexpr long long kProgressEvery = 30;
-constexpr int kProgressWidth = 30;
+constexpr size_t kProgressWidth = 30;
 
 bool readLevel(std::string_view text, int& level, std::string& why) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
@@ -144,21 +144,25 @@ class Progress {
     Progress() : on_(::isatty(STDOUT_FILENO) == 1) {}
     void show(size_t done, size_t total, int level, size_t shots) {
         if (!on_) return;
-        int filled = total ? static_cast<int>(kProgressWidth * done / total) : 0;
-        std::printf("\r\033[K[%s%s] %zu/%zu  level %d, shot %zu",
-                    std::string(static_cast<size_t>(filled), '#').c_str(),
-                    std::string(static_cast<size_t>(kProgressWidth - filled), '.').c_str(), done, total,
-                    level, shots);
+        size_t filled = total ? kProgressWidth * done / total : 0;
+        std::string bar = "[" + std::string(filled, '#') + std::string(kProgressWidth - filled, '.') + "] " +
+                          std::to_string(done) + "/" + std::to_string(total) + "  level " +
+                          std::to_string(level) + ", shot " + std::to_string(shots);
+        if (bar == shown_) return;
+        shown_ = bar;
+        std::printf("\r\033[K%s", bar.c_str());
         std::fflush(stdout);
     }
     // Prints a line of its own, the bar cleared first.
     void print(const std::string& text) {
         std::printf("%s%s\n", on_ ? "\r\033[K" : "", text.c_str());
         std::fflush(stdout);
+        shown_.clear();
     }
 
   private:
     bool on_;
+    std::string shown_;
 };
 
 const char* pictureName(AutoplayPlayer::Picture p) {
