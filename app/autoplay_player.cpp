@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/assets/template.h"
 #include "engine/core/game.h"
@@ -45,6 +46,8 @@ constexpr float kFovSettled = 0.5f;
 // Receivers this close behind the one struck first share its trailing-ray pass even at the
 // shortest pass, so they score with it.
 constexpr float kPassMates = 1.0f;
+// Slower than this (metres a second) a target counts as standing still.
+constexpr float kStill = 0.05f;
 // A line with an innocent this far behind its target is never taken: a pass at full speed
 // reaches that far.
 constexpr float kInnocentReach = 25.0f;
@@ -87,16 +90,25 @@ Vec3 pathPoint(const Vec3& start, const Vec3& velocity, const Vec3& gravity, flo
     return start + velocity * t + 0.5f * gravity * t * t;
 }
 
+struct Aim {
+    Vec3 direction{0};
+    Vec3 meets{0};  // where the path meets the target
+};
+
 // The direction to launch in from `start` so that the path meets a point at `target` moving
 // with `velocity`: the flight time and the aim above the point found together.
-Vec3 launchDirection(const Launch& launch, const Vec3& start, const Vec3& target, const Vec3& velocity) {
+Aim launchTowards(const Launch& launch, const Vec3& start, const Vec3& target, const Vec3& velocity) {
     float t = glm::length(target - start) / launch.speed;
     Vec3 d = target - start;
     for (int i = 0; i < 4; ++i) {
         d = target + velocity * t - start - 0.5f * launch.gravity * t * t;
         t = glm::length(d) / launch.speed;
     }
-    return normalizedOrZero(d);
+    return {normalizedOrZero(d), target + velocity * t};
+}
+
+game::Hit_Normal* receiverOn(const SceneObject& o) {
+    return o.getComponent<game::Hit_Normal>();
 }
 
 bool isInnocent(const Crossing& c) {
@@ -128,6 +140,37 @@ std::vector<Crossing> crossings(PhysicsWorld& world, const Launch& launch, const
         if (!out.empty() && along > out.front().distance + beyond) break;
     }
     return out;
+}
+
+// How far out a shot meets a moving target; -1 for one that stands still.
+float meetsAt(const Vec3& start, const Aim& aim, const Vec3& velocity) {
+    return glm::length(velocity) > kStill ? glm::length(aim.meets - start) : -1.0f;
+}
+
+// What a shot along `path` scores at `target`: the target must be what it strikes first (for a
+// moving target, which the path meets `meets` metres out, nothing else may come before), with no
+// innocent anywhere in the pass; receivers right by the struck point score with it.
+std::optional<float> shotValue(const std::vector<Crossing>& path, const SceneObject& target, float meets) {
+    for (const Crossing& c : path)
+        if (isInnocent(c)) return std::nullopt;
+    float struck = meets;
+    if (meets < 0) {
+        if (path.empty() || &path.front().collider->object() != &target) return std::nullopt;
+        struck = path.front().distance;
+    } else {
+        for (const Crossing& c : path)
+            if (c.distance < meets - kPassMates && &c.collider->object() != &target) return std::nullopt;
+    }
+    std::vector<const game::Hit_Normal*> counted{receiverOn(target)};
+    float value = static_cast<float>(counted.front()->num);
+    for (const Crossing& c : path) {
+        const game::Hit_Normal* r = receiverOn(c.collider->object());
+        if (!r || std::abs(c.distance - struck) > kPassMates) continue;
+        if (std::find(counted.begin(), counted.end(), r) != counted.end()) continue;
+        counted.push_back(r);
+        value += static_cast<float>(r->num);
+    }
+    return value;
 }
 
 // Points worth aiming at on a collider, in its object's space: its middle first, then towards
@@ -224,10 +267,6 @@ std::vector<game::Hit_Normal*> scoringReceivers(SceneObject& group) {
     return out;
 }
 
-game::Hit_Normal* receiverOn(const SceneObject& o) {
-    return o.getComponent<game::Hit_Normal>();
-}
-
 }  // namespace
 
 AutoplayPlayer::AutoplayPlayer(Game& game, int level) : game_(game), level_(level) {
@@ -295,14 +334,13 @@ void AutoplayPlayer::finishWithOutcome() {
                     : "completed by the level";
     else if (log_.contains("GameOver checkScore"))
         ended = "bullets spent";
-    else if (log_.containsSubstring("enemyHitCount: 2"))
+    else if (log_.contains("enemyHitCount: 2"))
         ended = "enemies reached their finish";
     else if (log_.contains("player triggered"))
         ended = "the player walked into a fail volume";
-    else if (innocentStruck_)
-        ended = "an innocent was shot";
     else
-        ended = "failed by the level";
+        // What else ends a level before its bullets are spent: a shot innocent.
+        ended = "an innocent was shot";
     if (gaveUpLooking_) ended += ", once no target was in sight";
     finish(ended);
 }
@@ -455,21 +493,11 @@ bool AutoplayPlayer::choose(Plan& plan) {
                     continue;
                 // ...and on the bullet's path, with no innocent in the pass.
                 Vec3 start = eye + (point - eye) / distance * near;
-                Vec3 dir = launchDirection(launch, start, point, velocity);
-                std::vector<Crossing> path = crossings(world, launch, start, dir, kInnocentReach);
-                if (path.empty() || &path.front().collider->object() != &o) continue;
-                float value = 0;
-                bool innocent = false;
-                std::vector<const game::Hit_Normal*> counted;
-                for (const Crossing& c : path) {
-                    innocent = innocent || isInnocent(c);
-                    game::Hit_Normal* r = receiverOn(c.collider->object());
-                    if (!r || c.distance > path.front().distance + kPassMates) continue;
-                    if (std::find(counted.begin(), counted.end(), r) != counted.end()) continue;
-                    counted.push_back(r);
-                    value += static_cast<float>(r->num);
-                }
-                if (innocent) continue;
+                Aim aim = launchTowards(launch, start, point, velocity);
+                std::vector<Crossing> path = crossings(world, launch, start, aim.direction, kInnocentReach);
+                std::optional<float> worth = shotValue(path, o, meetsAt(start, aim, velocity));
+                if (!worth) continue;
+                float value = *worth;
                 if (!found || value > plan.value || (value == plan.value && distance < plan.distance)) {
                     plan.receiver = receiver;
                     plan.collider = collider;
@@ -515,9 +543,10 @@ bool AutoplayPlayer::aimAway(Plan& plan) {
     return false;
 }
 
-// The launch direction for the plan from where the rifle fires now; false when its target is
-// gone.
-bool AutoplayPlayer::aimAt(const Plan& plan, Vec3& direction) const {
+// The launch direction for the plan from where the rifle fires now, and how far out it meets a
+// moving target (-1 for one standing still); false when the target is gone.
+bool AutoplayPlayer::aimAt(const Plan& plan, Vec3& direction, float& meets) const {
+    meets = -1;
     if (!plan.receiver) {
         direction = plan.awayDirection;
         return true;
@@ -533,14 +562,17 @@ bool AutoplayPlayer::aimAt(const Plan& plan, Vec3& direction) const {
     for (const Track& t : tracks_)
         if (t.object.get() == &o) velocity = t.velocity;
     Vec3 start = rig.camera->viewportToWorldPoint(Vec2(0, 0), rig.camera->nearClipPlane);
-    direction = launchDirection(launch, start, o.transform().transformPoint(plan.localPoint), velocity);
+    Aim aim = launchTowards(launch, start, o.transform().transformPoint(plan.localPoint), velocity);
+    direction = aim.direction;
+    meets = meetsAt(start, aim, velocity);
     return glm::length(direction) > 0;
 }
 
 void AutoplayPlayer::steady() {
     Rig rig = rigOf(game_.scene());
     Vec3 dir;
-    if (!complete(rig) || !aimAt(*plan_, dir)) {
+    float meets;
+    if (!complete(rig) || !aimAt(*plan_, dir, meets)) {
         phase_ = Phase::Choosing;
         return;
     }
@@ -572,7 +604,7 @@ void AutoplayPlayer::steady() {
     for (int round = 0; round < 2; ++round) {
         const Vec3 eye = rig.camera->transform().position();
         game::aimViewAt(*rig.view, eye + dir * 1000.0f);
-        if (!aimAt(*plan_, dir)) {
+        if (!aimAt(*plan_, dir, meets)) {
             phase_ = Phase::Choosing;
             return;
         }
@@ -583,9 +615,9 @@ void AutoplayPlayer::steady() {
         Launch launch;
         launchOf(*rig.gun, scene, launch);
         Vec3 start = rig.camera->viewportToWorldPoint(Vec2(0, 0), rig.camera->nearClipPlane);
-        std::vector<Crossing> path =
-            crossings(PhysicsWorld::of(scene), launch, start, rig.camera->transform().forward(), 0);
-        if (path.empty() || &path.front().collider->object() != &plan_->collider->object()) {
+        std::vector<Crossing> path = crossings(PhysicsWorld::of(scene), launch, start,
+                                               rig.camera->transform().forward(), kInnocentReach);
+        if (!shotValue(path, plan_->collider->object(), meets)) {
             phase_ = Phase::Choosing;
             return;
         }
@@ -609,19 +641,7 @@ void AutoplayPlayer::fire() {
     phase_ = Phase::Awaiting;
 }
 
-void AutoplayPlayer::noteStruckInnocents() {
-    for (game::AS_Bullet* bullet : game_.scene().findObjectsOfType<game::AS_Bullet>())
-        for (const Ref<Collider>& c : bullet->hittedList) {
-            const Collider* collider = c.get();
-            if (!collider) continue;
-            const RigidBody* body = collider->attachedRigidbody();
-            innocentStruck_ = innocentStruck_ || collider->object().tag() == kInnocentTag ||
-                              (body && body->object().tag() == kInnocentTag);
-        }
-}
-
 void AutoplayPlayer::await() {
-    noteStruckInnocents();
     if (!settled() || !rifleReady()) return;
     result_.shots.back().points = game::GameConstants::score - scoreBeforeShot_;
     phase_ = Phase::Choosing;

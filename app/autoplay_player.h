@@ -90,12 +90,11 @@ class AutoplayPlayer {
     bool settled() const;
     bool choose(Plan& plan);
     bool aimAway(Plan& plan);
-    bool aimAt(const Plan& plan, engine::Vec3& direction) const;
+    bool aimAt(const Plan& plan, engine::Vec3& direction, float& meets) const;
     void steady();
     void fire();
     void await();
     void breathe(bool hold);
-    void noteStruckInnocents();
 
     engine::Game& game_;
     int level_;
@@ -105,7 +104,6 @@ class AutoplayPlayer {
     std::function<void(Picture)> picture_;
     bool scopePictureTaken_ = false;
     bool objectiveDismissed_ = false;
-    bool innocentStruck_ = false;
     bool breathHeld_ = false;
     bool gaveUpLooking_ = false;  // bullets were spent away because no target could be shot
 

@@ -1,5 +1,6 @@
 # Runs the bot headless on some levels, with a data directory of its own, and checks its report.
-#   cmake -DSNIPER=... -DLEVELS=1-4 -DEXPECT=three-stars|failed -DDATA_DIR=... [-DCOMMANDS="..."] -P run_autoplay.cmake
+#   cmake -DSNIPER=... -DLEVELS=1-4 -DEXPECT=three-stars|failed -DDATA_DIR=... [-DASSETS=DIR]
+#         [-DCOMMANDS="..."] -P run_autoplay.cmake
 # three-stars: exit status 0 and every level completed with three stars.
 # failed: every level failed with nothing scored (run with the bot's aim turned away from every
 # target: only hits score, so nothing else may lift the score).
@@ -12,8 +13,11 @@ file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 set(report "${DATA_DIR}/report.json")
 set(extra "")
+if(ASSETS)
+  list(APPEND extra --assets "${ASSETS}")
+endif()
 if(COMMANDS)
-  set(extra -c "${COMMANDS}")
+  list(APPEND extra -c "${COMMANDS}")
 endif()
 execute_process(
   COMMAND "${SNIPER}" --autoplay "${LEVELS}" --data-dir "${DATA_DIR}" --autoplay-report "${report}" ${extra}
