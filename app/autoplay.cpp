@@ -209,6 +209,27 @@ bool parseLevelList(std::string_view text, std::vector<int>& levels, std::string
     }
 }
 
+LevelOutcome playLevel(engine::Game& game, int level, const LevelPlay& how, AutoplayResult& result,
+                       std::string& error) {
+    // Armed as level selection arms it: the level, the rifle last chosen, then the scene.
+    game::GameConstants::activeLevel = level;
+    game::GameConstants::activeCharacter = game.prefs().getInt(game::GameConstants::lastActiveGun, 0) + 1;
+    engine::LogCapture problems;
+    if (!game.loadSceneNow("GamePlay")) {
+        error = problems.lines().empty() ? "the file has errors" : problems.lines().front();
+        return LevelOutcome::NoScene;
+    }
+    AutoplayPlayer player(game, level);
+    if (how.picture) player.onPicture(how.picture);
+    while (!player.finished()) {
+        game.runFrame();
+        if (game.hasQuit() || (how.eachFrame && !how.eachFrame(player))) return LevelOutcome::Stopped;
+        player.update();
+    }
+    result = player.result();
+    return LevelOutcome::Ended;
+}
+
 int runAutoplay(engine::Game& game, Console& console, const AutoplayOptions& options,
                 const volatile std::sig_atomic_t* interrupted) {
     const auto wallStart = std::chrono::steady_clock::now();
@@ -228,43 +249,41 @@ int runAutoplay(engine::Game& game, Console& console, const AutoplayOptions& opt
     Progress progress;
     std::vector<AutoplayResult> results;
     bool stopped = false;
+    int scriptStatus = 0;
     console.update();
     for (size_t i = 0; i < options.levels.size() && !stopped; ++i) {
         const int level = options.levels[i];
-        // Armed as level selection arms it: the level, the rifle last chosen, then the scene.
-        game::GameConstants::activeLevel = level;
-        game::GameConstants::activeCharacter = game.prefs().getInt(game::GameConstants::lastActiveGun, 0) + 1;
-        engine::LogCapture problems;
-        if (!game.loadSceneNow("GamePlay")) {
-            std::fprintf(stderr, "sniper: cannot load the gameplay scene: %s\n",
-                         problems.lines().empty() ? "the file has errors" : problems.lines().front().c_str());
-            return 2;
-        }
-        AutoplayPlayer player(game, level);
+        LevelPlay how;
         if (pictures && renderer)
-            player.onPicture([&, level](AutoplayPlayer::Picture p) {
+            how.picture = [&, level](AutoplayPlayer::Picture p) {
                 char name[64];
                 std::snprintf(name, sizeof name, "level-%02d-%s.png", level, pictureName(p));
                 renderer->requestScreenshot(options.screenshots / name,
                                             [pictureErrors](const std::string& error) {
                                                 if (!error.empty()) pictureErrors->push_back(error);
                                             });
-            });
-        while (!player.finished()) {
-            if (interrupted && *interrupted) game.quit();
-            game.runFrame();
-            if (game.hasQuit()) {
-                stopped = true;
-                break;
-            }
+            };
+        how.eachFrame = [&](const AutoplayPlayer& player) {
             console.update();
-            if (console.status() != 0) return console.status();
-            player.update();
+            scriptStatus = console.status();
+            if (scriptStatus != 0 || (interrupted && *interrupted)) return false;
             if (game.clock().frameCount() % kProgressEvery == 0)
                 progress.show(i, options.levels.size(), level, player.shotsFired());
+            return true;
+        };
+        AutoplayResult result;
+        std::string error;
+        LevelOutcome outcome = playLevel(game, level, how, result, error);
+        if (outcome == LevelOutcome::NoScene) {
+            std::fprintf(stderr, "sniper: cannot load the gameplay scene: %s\n", error.c_str());
+            return 2;
         }
-        if (!player.finished()) break;
-        results.push_back(player.result());
+        if (scriptStatus != 0) return scriptStatus;
+        if (outcome == LevelOutcome::Stopped) {
+            stopped = true;
+            break;
+        }
+        results.push_back(result);
         progress.print(line(results.back()));
     }
     if (!game.hasQuit()) {
