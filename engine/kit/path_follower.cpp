@@ -131,9 +131,14 @@ void PathFollower::reflect(TypeBuilder<PathFollower>& t) {
         .method("pause", &PathFollower::pause)
         .method("resume", &PathFollower::resume)
         .method("stop", &PathFollower::stop)
-        .method("isMoving", &PathFollower::isMoving)
-        .method("isPaused", &PathFollower::isPaused)
-        .method("distance", &PathFollower::distance);
+        .property<bool>(
+            "isMoving", [](const PathFollower& f) { return f.isMoving(); }, nullptr)
+        .property<bool>(
+            "isPaused", [](const PathFollower& f) { return f.isPaused(); }, nullptr)
+        .property<bool>(
+            "isRunning", [](const PathFollower& f) { return f.isRunning(); }, nullptr)
+        .property<float>(
+            "distance", [](const PathFollower& f) { return f.distance(); }, nullptr);
 }
 
 void registerPathFollowerTypes() {
