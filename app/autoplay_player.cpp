@@ -361,8 +361,10 @@ void AutoplayPlayer::update() {
     game::GamePlayManager* gpm = supervisor_.get();
     if (!gpm || !group_) return finish("the level's objects went away");
     if (gpm->adCheck) return finishWithOutcome();
-    if (game_.clock().realTime() - startRealTime_ > kGiveUpSeconds)
+    if (game_.clock().realTime() - startRealTime_ > kGiveUpSeconds) {
+        result_.played = true;  // but not to an end: it counts as failed
         return finish("given up: no end after " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s");
+    }
     track();
     if (gpm->oneTimeCheck && phase_ != Phase::Awaiting) {
         // Decided: the rest of the level runs out by itself.

@@ -45,7 +45,7 @@ struct AutoplayShot {
 
 struct AutoplayResult {
     int level = 0;
-    bool played = false;  // the level was armed and ran to an end
+    bool played = false;  // the level was armed and played (to its end, unless given up)
     bool completed = false;
     int stars = 0;
     int score = 0;
