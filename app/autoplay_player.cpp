@@ -25,6 +25,7 @@
 #include "game/shooting/gun_handdle.h"
 #include "game/shooting/view_aim.h"
 #include "game/state/game_constants.h"
+#include "game/world/enemy_check_points.h"
 
 namespace app {
 
@@ -210,6 +211,7 @@ struct AutoplayPlayer::Plan {
     Ref<Collider> collider;
     Vec3 localPoint{0};
     Vec3 awayDirection{0};
+    bool urgent = false;
     float value = 0;
     float distance = 0;
     std::string name;
@@ -470,6 +472,9 @@ bool AutoplayPlayer::choose(Plan& plan) {
     PhysicsWorld& world = PhysicsWorld::of(scene);
     const Vec3 eye = rig.camera->transform().position();
     const float near = rig.camera->nearClipPlane;
+    bool chase = false;
+    for (const game::EnemyCheckPoints* point : group_->getComponentsInChildren<game::EnemyCheckPoints>(true))
+        chase = chase || point->object().tag() == "enemyFinish";
     bool found = false;
     for (game::Hit_Normal* receiver : scoringReceivers(*group_)) {
         SceneObject& o = receiver->object();
@@ -500,7 +505,12 @@ bool AutoplayPlayer::choose(Plan& plan) {
                 std::optional<float> worth = shotValue(path, o, meetsAt(start, aim, velocity));
                 if (!worth) continue;
                 float value = *worth;
-                if (!found || value > plan.value || (value == plan.value && distance < plan.distance)) {
+                // Where enemies run for a finish, the runners go first: the level is lost when they get
+                // there.
+                bool urgent = chase && glm::length(velocity) > kStill;
+                if (!found || urgent > plan.urgent || (urgent == plan.urgent && value > plan.value) ||
+                    (urgent == plan.urgent && value == plan.value && distance < plan.distance)) {
+                    plan.urgent = urgent;
                     plan.receiver = receiver;
                     plan.collider = collider;
                     plan.localPoint = local;
