@@ -116,9 +116,8 @@ bool PreferenceStore::save() {
         else
             doc["float"][key] = std::get<float>(v);
     }
-    std::string data = doc.dump(2) + "\n";
     std::string error;
-    if (!writeFileAtomically(file_, data, error)) {
+    if (!writeFileAtomically(file_, doc.dump(2) + "\n", error)) {
         Log::error("cannot save preferences to " + error);
         return false;
     }

@@ -55,6 +55,12 @@ void Hit_Normal::releaseChildren() {
     }
 }
 
+void Hit_Normal::breakApart(float after) {
+    Log::info("1hit: " + object().name());
+    releaseChildren();
+    destroy(object(), after);
+}
+
 void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
     bullet.HitCountMax = 100;
     AddAudio(hit.point);
@@ -93,9 +99,7 @@ void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
             destroy(object(), 2);
             destroy(bullet);
         } else if (object().compareTag("breakable")) {
-            Log::info("1hit: " + name);
-            releaseChildren();
-            destroy(object(), 1);
+            breakApart(1);
         } else if (object().compareTag("Untagged")) {
             Log::info("2hit: " + name);
             destroy(bullet);
@@ -107,14 +111,10 @@ void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
             oneTimeCheck = true;
         } else {
             trigger(OBJ.get(), "hit2");
-            Log::info("1hit: " + name);
-            releaseChildren();
-            destroy(object(), 2);
+            breakApart(2);
         }
     } else if (object().compareTag("breakable")) {
-        Log::info("1hit: " + name);
-        releaseChildren();
-        destroy(object(), 1);
+        breakApart(1);
     } else if (object().compareTag("Untagged")) {
         Log::info("2hit: " + name);
     }

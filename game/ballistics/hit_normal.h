@@ -32,6 +32,8 @@ class Hit_Normal : public AS_BulletHiter {
 
   private:
     void releaseChildren();
+    // Logs the break, lets the pieces fall and removes the object `after` seconds later.
+    void breakApart(float after);
 };
 
 }  // namespace game

@@ -39,8 +39,7 @@ void DialogScript::setText(const std::string& text) {
 }
 
 void DialogScript::showCanvas(bool shown) {
-    if (GamePlayManager* manager = gpm.get())
-        if (SceneObject* canvas = manager->mainCanvas.get()) canvas->setActive(shown);
+    if (GamePlayManager* manager = gpm.get()) manager->showMainCanvas(shown);
 }
 
 void DialogScript::setComplete(bool complete) {

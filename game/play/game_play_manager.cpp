@@ -78,12 +78,16 @@ void GamePlayManager::started() {
     clock().setScale(1);
     if (!GameConstants::isTabledLevel(GameConstants::activeLevel)) {
         // Past the last level: nothing to play, the end of the game instead of an empty world.
-        setShown(mainCanvas, false);
+        showMainCanvas(false);
         setShown(allLevelsPanel, true);
         captureMouse(false);
         return;
     }
     services::Analytics::LogLevelStart(GameConstants::activeLevel);
+}
+
+void GamePlayManager::showMainCanvas(bool shown) {
+    setShown(mainCanvas, shown);
 }
 
 int GamePlayManager::clip() const {
@@ -220,7 +224,7 @@ void GamePlayManager::checkScore() {
 
 void GamePlayManager::GameOver() {
     if (adCheck) return;
-    setShown(mainCanvas, true);
+    showMainCanvas(true);
     pauseAudio(true);
     if (!gameOverOneTime) {
         ++GameConstants::privacyCount;
@@ -246,7 +250,7 @@ void GamePlayManager::LevelComplete() {
     }
     prefs.save();
     setText(coinText, std::to_string(cash));
-    setShown(mainCanvas, true);
+    showMainCanvas(true);
     pauseAudio(true);
     setShown(levelCompletePanel, true);
     captureMouse(false);
@@ -395,7 +399,8 @@ void GamePlayManager::showConsoliRewardedAd() {
 }
 
 void GamePlayManager::testReward() {
-    nextLevel();
+    // Past the last level there is nothing to skip: after level 40 the next scene is the end.
+    if (GameConstants::isTabledLevel(GameConstants::activeLevel)) nextLevel();
     countinue();
     services::Analytics::LogEvent("RewardedVideo", "skipLevel", 1);
 }

@@ -12,7 +12,8 @@
 //   activeLevel, so rating on would read the next level's thresholds (or none after level 40).
 // - A scene armed with a level outside 1 to 40 (level 41 after finishing or skipping level 40)
 //   reads no star table: it shows the allLevelsPanel ("all levels done") with the exits, hides
-//   the HUD, lets the mouse go and reports no level start.
+//   the HUD, lets the mouse go and reports no level start. A rewarded skip offered after level 40
+//   has been completed (activeLevel already 41) skips nothing more: it only leads to that end.
 // - Escape while playing opens the pause panel, and closes it again while it is up. While a
 //   panel of ours is up the rig's MouseCapture is switched off so the cursor can reach the
 //   buttons; resuming switches it back on (a click into the view takes the mouse again).
@@ -67,6 +68,9 @@ class GamePlayManager : public engine::Component {
     bool animCheck2 = false;
     bool animCheck3 = false;
     int cash = 0;
+
+    // Shows or hides mainCanvas (the objective box and the fail volumes do too).
+    void showMainCanvas(bool shown);
 
     // Coins a level pays for `stars` (1 to 3); 0 for any other number of stars.
     static int reward(int stars, int level);

@@ -9,13 +9,6 @@ namespace game {
 
 using namespace engine;
 
-namespace {
-void showCanvas(GamePlayManager* manager, bool shown) {
-    if (manager)
-        if (SceneObject* canvas = manager->mainCanvas.get()) canvas->setActive(shown);
-}
-}  // namespace
-
 void Obstacles::triggerEntered(Collider& other) {
     Log::info("Obstacles triggerEntered: " + other.object().name());
     if (!object().compareTag("End") || !other.object().compareTag("Player")) return;
@@ -25,18 +18,22 @@ void Obstacles::triggerEntered(Collider& other) {
             body->setKinematic(true);
             break;
         }
-    showCanvas(gpm.get(), false);
+    if (GamePlayManager* manager = gpm.get()) manager->showMainCanvas(false);
     callLater("LevelFail", 1);
 }
 
 void Obstacles::LevelFail() {
-    showCanvas(gpm.get(), true);
-    if (GamePlayManager* manager = gpm.get()) manager->GameOver();
+    if (GamePlayManager* manager = gpm.get()) {
+        manager->showMainCanvas(true);
+        manager->GameOver();
+    }
 }
 
 void Obstacles::Complete() {
-    showCanvas(gpm.get(), true);
-    if (GamePlayManager* manager = gpm.get()) manager->LevelComplete();
+    if (GamePlayManager* manager = gpm.get()) {
+        manager->showMainCanvas(true);
+        manager->LevelComplete();
+    }
 }
 
 }  // namespace game

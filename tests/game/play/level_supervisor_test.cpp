@@ -211,6 +211,10 @@ TEST_F(LevelSupervisorTest, LevelFortyEndsTheGameAndRestartReplaysIt) {
     EXPECT_EQ(prefs().getInt("stars40"), 3);
     // The ended level shows what it ended with; nothing reads a table for level 41.
     EXPECT_EQ(text("Target"), "55 / 55");
+    // The skip offer after the last level leads to the end, not past it.
+    gpm->testReward();
+    EXPECT_EQ(GameConstants::activeLevel, 41);
+    EXPECT_EQ(prefs().getInt(GameConstants::unlockedLevels), 41);
     gpm->restartGame();
     t.frames(2);
     EXPECT_EQ(GameConstants::activeLevel, 40);
@@ -253,6 +257,17 @@ TEST_F(LevelSupervisorTest, RewardedSkipWithoutAnAdWrapperSaysNothingIsReady) {
     gpm->showConsoliRewardedAd();
     EXPECT_EQ(text("Reward"), "No Reward at the Moment or No Internet!");
     EXPECT_EQ(GameConstants::activeLevel, 3);
+}
+
+TEST_F(LevelSupervisorTest, TestModeReplacesTheChoiceAndOwnsEveryRifle) {
+    t.writeScene("Test", R"({"objects": [{"name": "System", "components": [
+        {"type": "LevelManager", "testMode": true, "level": 7, "character": 4}]}]})");
+    ASSERT_TRUE(t.game().loadSceneNow("Test"));
+    EXPECT_EQ(GameConstants::activeLevel, 7);
+    EXPECT_EQ(GameConstants::activeCharacter, 4);
+    for (const std::string* key :
+         {&GameConstants::car1, &GameConstants::car2, &GameConstants::car3, &GameConstants::car4})
+        EXPECT_EQ(prefs().getInt(*key), 1) << *key;
 }
 
 TEST_F(LevelSupervisorTest, CoinsFollowStarsAndLevelBands) {
