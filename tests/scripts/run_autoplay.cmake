@@ -1,9 +1,10 @@
 # Runs the bot headless on some levels, with a data directory of its own, and checks its report.
 #   cmake -DSNIPER=... -DLEVELS=1-4 -DEXPECT=three-stars|failed -DDATA_DIR=... [-DASSETS=DIR]
-#         [-DCOMMANDS="..."] -P run_autoplay.cmake
+#         [-DCOMMANDS="..."] [-DREPEAT=ON] -P run_autoplay.cmake
 # three-stars: exit status 0 and every level completed with three stars.
 # failed: every level failed with nothing scored (run with the bot's aim turned away from every
 # target: only hits score, so nothing else may lift the score).
+# REPEAT: a second run must report the same (the same seed gives the same results).
 foreach(v SNIPER LEVELS EXPECT DATA_DIR)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "run_autoplay.cmake needs -D${v}=...")
@@ -27,6 +28,17 @@ if(NOT EXISTS "${report}")
   message(FATAL_ERROR "no report (exit status ${status})")
 endif()
 file(READ "${report}" json)
+if(REPEAT)
+  execute_process(
+    COMMAND "${SNIPER}" --autoplay "${LEVELS}" --data-dir "${DATA_DIR}" --autoplay-report "${report}.again" ${extra}
+    OUTPUT_QUIET)
+  file(READ "${report}.again" again)
+  string(JSON first REMOVE "${json}" summary wallSeconds)
+  string(JSON second REMOVE "${again}" summary wallSeconds)
+  if(NOT first STREQUAL second)
+    message(SEND_ERROR "a second run with the same seed reported otherwise:\n${first}\n${second}")
+  endif()
+endif()
 string(JSON count LENGTH "${json}" levels)
 if(count EQUAL 0)
   message(FATAL_ERROR "the report lists no level")
