@@ -39,6 +39,8 @@ constexpr double kSettleSeconds = 1.0;
 constexpr double kObjectiveSeconds = 5.0;
 // Game seconds the bot waits for a target to come into sight before it spends its bullets away.
 constexpr double kNoTargetPatience = 3.0;
+// While it waits, it looks again this often (game seconds).
+constexpr double kLookAgain = 0.1;
 // Simulated seconds after which a level that has not ended is given up.
 constexpr double kGiveUpSeconds = 900;
 // The breath counts as held, and the scope as settled, this close to their targets.
@@ -380,11 +382,12 @@ void AutoplayPlayer::update() {
             phase_ = Phase::Choosing;
             return;
         case Phase::Choosing: {
-            if (!rifleReady() || !settled()) return;
+            double now = game_.clock().playTime();
+            if (!rifleReady() || !settled() || now < lookAgainAt_) return;
             auto plan = std::make_unique<Plan>();
             bool found = !AutoplaySettings::aimAway && choose(*plan);
-            double now = game_.clock().playTime();
             if (!found) {
+                lookAgainAt_ = now + kLookAgain;
                 if (!AutoplaySettings::aimAway) {
                     if (noTargetSince_ < 0) noTargetSince_ = now;
                     if (now - noTargetSince_ < kNoTargetPatience) return;
