@@ -3,12 +3,18 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "game/play/game_play_manager.h"
 
 namespace game {
 
 using namespace engine;
+
+void EnemyCheckPoints::started() {
+    if (!gpm)
+        if (Scene* s = scene()) gpm = s->findObjectOfType<GamePlayManager>();
+}
 
 void EnemyCheckPoints::passOn() {
     object().setActive(false);

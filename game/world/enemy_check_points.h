@@ -16,6 +16,8 @@ class EnemyCheckPoints : public engine::Component {
     engine::Ref<GamePlayManager> gpm;
     int enemyHitCount = 0;
 
+    // A level file cannot point outside itself: left unset, the scene's supervisor is used.
+    void started() override;
     void triggerEntered(engine::Collider& other) override;
     static void reflect(engine::TypeBuilder<EnemyCheckPoints>& t) {
         t.field("nextCheckPoint", &EnemyCheckPoints::nextCheckPoint)

@@ -1,6 +1,7 @@
 #include "game/world/obstacles.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/play/game_play_manager.h"
@@ -8,6 +9,11 @@
 namespace game {
 
 using namespace engine;
+
+void Obstacles::started() {
+    if (!gpm)
+        if (Scene* s = scene()) gpm = s->findObjectOfType<GamePlayManager>();
+}
 
 void Obstacles::triggerEntered(Collider& other) {
     Log::info("Obstacles triggerEntered: " + other.object().name());

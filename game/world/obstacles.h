@@ -13,6 +13,8 @@ class Obstacles : public engine::Component {
   public:
     engine::Ref<GamePlayManager> gpm;
 
+    // A level file cannot point outside itself: left unset, the scene's supervisor is used.
+    void started() override;
     void triggerEntered(engine::Collider& other) override;
     void LevelFail();
     void Complete();

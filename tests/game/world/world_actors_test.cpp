@@ -24,6 +24,7 @@ using namespace game;
 
 namespace {
 
+// The finish is left without its supervisor, as in a level file: it finds the scene's own.
 constexpr const char* kScene = R"({"objects": [
   {"name": "Chain", "children": [{"name": "W0", "position": [0, 0, 4]}, {"name": "W1", "position": [4, 0, 4]},
                                  {"name": "W2", "position": [4, 0, 0]}]},
@@ -37,7 +38,7 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Player", "tag": "Player", "position": [70, 0, 50], "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "useGravity": false}]},
   {"name": "Next", "active": false},
   {"name": "Finish", "tag": "enemyFinish", "position": [100, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true},
-     {"type": "EnemyCheckPoints", "nextCheckPoint": "Next", "gpm": "System"}]},
+     {"type": "EnemyCheckPoints", "nextCheckPoint": "Next"}]},
   {"name": "Cliff", "tag": "End", "position": [200, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Obstacles", "gpm": "System"}]},
   {"name": "System", "components": [{"type": "LevelManager"},
      {"type": "GamePlayManager", "mainGun": "Rifle", "lm": "System", "mainCanvas": "HUD"}]}
