@@ -277,7 +277,11 @@ std::vector<game::Hit_Normal*> scoringReceivers(SceneObject& group) {
 
 }  // namespace
 
-AutoplayPlayer::AutoplayPlayer(Game& game, int level) : game_(game), level_(level) {
+AutoplayPlayer::AutoplayPlayer(Game& game, int level)
+    : game_(game),
+      level_(level),
+      startPlayTime_(game.clock().playTime()),
+      startRealTime_(game.clock().realTime()) {
     result_.level = level;
     if (game::GameConstants::isTabledLevel(level)) {
         result_.thresholds[0] = game::GameConstants::oneStar[static_cast<size_t>(level - 1)];
@@ -313,8 +317,6 @@ bool AutoplayPlayer::findLevel() {
         finish("the gameplay scene has no player rig with a rifle");
         return false;
     }
-    startPlayTime_ = game_.clock().playTime();
-    startRealTime_ = game_.clock().realTime();
     return true;
 }
 
