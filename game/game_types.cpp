@@ -17,6 +17,7 @@
 #include "game/play/dialog_script.h"
 #include "game/play/game_play_manager.h"
 #include "game/play/level_manager.h"
+#include "game/play/level_objective.h"
 #include "game/play/timer.h"
 #include "game/shooting/crosshair.h"
 #include "game/shooting/fire_controls.h"
@@ -93,6 +94,7 @@ void registerGameTypes() {
     r.add<GamePlayManager>("GamePlayManager");
     r.add<DialogScript>("DialogScript");
     r.add<Timer>("Timer");
+    r.add<LevelObjective>("LevelObjective");
 }
 
 }  // namespace game
