@@ -13,6 +13,7 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_types.h"
+#include "services/service_types.h"
 
 namespace app {
 
@@ -30,6 +31,7 @@ void registerAllTypes() {
     engine::registerRenderTypes();
     engine::registerUiTypes();
     game::registerGameTypes();
+    services::registerServiceTypes();
     registerAppTypes();
 }
 
