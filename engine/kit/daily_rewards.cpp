@@ -104,12 +104,16 @@ bool DailyRewards::claim() {
     const std::vector<Handler> told = handlers_;
     for (const Handler& h : told) h.fn(day);
     prefs.save();
-    hideWindow();
+    if (SceneObject* b = claimButton.get()) b->setActive(false);
+    refreshWindow();
     return true;
 }
 
 void DailyRewards::refreshWindow() {
-    const int due = canClaim() ? dayToClaim() : 0;
+    // Days of this week already claimed, then the one to claim (none once today is claimed).
+    const bool due = canClaim();
+    const int claimed = due ? dayToClaim() - 1 : game().prefs().getInt(kWeekDayKey, 0);
+    const int next = due ? claimed + 1 : 0;
     for (size_t i = 0; i < dayTexts.size(); ++i)
         if (Label* l = dayTexts[i].get())
             l->text = "Day " + std::to_string(i + 1) + "\n" +
@@ -117,7 +121,7 @@ void DailyRewards::refreshWindow() {
     for (size_t i = 0; i < dayTiles.size(); ++i)
         if (Picture* p = dayTiles[i].get()) {
             const int day = static_cast<int>(i + 1);
-            p->color = day < due ? claimedColor : day == due ? todayColor : comingColor;
+            p->color = day <= claimed ? claimedColor : day == next ? todayColor : comingColor;
         }
 }
 
@@ -150,6 +154,7 @@ void DailyRewards::reflect(TypeBuilder<DailyRewards>& t) {
         .field("unit", &DailyRewards::unit)
         .field("picture", &DailyRewards::picture)
         .field("window", &DailyRewards::window)
+        .field("claimButton", &DailyRewards::claimButton)
         .field("dayTexts", &DailyRewards::dayTexts)
         .field("dayTiles", &DailyRewards::dayTiles)
         .field("claimedColor", &DailyRewards::claimedColor)

@@ -40,8 +40,10 @@ class DailyRewards : public Component {
     std::vector<int> amounts = {100, 150, 200, 300, 400, 600, 1000};
     std::string unit = "Coins";
     Asset<Texture> picture;
-    // Shown when the scene starts with a reward to claim; hidden by a claim.
+    // Shown when the scene starts with a reward to claim; its claim button is hidden by a claim,
+    // which leaves the window up with the day marked as claimed until the player closes it.
     Ref<SceneObject> window;
+    Ref<SceneObject> claimButton;
     // The calendar's tiles: a text and a picture per day, day 1 first.
     std::vector<Ref<Label>> dayTexts;
     std::vector<Ref<Picture>> dayTiles;
