@@ -159,47 +159,48 @@ Input::Virtual& Input::virtualNamed(std::string_view name) {
 }
 
 float Input::getAxis(std::string_view name) const {
-    const Virtual* v = findVirtual(name);
+    const Virtual* v = interrupted_ ? nullptr : findVirtual(name);
     return v ? v->value : 0.0f;
 }
 float Input::getAxisRaw(std::string_view name) const {
-    const Virtual* v = findVirtual(name);
+    const Virtual* v = interrupted_ ? nullptr : findVirtual(name);
     return v ? v->raw : 0.0f;
 }
 bool Input::getButton(std::string_view name) const {
-    const Virtual* v = findVirtual(name);
+    const Virtual* v = interrupted_ ? nullptr : findVirtual(name);
     return v && v->held;
 }
 bool Input::getButtonDown(std::string_view name) const {
-    const Virtual* v = findVirtual(name);
+    const Virtual* v = interrupted_ ? nullptr : findVirtual(name);
     return v && v->down;
 }
 bool Input::getButtonUp(std::string_view name) const {
-    const Virtual* v = findVirtual(name);
+    const Virtual* v = interrupted_ ? nullptr : findVirtual(name);
     return v && v->up;
 }
 
 bool Input::getKey(Key key) const {
-    return key != Key::None && keys_[static_cast<int>(key)].held;
+    return !interrupted_ && key != Key::None && keys_[static_cast<int>(key)].held;
 }
 bool Input::getKeyDown(Key key) const {
-    return key != Key::None && keys_[static_cast<int>(key)].pressed;
+    return !interrupted_ && key != Key::None && keys_[static_cast<int>(key)].pressed;
 }
 bool Input::getKeyUp(Key key) const {
-    return key != Key::None && keys_[static_cast<int>(key)].released;
+    return !interrupted_ && key != Key::None && keys_[static_cast<int>(key)].released;
 }
 
 bool Input::getMouseButton(MouseButton b) const {
-    return mouseButtons_[static_cast<int>(b)].held;
+    return !interrupted_ && mouseButtons_[static_cast<int>(b)].held;
 }
 bool Input::getMouseButtonDown(MouseButton b) const {
-    return mouseButtons_[static_cast<int>(b)].pressed;
+    return !interrupted_ && mouseButtons_[static_cast<int>(b)].pressed;
 }
 bool Input::getMouseButtonUp(MouseButton b) const {
-    return mouseButtons_[static_cast<int>(b)].released;
+    return !interrupted_ && mouseButtons_[static_cast<int>(b)].released;
 }
 
 float Input::padAxis(PadAxis axis) const {
+    if (interrupted_) return 0;
     float v = padAxes_[static_cast<int>(axis)];
     float dz = bindings_.deadZone;
     float mag = std::fabs(v);
@@ -208,7 +209,7 @@ float Input::padAxis(PadAxis axis) const {
 }
 
 bool Input::getPadButton(PadButton button) const {
-    return padButtons_[static_cast<int>(button)].held;
+    return !interrupted_ && padButtons_[static_cast<int>(button)].held;
 }
 
 const Input::Digital& Input::digital(const Control& c) const {
@@ -312,7 +313,17 @@ void Input::setMouseCaptureWanted(bool wanted) {
     if (!wanted) recaptureAfterSuspension_ = false;
 }
 
+void Input::setInterrupted(bool interrupted) {
+    interrupted_ = interrupted;
+    applySuspension(consoleSuspended_ || interrupted_);
+}
+
 void Input::setMouseCaptureSuspended(bool suspended) {
+    consoleSuspended_ = suspended;
+    applySuspension(consoleSuspended_ || interrupted_);
+}
+
+void Input::applySuspension(bool suspended) {
     if (suspended == captureSuspended_) return;
     captureSuspended_ = suspended;
     if (suspended) {

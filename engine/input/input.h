@@ -71,8 +71,12 @@ class Input : public Subsystem {
     bool getKeyUp(Key key) const;
 
     Vec2 mousePosition() const { return mousePosition_; }  // window pixels, origin top left
-    Vec2 mouseDelta() const { return mouseDelta_; }        // pixels moved this frame, y down
-    float mouseWheel() const { return wheel_; }            // notches this frame, away from the player > 0
+    Vec2 mouseDelta() const {
+        return interrupted_ ? Vec2{0, 0} : mouseDelta_;
+    }  // pixels moved this frame, y down
+    float mouseWheel() const {
+        return interrupted_ ? 0.0f : wheel_;
+    }  // notches this frame, away from the player > 0
     bool getMouseButton(MouseButton button) const;
     bool getMouseButtonDown(MouseButton button) const;
     bool getMouseButtonUp(MouseButton button) const;
@@ -82,7 +86,7 @@ class Input : public Subsystem {
     bool getPadButton(PadButton button) const;
 
     // Fingers on the screen this frame, including those lifted this frame.
-    const std::vector<Touch>& touches() const { return touches_; }
+    const std::vector<Touch>& touches() const { return interrupted_ ? noTouches_ : touches_; }
 
     // The window's size in pixels (1280x720 until a window reports its own).
     Vec2 screenSize() const { return screen_; }
@@ -112,6 +116,11 @@ class Input : public Subsystem {
     void setMouseCaptureWanted(bool wanted);
     void setMouseCaptureSuspended(bool suspended);
     bool mouseCaptureWanted() const { return captureWanted_; }
+    // While interrupted (something full-screen of the device's own covers the game, as an ad
+    // does) every button, key, axis and touch reads as released and the mouse is let go, as for
+    // a suspension. Only the UI still gets the pointer.
+    void setInterrupted(bool interrupted);
+    bool interrupted() const { return interrupted_; }
     bool mouseCaptured() const { return captured_; }
 
     // Hold and let go of a virtual button by name, as setButton does: for on-screen buttons,
@@ -166,6 +175,7 @@ class Input : public Subsystem {
     bool onEvent(const SDL_Event& event);
     bool onCapturedEvent(const SDL_Event& event);
     void setCaptured(bool captured);
+    void applySuspension(bool suspended);
     void apply(const SDL_Event& event);
     void applyPadAxis(int pad, int axis, float value);
     void applyPadButton(int pad, int button, bool down);
@@ -185,6 +195,9 @@ class Input : public Subsystem {
     int captureHandlerId_ = 0;
     bool captureWanted_ = false;
     bool captureSuspended_ = false;
+    bool consoleSuspended_ = false;
+    bool interrupted_ = false;
+    std::vector<Touch> noTouches_;
     bool captured_ = false;
     bool recaptureAfterSuspension_ = false;
     bool warnedRelativeMode_ = false;

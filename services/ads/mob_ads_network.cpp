@@ -177,6 +177,7 @@ void MobAdsNetwork::LoadRewardedAd() {
 void MobAdsNetwork::ShowRewardedAd(AdCallback Success, AdCallback Fail) {
     successAction = std::move(Success);
     failAction = std::move(Fail);
+    rewardPaid_ = false;
     if (sdk().isAdReady(AdFormat::Rewarded, settings().RewardedAdUnitId)) {
         say("Showing Rewarded Ad...");
         sdk().showAd(AdFormat::Rewarded, settings().RewardedAdUnitId);
@@ -223,6 +224,11 @@ void MobAdsNetwork::OnRewardedAdDismissedEvent(const std::string&, const AdInfo&
 
 void MobAdsNetwork::OnRewardedAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
     say("Rewarded ad received reward");
+    if (rewardPaid_) {
+        say("ads: the reward of this rewarded request was paid already; not paid again");
+        return;
+    }
+    rewardPaid_ = true;
     successAction();
 }
 

@@ -58,6 +58,9 @@ class MobAdsNetwork : public engine::Component {
     static void reflect(engine::TypeBuilder<MobAdsNetwork>& t);
 
   private:
+    // The success of the latest request has fired: a reward the SDK reports again pays nothing.
+    bool rewardPaid_ = false;
+
     AdSdk& sdk() const;
     void OnSdkInitializedEvent(const AdSdkConfiguration& config);
     void InitializeInterstitialAds();

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <deque>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/registry/type_registry.h"
 #include "services/ads/ad_settings.h"
+#include "services/ads/sdk/ad_screen.h"
 
 namespace services {
 
@@ -234,6 +237,25 @@ void AdSdk::finish() {
     endShow(true);
 }
 
+void AdSdk::click() {
+    if (!showing_) return;
+    AdFormat format = showing_->format;
+    std::string id = showing_->adUnitId;
+    post([this, format, id] { events(format).clicked.raise(id, info(format, id)); });
+}
+
+void AdSdk::clickBanner() {
+    if (!isAdViewVisible(AdFormat::Banner)) return;
+    post([this, id = banner_.adUnitId] {
+        events(AdFormat::Banner).clicked.raise(id, info(AdFormat::Banner, id));
+    });
+}
+
+void AdSdk::clickMRec() {
+    if (!isAdViewVisible(AdFormat::MRec)) return;
+    post([this, id = mrec_.adUnitId] { events(AdFormat::MRec).clicked.raise(id, info(AdFormat::MRec, id)); });
+}
+
 void AdSdk::setFill(float fill) {
     fill_ = std::isfinite(fill) ? std::clamp(fill, 0.0f, 1.0f) : 1.0f;
 }
@@ -309,9 +331,25 @@ void AdSdk::beginFrame(engine::Game&) {
     }
 }
 
-void AdSdk::updateScreen() {}
+AdScreen* AdSdk::screen() {
+    if (!screen_) screen_ = &AdScreen::create(game_.scene());
+    return screen_.get();
+}
 
-void AdSdk::blockGame(bool) {}
+void AdSdk::updateScreen() {
+    // Nothing to draw until the first ad view or full-screen ad comes up.
+    if (!screen_ && !showing_ && !banner_.visible && !mrec_.visible) return;
+    screen()->refresh(*this);
+}
+
+void AdSdk::blockGame(bool block) {
+    // A full-screen ad covers the app as a view of the device's own would: no input, no sound.
+    engine::Input::of(game_).setInterrupted(block);
+    if (engine::AudioSystem* audio = game_.subsystem<engine::AudioSystem>()) {
+        if (block) audioWasPaused_ = audio->isPaused();
+        audio->setPaused(block || audioWasPaused_);
+    }
+}
 
 void AdSdk::registerType() {
     engine::Registry::instance().addStatic<AdSdk>(
@@ -347,6 +385,9 @@ void AdSdk::registerType() {
                 add("Rewards", &Counts::rewards);
             }
             t.method("close", &AdSdk::close)
+                .method("click", &AdSdk::click)
+                .method("clickBanner", &AdSdk::clickBanner)
+                .method("clickMRec", &AdSdk::clickMRec)
                 .method("finish", &AdSdk::finish)
                 .method("failDisplay", &AdSdk::failDisplay);
         });

@@ -155,6 +155,10 @@ class AdSdk : public engine::Subsystem {
     void close();
     // A rewarded ad on screen runs to its reward at once.
     void finish();
+    // The player taps the full-screen ad on screen, the banner or the MREC.
+    void click();
+    void clickBanner();
+    void clickMRec();
     // The next show fails to display.
     void failDisplay() { failNextDisplay_ = true; }
     // Loads under way.
@@ -186,7 +190,6 @@ class AdSdk : public engine::Subsystem {
         std::string adUnitId;
         double since = 0;  // real time
         bool rewarded = false;
-        bool audioWasPaused = false;
     };
     Unit& unit(AdFormat format, const std::string& adUnitId);
     const Unit* findUnit(AdFormat format, const std::string& adUnitId) const;
@@ -212,6 +215,7 @@ class AdSdk : public engine::Subsystem {
     std::deque<std::function<void()>> queue_;
     std::unique_ptr<Showing> showing_;
     bool failNextDisplay_ = false;
+    bool audioWasPaused_ = false;
     float fill_ = 1.0f;
     float latency_ = 0.5f;
     std::uint32_t seed_ = 0;

@@ -11,9 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/settings.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "engine/registry/type_registry.h"
+#include "services/analytics/sdk/event_uploader.h"
 
 namespace services {
 
@@ -149,6 +151,14 @@ void AnalyticsSdk::begin() {
     record(start);
     for (Event& e : waiting_) record(e);
     waiting_.clear();
+    if (const nlohmann::json* endpoint = engine::Settings::find("analytics.endpoint");
+        endpoint && !endpoint->is_null()) {
+        if (endpoint->is_string() && engine::Application::isWebLink(endpoint->get<std::string>()))
+            uploader_ = std::make_unique<EventUploader>(file_, endpoint->get<std::string>());
+        else
+            engine::Settings::report("analytics.endpoint",
+                                     "expected an http:// or https:// address, got " + endpoint->dump());
+    }
 }
 
 void AnalyticsSdk::openFile() {
@@ -260,7 +270,9 @@ void AnalyticsSdk::endSession() {
     submit(Event{"end", ""});
 }
 
-void AnalyticsSdk::beginFrame(engine::Game&) {}
+void AnalyticsSdk::beginFrame(engine::Game& game) {
+    if (uploader_) uploader_->poll(game.clock().realTime(), game.app().online());
+}
 
 void AnalyticsSdk::registerType() {
     engine::Registry::instance().addStatic<AnalyticsSdk>(

@@ -24,6 +24,8 @@ class Game;
 
 namespace services {
 
+class EventUploader;
+
 enum class ProgressionStatus { Start, Complete, Fail };
 enum class AdAction { Clicked, Show, FailedShow, RewardReceived };
 enum class AdType { Video, RewardedVideo, Interstitial, Banner };
@@ -57,6 +59,8 @@ class AnalyticsSdk : public engine::Subsystem {
     const std::filesystem::path& file() const { return file_; }
     // Events kept until start().
     size_t waiting() const { return waiting_.size(); }
+    // The uploader, while an endpoint is set and the SDK has started.
+    const EventUploader* uploader() const { return uploader_.get(); }
 
     void beginFrame(engine::Game& game) override;
 
@@ -83,6 +87,7 @@ class AnalyticsSdk : public engine::Subsystem {
     bool started_ = false;
     bool warnedFull_ = false;
     std::vector<Event> waiting_;
+    std::unique_ptr<EventUploader> uploader_;
 };
 
 }  // namespace services
