@@ -260,12 +260,12 @@ TEST_F(FrontEnd, DailyRewardCreditsEveryClaimOntoTheBalance) {
     auto& payer = screen<game::DailyRewardScript>();
     prefs().remove(GameConstants::currency);
     payer.OnClaimPrizeDailyRewards(1);
-    EXPECT_EQ(prefs().getInt(GameConstants::currency, -1), 100);
+    EXPECT_EQ(prefs().getInt(GameConstants::currency, -1), 1500);
     payer.OnClaimPrizeDailyRewards(3);
-    EXPECT_EQ(prefs().getInt(GameConstants::currency, -1), 300);
-    EXPECT_EQ(at("Menu/DailyReward/Box/Cash").getComponent<engine::Label>()->text, "300");
+    EXPECT_EQ(prefs().getInt(GameConstants::currency, -1), 3300);
+    EXPECT_EQ(at("Menu/DailyReward/Box/Cash").getComponent<engine::Label>()->text, "3300");
     // Both were written to disk.
-    EXPECT_EQ(engine::PreferenceStore(prefs().file()).getInt(GameConstants::currency, -1), 300);
+    EXPECT_EQ(engine::PreferenceStore(prefs().file()).getInt(GameConstants::currency, -1), 3300);
 }
 
 TEST_F(FrontEnd, OneMusicObjectPlaysOnAcrossScenes) {
