@@ -134,6 +134,10 @@ void DailyRewards::enableListeners() {
         if (SceneObject* o = ref.get())
             for (Component* c : o->getComponents<Component>())
                 if (!c->isEnabled()) c->setEnabled(true);
+    if (SceneObject* w = window.get(); w && canClaim()) {
+        w->setActive(true);
+        refreshWindow();
+    }
 }
 
 void DailyRewards::created() {
@@ -141,11 +145,8 @@ void DailyRewards::created() {
 }
 
 void DailyRewards::started() {
-    if (SceneObject* w = window.get()) {
-        const bool due = canClaim();
-        w->setActive(due);
-        if (due) refreshWindow();
-    }
+    // The window comes up with its listeners, so no claim is pressed before anyone can pay it.
+    if (SceneObject* w = window.get()) w->setActive(false);
     callLater("enableListeners", enableDelay);
 }
 

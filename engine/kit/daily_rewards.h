@@ -1,7 +1,8 @@
 #pragma once
-// A seven-day calendar of rewards. When its scene starts and a reward can be claimed, it shows
-// its window (the calendar, with the day to claim picked out); claim() pays that day by telling
-// every subscriber, who credits it. One claim per calendar day of the local clock:
+// A seven-day calendar of rewards. `enableDelay` seconds after its scene starts it enables the
+// game's listeners and, when a reward can be claimed, shows its window (the calendar, with the
+// day to claim picked out); claim() pays that day by telling every subscriber, who credits it. One claim per
+// calendar day of the local clock:
 //   - the first claim, and a claim on the day after the last one, take the next day of the week
 //     (after day 7 the week starts again at day 1);
 //   - a missed calendar day restarts the week at day 1;
@@ -40,7 +41,7 @@ class DailyRewards : public Component {
     std::vector<int> amounts = {100, 150, 200, 300, 400, 600, 1000};
     std::string unit = "Coins";
     Asset<Texture> picture;
-    // Shown when the scene starts with a reward to claim; its claim button is hidden by a claim,
+    // Shown with the listeners when a reward can be claimed; its claim button is hidden by a claim,
     // which leaves the window up with the day marked as claimed until the player closes it.
     Ref<SceneObject> window;
     Ref<SceneObject> claimButton;
@@ -51,7 +52,7 @@ class DailyRewards : public Component {
     Color todayColor{0.95f, 0.68f, 0.16f, 1};
     Color comingColor{0.16f, 0.19f, 0.25f, 0.95f};
     // The disabled components on these objects are enabled `enableDelay` seconds after the
-    // scene starts (the game's listeners, which subscribe when enabled).
+    // scene starts (the game's listeners, which subscribe when enabled); the window comes then.
     std::vector<Ref<SceneObject>> enableAfterWake;
     float enableDelay = 1;
 
