@@ -141,7 +141,8 @@ void DailyRewards::enableListeners() {
 }
 
 void DailyRewards::created() {
-    if (!live()) live() = this;
+    // The newest wins: a scene loading in builds its calendar while the old one still lives.
+    live() = this;
 }
 
 void DailyRewards::started() {

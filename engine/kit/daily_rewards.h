@@ -62,7 +62,7 @@ class DailyRewards : public Component {
 
     ~DailyRewards() override;
 
-    // The live calendar, if any.
+    // The live calendar (the one made last), if any.
     static DailyRewards* instance();
 
     // The claim event: `day` is the week day claimed, 1 to 7. Returns a handle for unsubscribe().

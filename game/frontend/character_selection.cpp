@@ -170,8 +170,8 @@ void CharacterSelection::toggleNotEnoughPanel(bool val) {
 }
 
 void CharacterSelection::activeScene() {
-    if (Picture* w = weaponUi.get(); w && weaponsprites.size() > 1) w->texture = weaponsprites[1];
-    if (Picture* l = levelsUi.get(); l && !levelsSprites.empty()) l->texture = levelsSprites[0];
+    nav::showSprite(weaponUi, weaponsprites, 1);
+    nav::showSprite(levelsUi, levelsSprites, 0);
 }
 
 void CharacterSelection::toLevelSelection() {

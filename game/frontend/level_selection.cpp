@@ -18,14 +18,6 @@ namespace game {
 using namespace engine;
 namespace nav = navigation;
 
-namespace {
-
-void showSprite(const Ref<Picture>& image, const std::vector<Asset<Texture>>& sprites, size_t index) {
-    if (Picture* p = image.get(); p && index < sprites.size()) p->texture = sprites[index];
-}
-
-}  // namespace
-
 void LevelSelection::started() {
     GameConstants::activeCharacter = game().prefs().getInt(GameConstants::lastActiveGun, 0) + 1;
     Log::info("LevelStart Gun Selected : " + std::to_string(GameConstants::activeCharacter));
@@ -63,8 +55,8 @@ void LevelSelection::lockedPanelOff() {
 }
 
 void LevelSelection::activeLevel() {
-    showSprite(weaponUi, weaponsprites, 0);
-    showSprite(levelsUi, levelsSprites, 1);
+    nav::showSprite(weaponUi, weaponsprites, 0);
+    nav::showSprite(levelsUi, levelsSprites, 1);
 }
 
 void LevelSelection::LoadScreen() {

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/picture.h"
 
 namespace game::navigation {
 
@@ -15,6 +16,10 @@ void click(const Ref<AudioSource>& btnSound) {
 
 void show(const Ref<SceneObject>& panel, bool visible) {
     if (SceneObject* p = panel.get()) p->setActive(visible);
+}
+
+void showSprite(const Ref<Picture>& image, const std::vector<Asset<Texture>>& sprites, size_t index) {
+    if (Picture* p = image.get(); p && index < sprites.size()) p->texture = sprites[index];
 }
 
 void load(Component& from, const std::string& name) {

@@ -11,6 +11,7 @@
 #include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/kit/daily_rewards.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/label.h"
 #include "game/frontend/character_selection.h"
@@ -266,6 +267,19 @@ TEST_F(FrontEnd, DailyRewardCreditsEveryClaimOntoTheBalance) {
     EXPECT_EQ(at("Menu/DailyReward/Box/Cash").getComponent<engine::Label>()->text, "3300");
     // Both were written to disk.
     EXPECT_EQ(engine::PreferenceStore(prefs().file()).getInt(GameConstants::currency, -1), 3300);
+}
+
+TEST_F(FrontEnd, TheDailyRewardPaysOnAMainMenuLoadedAgain) {
+    open("MainMenu");
+    t.game().loadScene("MainMenu");
+    t.frames(2);
+    t.seconds(1.1);
+    engine::DailyRewards* calendar = engine::DailyRewards::instance();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(at("Menu/DailyReward").activeSelf());
+    const int before = prefs().getInt(GameConstants::currency, 0);
+    EXPECT_TRUE(calendar->claim());
+    EXPECT_EQ(prefs().getInt(GameConstants::currency, 0), before + 1500);
 }
 
 TEST_F(FrontEnd, OneMusicObjectPlaysOnAcrossScenes) {
