@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@
 #include "engine/kit/daily_rewards.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/label.h"
+#include "engine/ui/picture.h"
 #include "game/frontend/character_selection.h"
 #include "game/frontend/daily_reward_script.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/level_stars.h"
 #include "game/frontend/main_menu.h"
+#include "game/frontend/vehicle_selection.h"
 #include "game/state/game_constants.h"
 #include "tests/support/test_env.h"
 
@@ -243,6 +246,67 @@ TEST_F(FrontEnd, ShopBrowsingWrapsAndSavesOnlyOpenRifles) {
         EXPECT_EQ(GameConstants::activeCharacter, s.shows);
         EXPECT_EQ(prefs().getInt(GameConstants::lastActiveGun, -1), s.saved) << "on rifle " << s.shows;
         EXPECT_TRUE(at("Showcase/Rifle" + std::to_string(s.shows)).activeSelf());
+    }
+}
+
+TEST_F(FrontEnd, VehicleArrowsAndACarriedInRifleNumber) {
+    GameConstants::activeCharacter = 4;
+    open("VehicleSelection");
+    auto& garage = screen<game::VehicleSelection>();
+    EXPECT_EQ(garage.currentCar, 4);
+    // Rifle 4 carried in: the scene's own car and name stay until an arrow is pressed.
+    EXPECT_TRUE(at("Cars/LargeCar").activeSelf());
+    EXPECT_FALSE(at("Cars/SmallCar").activeSelf());
+    struct Case {
+        int from;
+        bool next;
+        int to;
+        const char* name;
+    };
+    for (const Case& c : {Case{4, false, 3, nullptr}, Case{4, true, 1, "Luxury Saloon"},
+                          Case{1, true, 2, "HunchBack Coupe"}, Case{2, true, 1, "Luxury Saloon"},
+                          Case{2, false, 1, "Luxury Saloon"}, Case{1, false, 1, "Luxury Saloon"}}) {
+        garage.currentCar = c.from;
+        c.next ? garage.nextCar() : garage.prevCar();
+        EXPECT_EQ(garage.currentCar, c.to) << c.from << (c.next ? " next" : " prev");
+        t.frames(1);
+        if (c.name) {
+            EXPECT_EQ(at("Menu/NameBar/CarName").getComponent<engine::Label>()->text, c.name);
+            EXPECT_EQ(at("Cars/LargeCar").activeSelf(), c.to == 1);
+            EXPECT_EQ(at("Cars/SmallCar").activeSelf(), c.to == 2);
+        }
+    }
+    garage.currentCar = 2;
+    garage.toLevelSelection();
+    EXPECT_EQ(GameConstants::activeCharacter, 2);
+}
+
+TEST(SceneFade, FadesInAtOnceAndOutSlowlyWithoutEverFinishing) {
+    for (bool fadeIn : {true, false}) {
+        testing_support::TestGame t;
+        t.writeScene("Fade", std::string(R"({"objects": [{"name": "Fade", "components": [{"type": "Canvas"},
+            {"type": "DoneSceneFadeInOut", "image": "Fade/Overlay", "toggleFade": )") +
+                                 (fadeIn ? "true" : "false") + R"(}], "children": [{"name": "Overlay",
+            "components": [{"type": "Picture", "color": [0.2, 0.4, 0.6, 1]}]}]}]})");
+        ASSERT_TRUE(t.game().loadSceneNow("Fade"));
+        auto* picture = t.scene().find("Fade/Overlay")->getComponent<engine::Picture>();
+        // Made transparent in its own colour.
+        EXPECT_FLOAT_EQ(picture->color.a, 0);
+        EXPECT_FLOAT_EQ(picture->color.b, 0.6f);
+        t.frames(1);
+        if (fadeIn) {
+            EXPECT_FALSE(picture->isEnabled());
+            EXPECT_FLOAT_EQ(picture->color.b, 0);
+            continue;
+        }
+        float last = picture->color.a;
+        EXPECT_GT(last, 0);
+        // 0.04 of the rest a second: after 75 s still short of black.
+        t.seconds(75);
+        EXPECT_TRUE(picture->isEnabled());
+        EXPECT_GT(picture->color.a, last);
+        EXPECT_NEAR(picture->color.a, 1 - std::exp(-0.04 * 75), 0.01);
+        EXPECT_LT(picture->color.a, 0.96f);
     }
 }
 
