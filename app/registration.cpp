@@ -6,6 +6,7 @@
 #include "engine/input/input_types.h"
 #include "engine/kit/character_motor.h"
 #include "engine/kit/daily_rewards.h"
+#include "engine/kit/path_follower.h"
 #include "engine/kit/showcase_camera.h"
 #include "engine/kit/touch_pad.h"
 #include "engine/physics/physics_types.h"
@@ -28,6 +29,7 @@ void registerAllTypes() {
     engine::registerTouchPadTypes();
     engine::registerShowcaseCameraTypes();
     engine::registerDailyRewardsTypes();
+    engine::registerPathFollowerTypes();
     engine::registerRenderTypes();
     engine::registerUiTypes();
     game::registerGameTypes();
