@@ -193,10 +193,6 @@ void AdSdk::showAd(AdFormat format, const std::string& adUnitId) {
     });
 }
 
-bool AdSdk::fullScreenUp() const {
-    return showing_ != nullptr;
-}
-
 std::string AdSdk::showing() const {
     return showing_ ? adFormatName(showing_->format) : "none";
 }
@@ -213,7 +209,7 @@ void AdSdk::grantReward() {
     });
 }
 
-void AdSdk::endShow(bool) {
+void AdSdk::endShow() {
     if (!showing_) return;
     AdFormat format = showing_->format;
     std::string id = showing_->adUnitId;
@@ -228,13 +224,13 @@ void AdSdk::close() {
     // An interstitial's close button only appears after a few seconds; a rewarded video may be
     // closed at any time, and closing it early earns nothing.
     if (showing_->format == AdFormat::Interstitial && now() - showing_->since < kCloseDelaySeconds) return;
-    endShow(false);
+    endShow();
 }
 
 void AdSdk::finish() {
     if (!showing_) return;
     grantReward();
-    endShow(true);
+    endShow();
 }
 
 void AdSdk::click() {
@@ -364,6 +360,12 @@ void AdSdk::registerType() {
                     "showing", [](const AdSdk& s) { return s.showing(); }, nullptr)
                 .property<bool>(
                     "initialized", [](const AdSdk& s) { return s.isInitialized(); }, nullptr)
+                .property<bool>(
+                    "hasUserConsent", [](const AdSdk& s) { return s.hasUserConsent(); }, nullptr)
+                .property<bool>(
+                    "doNotSell", [](const AdSdk& s) { return s.doNotSell(); }, nullptr)
+                .property<bool>(
+                    "isAgeRestrictedUser", [](const AdSdk& s) { return s.isAgeRestrictedUser(); }, nullptr)
                 .property<bool>(
                     "bannerVisible", [](const AdSdk& s) { return s.isAdViewVisible(AdFormat::Banner); },
                     nullptr)
