@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "engine/assets/settings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/game.h"
@@ -55,7 +56,23 @@ AdError errorOf(int code) {
 }
 }  // namespace
 
-AdSdk::AdSdk(engine::Game& game) : game_(game), seed_(game.options().seed) {}
+namespace {
+// A number setting of the SDK from 0 to `hi`, or `fallback` (reported when present but wrong).
+float numberSetting(const char* path, int hi, float fallback) {
+    const nlohmann::json* v = engine::Settings::find(path);
+    if (!v) return fallback;
+    if (v->is_number() && v->get<double>() >= 0 && v->get<double>() <= hi) return v->get<float>();
+    engine::Settings::report(path,
+                             "expected a number from 0 to " + std::to_string(hi) + ", got " + v->dump());
+    return fallback;
+}
+}  // namespace
+
+AdSdk::AdSdk(engine::Game& game)
+    : game_(game),
+      fill_(numberSetting("adSdk.fill", 1, 1)),
+      latency_(numberSetting("adSdk.latency", 60, 0.5f)),
+      seed_(game.options().seed) {}
 
 AdSdk::~AdSdk() = default;
 

@@ -235,3 +235,36 @@ TEST(AdSettings, AMalformedKeyOrIdIsReportedWithItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdSdk, FillAndLatencyComeFromTheSettingsWhenOfTheRightForm) {
+    struct Case {
+        const char* json;
+        float fill, latency;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"{}", 1, 0.5f, ""},
+        {R"({"adSdk": {"fill": 0.25, "latency": 2}})", 0.25f, 2, ""},
+        {R"({"adSdk": {"fill": 1.5}})", 1, 0.5f,
+         "settings.json: adSdk.fill: expected a number from 0 to 1, got 1.5"},
+        {R"({"adSdk": {"latency": "slow"}})", 1, 0.5f,
+         R"(settings.json: adSdk.latency: expected a number from 0 to 60, got "slow")"},
+    };
+    for (const Case& c : cases) {
+        engine::Settings::loadText("settings.json", c.json);
+        engine::LogCapture log;
+        testing_support::TestGame t;
+        AdSdk& sdk = AdSdk::of(t.game());
+        EXPECT_FLOAT_EQ(sdk.fill(), c.fill) << c.json;
+        EXPECT_FLOAT_EQ(sdk.latency(), c.latency) << c.json;
+        if (*c.report)
+            EXPECT_TRUE(log.contains(c.report)) << c.json;
+        else
+            EXPECT_TRUE(log.lines().empty()) << c.json;
+    }
+    engine::Settings::loadText("settings.json", "{}");
+}
+
+}  // namespace
