@@ -160,6 +160,11 @@ void AdSdk::completeLoad(const PendingLoad& load) {
     std::string id = load.adUnitId;
     if (code != 0) {
         post([this, format, id, code] { events(format).loadFailed.raise(id, errorOf(code)); });
+        // An ad view that found nothing tries again by itself a while later.
+        if (format == AdFormat::Banner || format == AdFormat::MRec) {
+            ++counts_[static_cast<int>(format)].loads;
+            pending_.push_back(PendingLoad{format, id, now() + kViewRetrySeconds});
+        }
         return;
     }
     ++counts_[static_cast<int>(format)].fills;

@@ -164,6 +164,8 @@ class AdSdk : public engine::Subsystem {
     size_t loadsInFlight() const { return pending_.size(); }
     // Seconds of real time a rewarded video runs before its reward.
     static constexpr float kRewardedSeconds = 5.0f;
+    // Seconds of real time before a banner or MREC that found no fill loads again.
+    static constexpr float kViewRetrySeconds = 30.0f;
     // Seconds before an interstitial's close button appears.
     static constexpr float kCloseDelaySeconds = 3.0f;
 

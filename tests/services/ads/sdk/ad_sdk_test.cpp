@@ -234,10 +234,6 @@ TEST(AdSettings, AMalformedKeyOrIdIsReportedWithItsPlace) {
     engine::Settings::loadText("settings.json", "{}");
 }
 
-}  // namespace
-
-namespace {
-
 TEST(AdSdk, FillAndLatencyComeFromTheSettingsWhenOfTheRightForm) {
     struct Case {
         const char* json;
@@ -265,6 +261,25 @@ TEST(AdSdk, FillAndLatencyComeFromTheSettingsWhenOfTheRightForm) {
             EXPECT_TRUE(log.lines().empty()) << c.json;
     }
     engine::Settings::loadText("settings.json", "{}");
+}
+
+TEST(AdSdk, ABannerThatFoundNothingTriesAgainByItself) {
+    Sdk s;
+    int failed = 0, loaded = 0;
+    s.sdk.events(AdFormat::Banner).loadFailed += [&](const std::string&, const AdError&) { ++failed; };
+    s.sdk.events(AdFormat::Banner).loaded += [&](const std::string&, const AdInfo&) { ++loaded; };
+    s.t.game().app().setOnline(false);
+    s.sdk.createAdView(AdFormat::Banner, kUnit, services::AdViewPosition::TopCenter);
+    s.sdk.showAdView(AdFormat::Banner, kUnit);
+    s.t.frames(2);
+    EXPECT_EQ(failed, 1);
+    s.t.game().app().setOnline(true);
+    s.t.frames(60 * 29);
+    EXPECT_EQ(loaded, 0);
+    s.t.frames(60 * 2);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(s.sdk.isAdViewVisible(AdFormat::Banner));
+    EXPECT_EQ(s.sdk.counts(AdFormat::Banner).loads, 2);
 }
 
 }  // namespace
