@@ -5,6 +5,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/input/input_types.h"
 #include "engine/kit/character_motor.h"
+#include "engine/kit/path_follower.h"
 #include "engine/kit/touch_pad.h"
 #include "engine/physics/physics_types.h"
 #include "engine/registry/core_types.h"
@@ -24,6 +25,7 @@ void registerAllTypes() {
     engine::registerPhysicsTypes();
     engine::registerCharacterMotorTypes();
     engine::registerTouchPadTypes();
+    engine::registerPathFollowerTypes();
     engine::registerRenderTypes();
     engine::registerUiTypes();
     game::registerGameTypes();
