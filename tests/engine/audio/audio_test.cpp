@@ -74,6 +74,20 @@ TEST_F(AudioFixture, PlaysReachTheBackendWithTheVolumeAndPitchAsSet) {
     EXPECT_EQ(silent.plays().size(), cases.size());
 }
 
+TEST_F(AudioFixture, TheSilentRecordKeepsTheLatestPlaysAndCountsThemAll) {
+    AudioSource& s = source("Gun");
+    const size_t shots = NullAudioBackend::kKeptPlays * 3 + 7;
+    for (size_t i = 0; i < shots; ++i) {
+        s.pitch = static_cast<float>(i);
+        s.playOneShot(sound(i + 1 == shots ? "shot_rifle3" : "shot_rifle2"));
+    }
+    EXPECT_EQ(silent.playCount(), shots);
+    ASSERT_EQ(silent.plays().size(), NullAudioBackend::kKeptPlays);
+    EXPECT_EQ(silent.plays().back().clip, "shot_rifle3");
+    EXPECT_FLOAT_EQ(silent.plays().back().pitch, static_cast<float>(shots - 1));
+    EXPECT_FLOAT_EQ(silent.plays().front().pitch, static_cast<float>(shots - NullAudioBackend::kKeptPlays));
+}
+
 TEST_F(AudioFixture, PitchSetWhilePlayingReachesTheSoundAndSetsHowLongItLasts) {
     Asset<AudioClip> hit = sound("hit_thud1");
     AudioSource& s = source("SoundHit");
