@@ -90,6 +90,10 @@ void Window::setFullscreen(bool on) {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
+    // The offscreen driver's swap shows nothing and so flushes nothing: the software driver
+    // would go on collecting the commands of frame after frame (tens of megabytes) until its
+    // own limit made it draw them.
+    if (offscreen_) glFlush();
 }
 
 }  // namespace engine
