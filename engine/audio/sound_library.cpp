@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -481,15 +482,26 @@ std::shared_ptr<const AudioClip> SoundLibrary::make(std::string_view name) {
 
 std::shared_ptr<const AudioClip> SoundLibrary::get(std::string_view name) {
     // Made sounds are kept for the whole run: they do not depend on any file.
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
-    auto clip = make(name);
-    if (clip) made.emplace(std::string(name), clip);
-    return clip;
+    struct Made {
+        std::once_flag once;
+        std::shared_ptr<const AudioClip> clip;
+    };
+    static std::map<std::string, Made, std::less<>> made = [] {
+        std::map<std::string, Made, std::less<>> m;
+        for (const std::string& n : names()) m.try_emplace(n);
+        return m;
+    }();
+    auto it = made.find(name);
+    if (it == made.end()) return nullptr;
+    std::call_once(it->second.once, [&] { it->second.clip = make(name); });
+    return it->second.clip;
 }
 
-void SoundLibrary::makeAll() {
-    for (const std::string& name : names()) get(name);
+void SoundLibrary::makeAll(std::stop_token stop) {
+    for (const std::string& name : names()) {
+        if (stop.stop_requested()) return;
+        get(name);
+    }
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 // The game's sounds, synthesized rather than recorded so the repository holds no binary audio:
 // a shot for each rifle, the bolt and reload, spent cases, hits, a click, star chimes, a
-// celebration and the music loop. Each is made once per run, the first time it is asked for.
+// celebration and the music loop. Each is made once per run, the first time it is asked for;
+// asking is safe from any thread (a run with sound makes them all on a thread of its own).
 
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +19,13 @@ class SoundLibrary {
     // Every name the library can make.
     static const std::vector<std::string>& names();
     // The sound called `name`, made on first use and kept; null when the library has no such
-    // sound.
+    // sound. A caller asking for a sound another thread is making waits for that one.
     static std::shared_ptr<const AudioClip> get(std::string_view name);
     // A freshly made copy, kept by no one (measuring the synthesis).
     static std::shared_ptr<const AudioClip> make(std::string_view name);
-    // Makes every sound now (start-up), so none is made in the middle of play.
-    static void makeAll();
+    // Makes every sound not made yet, so none is made in the middle of play; stops between two
+    // sounds when `stop` is requested.
+    static void makeAll(std::stop_token stop = {});
 };
 
 }  // namespace engine

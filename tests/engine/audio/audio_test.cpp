@@ -236,6 +236,22 @@ TEST(AudioDevice, WithNoDeviceOneLineIsLoggedAndTheSilentBackendRecordsPlays) {
     EXPECT_FLOAT_EQ(silent->plays()[0].volume, 0.5f);
 }
 
+TEST(AudioDevice, WithSoundTheLibraryIsMadeAlongsideAndEveryAskerGetsTheSameSound) {
+    ASSERT_TRUE(kOpenAlNullDriver);
+    auto audio = AudioSystem::create(false);
+    if (audio->silentBackend()) GTEST_SKIP() << "OpenAL has no output at all here";
+    // Asked for while the library's own thread is making them, in the opposite order.
+    std::vector<std::shared_ptr<const AudioClip>> got;
+    for (auto n = SoundLibrary::names().rbegin(); n != SoundLibrary::names().rend(); ++n) {
+        got.push_back(SoundLibrary::get(*n));
+        ASSERT_NE(got.back(), nullptr) << *n;
+    }
+    audio.reset();  // waits for the thread
+    size_t i = 0;
+    for (auto n = SoundLibrary::names().rbegin(); n != SoundLibrary::names().rend(); ++n, ++i)
+        EXPECT_EQ(SoundLibrary::get(*n), got[i]) << *n << " was made twice";
+}
+
 TEST(AudioDevice, OpenAlSourcesGetThePitchVolumePlaceAndPauseAsked) {
     ASSERT_TRUE(kOpenAlNullDriver);
     std::string error;
