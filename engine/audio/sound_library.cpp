@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -481,26 +480,22 @@ std::shared_ptr<const AudioClip> SoundLibrary::make(std::string_view name) {
 }
 
 std::shared_ptr<const AudioClip> SoundLibrary::get(std::string_view name) {
-    // Made sounds are kept for the whole run: they do not depend on any file.
-    struct Made {
-        std::once_flag once;
-        std::shared_ptr<const AudioClip> clip;
-    };
-    static std::map<std::string, Made, std::less<>> made = [] {
-        std::map<std::string, Made, std::less<>> m;
-        for (const std::string& n : names()) m.try_emplace(n);
+    // One clip per sound for the whole run (they depend on no file), each made when its samples
+    // are first asked for.
+    static const std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> library = [] {
+        std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m;
+        for (const auto& [n, recipe] : recipes())
+            m.emplace(n, std::make_shared<const AudioClip>(n, kRate, recipe.channels, recipe.make));
         return m;
     }();
-    auto it = made.find(name);
-    if (it == made.end()) return nullptr;
-    std::call_once(it->second.once, [&] { it->second.clip = make(name); });
-    return it->second.clip;
+    auto it = library.find(name);
+    return it == library.end() ? nullptr : it->second;
 }
 
 void SoundLibrary::makeAll(std::stop_token stop) {
     for (const std::string& name : names()) {
         if (stop.stop_requested()) return;
-        get(name);
+        get(name)->samples();
     }
 }
 
