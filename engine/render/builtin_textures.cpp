@@ -163,14 +163,14 @@ Image lock() {
 
 }  // namespace
 
-Image makeBuiltinTexture(std::string_view name) {
-    if (name == "white") return Image(4, 4, Pixel{255, 255, 255, 255});
-    if (name == "crosshair") return crosshair();
-    if (name == "scope") return scope();
-    if (name == "star") return star();
-    if (name == "coin") return coin();
-    if (name == "lock") return lock();
-    return {};
+BuiltinPainter builtinTexturePainter(std::string_view name) {
+    if (name == "white") return [] { return Image(4, 4, Pixel{255, 255, 255, 255}); };
+    if (name == "crosshair") return crosshair;
+    if (name == "scope") return scope;
+    if (name == "star") return star;
+    if (name == "coin") return coin;
+    if (name == "lock") return lock;
+    return nullptr;
 }
 
 }  // namespace engine
