@@ -37,6 +37,11 @@ void onInterrupt(int) {
 int runApp(const AppOptions& options) {
     registerAllTypes();
     engine::Log::setEcho(options.verbose);
+    if (std::error_code ec; !std::filesystem::is_directory(engine::AssetKind::root(), ec)) {
+        std::fprintf(stderr, "sniper: the game's files are not installed beside it: %s is not a directory\n",
+                     engine::AssetKind::root().c_str());
+        return 2;
+    }
     engine::Settings::load();
     game::GameConstants::setDefaults();
     engine::AssetKind::setOverlay(options.assets);
