@@ -5,6 +5,7 @@
 #include "game/ballistics/as_action_preset.h"
 #include "game/ballistics/as_bullet.h"
 #include "game/ballistics/as_bullet_hiter.h"
+#include "game/ballistics/as_ragdoll_replace.h"
 #include "game/ballistics/as_sound_on_hit.h"
 #include "game/ballistics/dummy_target.h"
 #include "game/ballistics/hit_body.h"

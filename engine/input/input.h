@@ -3,9 +3,11 @@
 // and gamepad, raw keys, mouse, gamepad and touch fingers, and drag areas (touch pads) that feed
 // axes. Events arrive from the EventPump and are applied together when the frame begins, so
 // everything a component reads in a frame describes the same moment. The scripted side (console,
-// tests) presses and releases the same names.
+// tests) presses and releases the same names. What talks to SDL (its events, gamepads, the
+// mouse's relative mode) is in sdl_input.cpp.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -162,11 +164,14 @@ class Input : public Subsystem {
         alignas(8) unsigned char bytes[56];
     };
     using Pending = std::variant<ButtonChange, AxisChange, KeyChange, RawEvent>;
+    // The mouse as a pointer that can drag an area; finger ids are SDL's.
+    static constexpr std::int64_t kMousePointer = std::numeric_limits<std::int64_t>::min();
 
     bool onEvent(const SDL_Event& event);
     bool onCapturedEvent(const SDL_Event& event);
     void setCaptured(bool captured);
     void apply(const SDL_Event& event);
+    void applyRaw(const RawEvent& raw);
     void applyPadAxis(int pad, int axis, float value);
     void applyPadButton(int pad, int button, bool down);
     void releaseEverything();
