@@ -152,39 +152,26 @@ struct Mechanism {
     std::vector<Layer> layers;
 };
 
+// clang-format off
 const Mechanism kMechanisms[] = {
-    {"bolt_start",
-     201,
-     0.4f,
-     0.8f,
-     {{Clack{2300, 0.025f, 420}, 0},
-      {Scrape{0.16f, 1800, 3000, 1}, 0.07f, 0.5f},
-      {Clack{3100, 0.015f, 600}, 0.24f, 0.6f}}},
-    {"bolt_end",
-     202,
-     0.4f,
-     0.85f,
-     {{Scrape{0.12f, 3000, 1900, 1}, 0, 0.5f},
-      {Clack{1500, 0.035f, 260}, 0.13f},
-      {Thump{0.1f, 300, 160, 0.01f, 0.03f}, 0.13f, 0.5f},
-      {Clack{2700, 0.012f, 500}, 0.21f, 0.45f}}},
-    {"reload_start",
-     203,
-     0.5f,
-     0.75f,
-     {{Clack{3600, 0.01f, 700}, 0, 0.5f},
-      {Scrape{0.28f, 900, 1400, 2}, 0.05f, 0.6f},
-      {Clack{1200, 0.03f, 350}, 0.36f, 0.5f}}},
-    {"reload_end",
-     204,
-     0.42f,
-     0.9f,
-     {{Scrape{0.12f, 1300, 800, 1.5f}, 0, 0.5f},
-      {Clack{1100, 0.04f, 200}, 0.13f},
-      {Thump{0.12f, 260, 140, 0.01f, 0.035f}, 0.13f, 0.7f},
-      // The palm seating the magazine.
-      {Burst{0.08f, BQ::LowPass, 500, 0.7f, 0.001f, 0.02f}, 0.23f, 0.8f}}},
+    // name          seed  seconds peak   layers: the part, when it starts (seconds), its gain
+    {"bolt_start",   201,  0.4f,   0.8f,  {{Clack{2300, 0.025f, 420}, 0},
+                                           {Scrape{0.16f, 1800, 3000, 1}, 0.07f, 0.5f},
+                                           {Clack{3100, 0.015f, 600}, 0.24f, 0.6f}}},
+    {"bolt_end",     202,  0.4f,   0.85f, {{Scrape{0.12f, 3000, 1900, 1}, 0, 0.5f},
+                                           {Clack{1500, 0.035f, 260}, 0.13f},
+                                           {Thump{0.1f, 300, 160, 0.01f, 0.03f}, 0.13f, 0.5f},
+                                           {Clack{2700, 0.012f, 500}, 0.21f, 0.45f}}},
+    {"reload_start", 203,  0.5f,   0.75f, {{Clack{3600, 0.01f, 700}, 0, 0.5f},
+                                           {Scrape{0.28f, 900, 1400, 2}, 0.05f, 0.6f},
+                                           {Clack{1200, 0.03f, 350}, 0.36f, 0.5f}}},
+    // The last part of a reload is the palm seating the magazine.
+    {"reload_end",   204,  0.42f,  0.9f,  {{Scrape{0.12f, 1300, 800, 1.5f}, 0, 0.5f},
+                                           {Clack{1100, 0.04f, 200}, 0.13f},
+                                           {Thump{0.12f, 260, 140, 0.01f, 0.035f}, 0.13f, 0.7f},
+                                           {Burst{0.08f, BQ::LowPass, 500, 0.7f, 0.001f, 0.02f}, 0.23f, 0.8f}}},
 };
+// clang-format on
 
 Buffer mechanism(const Mechanism& m) {
     Noise n(m.seed);
