@@ -65,6 +65,11 @@ int runApp(const AppOptions& options) {
     engine::Log::setEcho(options.verbose);
     // The bot's report is the output; the game's diagnostic lines would bury it.
     if (options.autoplay) engine::Log::setQuiet(true);
+    if (std::error_code ec; !std::filesystem::is_directory(engine::AssetKind::root(), ec)) {
+        std::fprintf(stderr, "sniper: the game's files are not installed beside it: %s is not a directory\n",
+                     engine::AssetKind::root().c_str());
+        return 2;
+    }
     engine::Settings::load();
     game::GameConstants::setDefaults();
     engine::AssetKind::setOverlay(options.assets);
