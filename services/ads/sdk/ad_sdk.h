@@ -96,12 +96,12 @@ class AdSdk : public engine::Subsystem {
   public:
     // Error codes of failed loads and displays.
     enum ErrorCode {
-        kNoFill = 204,
-        kNoNetwork = -1009,
-        kNotInitialized = -5601,
-        kInvalidAdUnit = -5602,
-        kDisplayFailed = -23,
-        kAlreadyShowing = -24,
+        kNoFill = 1,
+        kNoNetwork = 2,
+        kNotInitialized = 3,
+        kInvalidAdUnit = 4,
+        kDisplayFailed = 5,
+        kAlreadyShowing = 6,
     };
     static const char* errorName(int code);
 
