@@ -37,7 +37,11 @@ void onInterrupt(int) {
 int runApp(const AppOptions& options) {
     registerAllTypes();
     engine::Log::setEcho(options.verbose);
-    engine::Settings::load();
+    // Bindings, layers and links come from there; a game without them is not the game.
+    if (!engine::Settings::load()) {
+        std::fprintf(stderr, "sniper: the game cannot start without its settings (see the line above)\n");
+        return 2;
+    }
     game::GameConstants::setDefaults();
     engine::AssetKind::setOverlay(options.assets);
 
