@@ -40,6 +40,8 @@ struct PhysicsWorld::Impl {
     // leaves before it is destroyed; the world unlinks whatever is left when it goes first.
     std::vector<Collider*> colliders;
     std::vector<Collider*> standalone;
+    // Colliders in the world with no shape in Bullet; see ColliderNative::unplaced.
+    std::vector<Collider*> unplaced;
     // Parents before children, so that a body written back never moves one written before it.
     std::vector<RigidBody*> bodies;
     std::vector<Joint*> joints;
@@ -90,6 +92,9 @@ struct PhysicsWorld::Impl {
     void removeCollider(Collider& c);
     void refreshCollider(Collider& c);
     static bool withinReach(Collider& c, const btCollisionShape& shape, const btTransform& pose);
+    // Whether the body, with the shape it has now, stays within reach where Bullet has it.
+    static bool bodyWithinReach(const btRigidBody& rb);
+    void setUnplaced(Collider& c, bool unplacedNow);
     bool place(Collider& c);
     void unplace(Collider& c);
     void reshape(Collider& c);
@@ -100,7 +105,9 @@ struct PhysicsWorld::Impl {
     void refreshBody(RigidBody& b);
     btVector3 inertiaOf(const RigidBody& b) const;
     void applySettings(RigidBody& b);
+    // Puts the body into Bullet, unless it stands beyond the world's reach: then it is kept out.
     void addToWorld(RigidBody& b);
+    void keepOut(RigidBody& b);
     void rebuildBody(RigidBody& b);
     void wakeAround(const btCollisionObject& obj);
 
@@ -110,6 +117,7 @@ struct PhysicsWorld::Impl {
     void removeJoint(Joint& j);
     void tryConnect(Joint& j);
     void disconnect(Joint& j);
+    void disconnectJointsOf(const btRigidBody& rb);
 
     // --- Keeping Bullet and the transforms in step ---
     void syncIfMoved();

@@ -19,9 +19,27 @@ constexpr float kLinearSleepThreshold = 0.2f;
 constexpr float kAngularSleepThreshold = 0.2f;
 // Bodies this close to something that leaves or moves away are woken (see wakeAround).
 constexpr float kWakeReach = 0.05f;
-// No collider reaches further from the origin. The broadphase tree's float sums overflow on
-// shapes of absurd size or place (a typo in a scale), and it then corrupts its own memory.
+// No collider or body reaches further from the origin. The broadphase tree's float sums
+// overflow on shapes of absurd size or place (a typo in a scale, a body moved to 1e20), and it
+// then corrupts its own memory.
 constexpr float kWorldReach = 1e6f;
+
+bool insideReach(const btVector3& lo, const btVector3& hi) {
+    bool inside = true;
+    // Written so that NaN is outside too.
+    for (int i = 0; i < 3; ++i)
+        inside = inside && std::abs(lo[i]) <= kWorldReach && std::abs(hi[i]) <= kWorldReach;
+    return inside;
+}
+
+// One line per component, however often it goes and comes back.
+void reportOutOfReach(const SceneObject& o, bool& said) {
+    if (said) return;
+    said = true;
+    Log::error("physics: " + o.path() +
+               ": reaches further than a million units from the origin and is kept out of the world until "
+               "it is back within reach");
+}
 
 }  // namespace
 
@@ -44,6 +62,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     if (c.native_->standalone) wakeAround(*c.native_->standalone);
     if (body) wakeAround(*body->native_->body);
     unplace(c);
+    setUnplaced(c, false);
     if (body) rebuildBody(*body);
     if (dynamic_cast<GroundCollider*>(&c)) --grounds;
     size_t i = c.native_->allIndex;
@@ -68,16 +87,25 @@ void PhysicsWorld::Impl::refreshCollider(Collider& c) {
 bool PhysicsWorld::Impl::withinReach(Collider& c, const btCollisionShape& shape, const btTransform& pose) {
     btVector3 lo, hi;
     shape.getAabb(pose, lo, hi);
-    bool inside = true;
-    for (int i = 0; i < 3; ++i)
-        inside = inside && std::abs(lo[i]) <= kWorldReach && std::abs(hi[i]) <= kWorldReach;
-    if (!inside && !c.native_->outOfReachLogged) {
-        c.native_->outOfReachLogged = true;
-        Log::error("physics: " + c.object().path() +
-                   ": a collider reaching further than a million units from the origin is kept out of "
-                   "the world");
-    }
+    const bool inside = insideReach(lo, hi);
+    if (!inside) reportOutOfReach(c.object(), c.native_->outOfReachLogged);
     return inside;
+}
+
+bool PhysicsWorld::Impl::bodyWithinReach(const btRigidBody& rb) {
+    btVector3 lo, hi;
+    rb.getCollisionShape()->getAabb(rb.getWorldTransform(), lo, hi);
+    return insideReach(lo, hi);
+}
+
+void PhysicsWorld::Impl::setUnplaced(Collider& c, bool unplacedNow) {
+    ColliderNative& n = *c.native_;
+    if (n.unplaced == unplacedNow) return;
+    n.unplaced = unplacedNow;
+    if (unplacedNow)
+        unplaced.push_back(&c);
+    else
+        unplaced.erase(std::find(unplaced.begin(), unplaced.end(), &c));
 }
 
 // Builds the collider's shape and puts it into its body's child list or into the world on
@@ -89,7 +117,9 @@ bool PhysicsWorld::Impl::place(Collider& c) {
     n.builtScale = t.lossyScale();
     n.built = c.buildShape(n.builtScale, intoBody);
     n.stamp = t.hierarchyStamp();
-    if (n.built.shape && !withinReach(c, *n.built.shape, colliderPose(c))) n.built = {};
+    // A body's colliders are in reach exactly when the body is (see addToWorld).
+    if (n.built.shape && !intoBody && !withinReach(c, *n.built.shape, colliderPose(c))) n.built = {};
+    setUnplaced(c, !n.built.shape);
     if (!n.built.shape) return false;
     if (intoBody) {
         n.body = n.attached;
@@ -180,6 +210,8 @@ void PhysicsWorld::Impl::addBody(RigidBody& b) {
             unplace(*c);
             if (before) rebuildBody(*before);
             c->native_->attached = &b;
+            // What the collider said out there on its own it need not say again with the body.
+            bn.outOfReachLogged = bn.outOfReachLogged || c->native_->outOfReachLogged;
             place(*c);
         }
     rebuildBody(b);
@@ -194,10 +226,7 @@ void PhysicsWorld::Impl::removeBody(RigidBody& b) {
     if (b.world_ != &owner) return;
     BodyNative& bn = *b.native_;
     btRigidBody& rb = *bn.body;
-    for (Joint* j : joints)
-        if (JointNative& jn = *j->native_; jn.constraint && (&jn.constraint->getRigidBodyA() == &rb ||
-                                                             &jn.constraint->getRigidBodyB() == &rb))
-            disconnect(*j);
+    disconnectJointsOf(rb);
     b.velocity_ = bt::vec(rb.getLinearVelocity());
     b.angularVelocity_ = bt::vec(rb.getAngularVelocity());
     wakeAround(rb);
@@ -284,10 +313,32 @@ void PhysicsWorld::Impl::applySettings(RigidBody& b) {
 }
 
 void PhysicsWorld::Impl::addToWorld(RigidBody& b) {
-    btRigidBody& rb = *b.native_->body;
-    bool collides = !b.native_->children.empty();
+    BodyNative& bn = *b.native_;
+    btRigidBody& rb = *bn.body;
+    if (!bodyWithinReach(rb)) {
+        keepOut(b);
+        return;
+    }
+    bool collides = !bn.children.empty();
     world.addRigidBody(&rb, collides ? btBroadphaseProxy::DefaultFilter : 0,
                        collides ? btBroadphaseProxy::AllFilter : 0);
+    if (!bn.keptOut) return;
+    // Back within reach: its joints hold again.
+    bn.keptOut = false;
+    for (Joint* j : joints) tryConnect(*j);
+}
+
+void PhysicsWorld::Impl::keepOut(RigidBody& b) {
+    BodyNative& bn = *b.native_;
+    btRigidBody& rb = *bn.body;
+    if (rb.isInWorld()) {
+        wakeAround(rb);
+        world.removeRigidBody(&rb);
+    }
+    // A joint to a body that is not in the world would be solved against it all the same.
+    disconnectJointsOf(rb);
+    bn.keptOut = true;
+    reportOutOfReach(b.object(), bn.outOfReachLogged);
 }
 
 // Puts the body's colliders into its compound and the body back into the world.
@@ -370,9 +421,9 @@ void PhysicsWorld::Impl::tryConnect(Joint& j) {
     JointNative& jn = *j.native_;
     if (jn.constraint) return;
     RigidBody* own = j.object().getComponent<RigidBody>();
-    if (!own || own->world_ != &owner) return;
+    if (!own || own->world_ != &owner || own->native_->keptOut) return;
     RigidBody* other = jn.toWorld ? nullptr : j.connectedBody.get();
-    if (!jn.toWorld && (!other || other->world_ != &owner || other == own)) return;
+    if (!jn.toWorld && (!other || other->world_ != &owner || other == own || other->native_->keptOut)) return;
     btRigidBody& a = *own->native_->body;
     btRigidBody* b = other ? other->native_->body.get() : nullptr;
     btTransform inOwn(frameBasis(j.axis, j.frameAxis()), bt::vec(j.anchor * j.transform().lossyScale()));
@@ -382,6 +433,13 @@ void PhysicsWorld::Impl::tryConnect(Joint& j) {
     world.addConstraint(jn.constraint.get(), !j.enableCollision);
     a.activate(true);
     if (b) b->activate(true);
+}
+
+void PhysicsWorld::Impl::disconnectJointsOf(const btRigidBody& rb) {
+    for (Joint* j : joints)
+        if (JointNative& jn = *j->native_; jn.constraint && (&jn.constraint->getRigidBodyA() == &rb ||
+                                                             &jn.constraint->getRigidBodyB() == &rb))
+            disconnect(*j);
 }
 
 void PhysicsWorld::Impl::disconnect(Joint& j) {

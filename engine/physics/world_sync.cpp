@@ -42,6 +42,9 @@ void PhysicsWorld::Impl::tidyTree() {
 void PhysicsWorld::Impl::sync() {
     for (RigidBody* b : bodies) syncBody(*b);
     for (Collider* c : standalone) syncStandalone(*c);
+    // Colliders without a shape try again once they move: back within reach, they return.
+    for (Collider* c : unplaced)
+        if (c->transform().hierarchyStamp() != c->native_->stamp) rehome.emplace_back(c);
     // Colliders whose objects were moved under another body, or out from under theirs.
     for (auto& r : rehome)
         if (Collider* c = r.get(); c && c->world_ == &owner) refreshCollider(*c);
@@ -80,13 +83,12 @@ void PhysicsWorld::Impl::syncBody(RigidBody& b) {
     }
     if (rescaled) {
         // Out of Bullet's hands before the old shapes are freed.
-        world.removeRigidBody(&rb);
+        if (rb.isInWorld()) world.removeRigidBody(&rb);
         clearCompound(bn);
         for (Collider* c : bn.children) {
             ColliderNative& n = *c->native_;
             n.builtScale = c->transform().lossyScale();
             n.built = c->buildShape(n.builtScale, true);
-            if (n.built.shape && !withinReach(*c, *n.built.shape, colliderPose(*c))) n.built = {};
         }
         // A collider whose new shape came out empty leaves the body.
         std::vector<Collider*> empty;
@@ -95,6 +97,7 @@ void PhysicsWorld::Impl::syncBody(RigidBody& b) {
         for (Collider* c : empty) {
             bn.children.erase(std::find(bn.children.begin(), bn.children.end(), c));
             c->native_->body = nullptr;
+            setUnplaced(*c, true);
         }
         rebuildBody(b);
     } else if (relocated) {
@@ -104,7 +107,15 @@ void PhysicsWorld::Impl::syncBody(RigidBody& b) {
                                               false);
         bn.compound->recalculateLocalAabb();
     }
-    if (moved || relocated) world.updateSingleAabb(&rb);
+    if (!moved && !relocated) return;
+    // Gone out of reach, it leaves the world; come back, it returns.
+    if (bn.keptOut) {
+        addToWorld(b);
+    } else if (!bodyWithinReach(rb)) {
+        keepOut(b);
+    } else {
+        world.updateSingleAabb(&rb);
+    }
 }
 
 void PhysicsWorld::Impl::syncStandalone(Collider& c) {
@@ -138,13 +149,15 @@ void PhysicsWorld::Impl::writeBack() {
     for (RigidBody* b : bodies) {
         BodyNative& bn = *b->native_;
         btRigidBody& rb = *bn.body;
-        if (rb.isKinematicObject()) continue;
+        if (rb.isKinematicObject() || bn.keptOut) continue;
         bool awake = rb.isActive();
         if (!awake && !bn.awakeAtWriteBack) continue;
         bn.awakeAtWriteBack = awake;
         const btTransform& t = rb.getWorldTransform();
         b->transform().setPositionAndRotation(bt::vec(t.getOrigin()), bt::quat(t.getRotation()));
         bn.written = true;
+        // Flung out of reach, it stays where it got to until it is moved back.
+        if (!bodyWithinReach(rb)) keepOut(*b);
     }
     // Our own writes are not hand moves.
     for (RigidBody* b : bodies) {
