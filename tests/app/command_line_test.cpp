@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "engine/render/window.h"
 #include "tests/app/sniper_process_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -132,6 +133,21 @@ TEST(GameExecutable, HelpAndVersionPrintAndExit0) {
     app_test::ProcessResult version = app_test::runSniper({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "sniper " SNIPER_VERSION "\n");
+}
+
+// Under the address sanitizer the graphics and sound drivers' own allocations made the leak
+// report abort the game at exit; the game runs under the same rules as the GL tests.
+TEST(GameExecutable, DrawsOffscreenAndExits0) {
+    std::string error;
+    engine::WindowOptions wo;
+    wo.offscreen = true;
+    if (!engine::Window::open(wo, error)) GTEST_SKIP() << "no offscreen window on this machine: " << error;
+    testing_support::TempDir data;
+    const std::filesystem::path shot = data.path() / "shot.png";
+    app_test::ProcessResult r = app_test::runSniper(
+        {"--offscreen", "--frames", "3", "--data-dir", data.path().string(), "--screenshot", shot.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << r.err;
 }
 
 }  // namespace
