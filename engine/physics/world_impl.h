@@ -148,6 +148,7 @@ struct PhysicsWorld::Impl {
         float length;
     };
     bool prepareRay(const Vec3& origin, const Vec3& direction, float maxDistance, Ray& ray);
+    struct RayQuery;
     struct AllHits;
     struct NearestHit;
     struct NearestSweep;

@@ -131,20 +131,41 @@ bool PhysicsWorld::Impl::prepareRay(const Vec3& origin, const Vec3& direction, f
     return true;
 }
 
-struct PhysicsWorld::Impl::AllHits : btCollisionWorld::RayResultCallback {
-    std::vector<RaycastHit>& out;
+// What the two ray callbacks share: back faces are not hit, the mask is honoured, and a hit is
+// written the same way.
+struct PhysicsWorld::Impl::RayQuery : btCollisionWorld::RayResultCallback {
     const Ray& ray;
     std::uint32_t mask;
-    AllHits(std::vector<RaycastHit>& o, const Ray& r, std::uint32_t m) : out(o), ray(r), mask(m) {
+    RayQuery(const Ray& r, std::uint32_t m) : ray(r), mask(m) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return RayResultCallback::needsCollision(proxy) && worthTesting(proxy, mask);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    // The collider the result is of, when it is on the mask.
+    Collider* colliderOf(const btCollisionWorld::LocalRayResult& r) const {
         Collider* c =
             colliderAt(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!c || !onLayers(*c, mask)) return m_closestHitFraction;
+        return c && onLayers(*c, mask) ? c : nullptr;
+    }
+    void write(RaycastHit& h, Collider& c, const btCollisionWorld::LocalRayResult& r,
+               bool normalInWorldSpace) const {
+        fillHit(h, c);
+        h.point = bt::vec(ray.from.lerp(ray.to, r.m_hitFraction));
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        h.normal = bt::vec(n.normalized());
+        h.distance = r.m_hitFraction * ray.length;
+    }
+};
+
+struct PhysicsWorld::Impl::AllHits : RayQuery {
+    std::vector<RaycastHit>& out;
+    AllHits(std::vector<RaycastHit>& o, const Ray& r, std::uint32_t m) : RayQuery(r, m), out(o) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = colliderOf(r);
+        if (!c) return m_closestHitFraction;
         // A mesh reports each of its triangles the ray meets; the collider counts once, where
         // the ray first enters it. The triangles of one object come one after another.
         if (r.m_collisionObject != m_collisionObject) objectStart = out.size();
@@ -153,42 +174,21 @@ struct PhysicsWorld::Impl::AllHits : btCollisionWorld::RayResultCallback {
         auto same = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(objectStart), out.end(),
                                  [c](const RaycastHit& h) { return h.collider == c; });
         if (same != out.end() && same->distance <= distance) return m_closestHitFraction;
-        RaycastHit& h = same != out.end() ? *same : out.emplace_back();
-        fillHit(h, *c);
-        h.point = bt::vec(ray.from.lerp(ray.to, r.m_hitFraction));
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        h.normal = bt::vec(n.normalized());
-        h.distance = distance;
+        write(same != out.end() ? *same : out.emplace_back(), *c, r, normalInWorldSpace);
         return m_closestHitFraction;
     }
     size_t objectStart = 0;
 };
 
-struct PhysicsWorld::Impl::NearestHit : btCollisionWorld::RayResultCallback {
+struct PhysicsWorld::Impl::NearestHit : RayQuery {
     RaycastHit& out;
-    const Ray& ray;
-    std::uint32_t mask;
-    NearestHit(RaycastHit& o, const Ray& r, std::uint32_t m) : out(o), ray(r), mask(m) {
-        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return RayResultCallback::needsCollision(proxy) && worthTesting(proxy, mask);
-    }
+    NearestHit(RaycastHit& o, const Ray& r, std::uint32_t m) : RayQuery(r, m), out(o) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        Collider* c =
-            colliderAt(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!c || !onLayers(*c, mask) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        Collider* c = colliderOf(r);
+        if (!c || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        fillHit(out, *c);
-        out.point = bt::vec(ray.from.lerp(ray.to, r.m_hitFraction));
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        out.normal = bt::vec(n.normalized());
-        out.distance = r.m_hitFraction * ray.length;
+        write(out, *c, r, normalInWorldSpace);
         return r.m_hitFraction;
     }
 };
