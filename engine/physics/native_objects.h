@@ -66,6 +66,7 @@ struct BodyNative {
     bool written = false;
     // Out of the Bullet world because it stands beyond the world's reach; back once it returns.
     bool keptOut = false;
+    // Said once, for the body and the colliders it holds.
     bool outOfReachLogged = false;
 };
 

@@ -342,23 +342,31 @@ class Runner {
         std::ofstream(p, std::ios::binary) << text;
     }
 
-    // A scene that reads the input: the scene itself, a scene holding the template, or the
-    // scene or template that names the animation or animator.
+    // A scene that reads the input: the scene itself, or a scene holding the template, the
+    // template or scene that plays the animation, or a figure run by the animator (or by the
+    // animator that plays the animation).
     std::string sceneFor(const Seed& seed) {
         if (seed.kind == "scene") return seed.name;
-        std::string holder = seed.name;
-        if (seed.kind != "template") {
-            holder = "";
+        json holder = {{"name", "Fuzz"}};
+        if (seed.kind == "template") {
+            holder = {{"template", seed.name}};
+        } else if (seed.kind == "animator") {
+            holder["components"] = json::array({{{"type", "Animator"}, {"controller", seed.name}}});
+        } else {
+            holder["components"] =
+                json::array({{{"type", "ClipPlayer"}, {"clips", json::array({seed.name})}}});
             const std::string quoted = "\"" + seed.name + "\"";
-            for (const Seed& s : seeds_)
-                if ((s.kind == "template" || s.kind == "scene") && s.text.find(quoted) != std::string::npos) {
-                    if (s.kind == "scene") return s.name;
-                    holder = s.name;
-                    break;
-                }
-            if (holder.empty()) return "MainMenu";
+            for (const Seed& s : seeds_) {
+                if (s.kind == "animation" || s.kind == "settings" || s.text.find(quoted) == std::string::npos)
+                    continue;
+                if (s.kind == "scene") return s.name;
+                if (s.kind == "template") holder = {{"template", s.name}};
+                if (s.kind == "animator")
+                    holder["components"] = json::array({{{"type", "Animator"}, {"controller", s.name}}});
+                break;
+            }
         }
-        write("scenes/FuzzHolder.json", json({{"objects", json::array({{{"template", holder}}})}}).dump());
+        write("scenes/FuzzHolder.json", json({{"objects", json::array({holder})}}).dump());
         return "FuzzHolder";
     }
 
