@@ -1,16 +1,17 @@
-// A mutation fuzzer over the game's own data files: scenes, templates, animations, animators and
-// settings.json. Each run takes one shipped file, mutates it, puts it where the game looks first
-// (the --assets folder; settings.json is installed as the settings), loads it the way the game
-// does and plays a few headless frames of what loaded. Whatever the input, a run must end in a
-// reported error or in frames played, never in a crash, a hang or a sanitizer report; build it
-// with the sanitizers (cmake --preset asan) to catch memory and UB faults.
+// A mutation fuzzer over the game's own data files: scenes, templates, level files, animations,
+// animators and settings.json. Each run takes one shipped file, mutates it, puts it where the
+// game looks first (the --assets folder; settings.json is installed as the settings), loads it
+// the way the game does and plays a few headless frames of what loaded. Whatever the input, a
+// run must end in a reported error or in frames played, never in a crash, a hang or a sanitizer
+// report; build it with the sanitizers (cmake --preset asan) to catch memory and UB faults.
 //
 // Our own small mutator rather than a coverage-guided engine: the inputs are JSON, and most of
 // what goes wrong is in what a well-formed file says (a huge number, a wrong type, a missing or
 // repeated key, a name of the wrong thing), which mutating the parsed document reaches far more
 // often than mutating bytes. A quarter of the runs mutate bytes too, for the reader itself.
 //
-//   build-asan/tests/fuzz_files [--runs N] [--seed S] [--kind scene|template|animation|animator|settings]
+//   build-asan/tests/fuzz_files [--runs N] [--seed S] [--first I] [--kind KIND] [--verbose]
+//     KIND: scene, template, level, animation, animator or settings (default: all, evenly)
 //   build-asan/tests/fuzz_files --replay KIND FILE     (one saved input, e.g. a crash's)
 //   --verbose prints the game's log lines too (they are dropped otherwise).
 //
@@ -38,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_options.h"
+#include "app/game_files.h"
 #include "app/registration.h"
 #include "app/subsystems.h"
 #include "engine/assets/asset.h"
@@ -53,7 +55,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const fs::path kShipped = fs::path(SNIPER_SOURCE_DIR) / "assets";
-const char* const kKinds[] = {"scene", "template", "animation", "animator", "settings"};
+const char* const kKinds[] = {"scene", "template", "level", "animation", "animator", "settings"};
 // Frames played after a load: enough for every start-up and a few physics steps.
 constexpr int kFrames = 12;
 // Stands in for a number no double holds, which a parsed document cannot carry.
@@ -320,6 +322,7 @@ class Runner {
             engine::AssetKind::clearAllCaches();
             engine::GameOptions go;
             go.dataDir = work_ / "data";
+            go.openFiles = app::openGameFiles;
             engine::Game game(go);
             app::AppOptions options;
             options.headless = true;
@@ -348,8 +351,8 @@ class Runner {
     std::string sceneFor(const Seed& seed) {
         if (seed.kind == "scene") return seed.name;
         json holder = {{"name", "Fuzz"}};
-        if (seed.kind == "template") {
-            holder = {{"template", seed.name}};
+        if (seed.kind == "template" || seed.kind == "level") {
+            holder = {{"template", seed.kind == "level" ? "levels/" + seed.name : seed.name}};
         } else if (seed.kind == "animator") {
             holder["components"] = json::array({{{"type", "Animator"}, {"controller", seed.name}}});
         } else {
@@ -398,7 +401,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: fuzz_files [--runs N] [--seed S] [--first I] [--kind KIND] [--verbose]\n"
                  "       fuzz_files --replay KIND FILE\n"
-                 "KIND: scene, template, animation, animator or settings\n");
+                 "KIND: scene, template, level, animation, animator or settings\n");
     return 2;
 }
 
@@ -479,6 +482,13 @@ int main(int argc, char** argv) {
     for (const auto& [k, t] : tally)
         std::fprintf(out, "%-10s %6ld runs, %6ld loaded and played, %6ld refused with an error\n", k.c_str(),
                      t.first, t.second, t.first - t.second);
+    long played = 0;
+    for (const auto& [k, t] : tally) played += t.second;
+    // Every input refused means the fuzzer no longer reaches the game (its set-up is out of date).
+    if (runs >= 20 && played == 0) {
+        std::fprintf(out, "nothing loaded at all: the fuzzer's game set-up no longer works\n");
+        return 1;
+    }
     std::fprintf(out, "seed %llu, runs %ld to %ld: no crash\n", seedValue, first, first + runs - 1);
     fs::remove_all(work);
     return 0;
