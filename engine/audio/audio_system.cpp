@@ -19,7 +19,7 @@ AudioSystem::~AudioSystem() = default;
 std::unique_ptr<AudioSystem> AudioSystem::create(bool headless, const std::string& device) {
     // Nobody listens to a headless run; its sounds are made when first played.
     if (headless) return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
-    SoundLibrary::makeAll();
+    SoundLibrary::makeAllInBackground();
     std::string error;
     if (auto al = OpenAlBackend::open(device, error)) {
         Log::info("sound: " + al->deviceName());

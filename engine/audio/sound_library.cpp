@@ -1,9 +1,13 @@
 #include "engine/audio/sound_library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/synth.h"
@@ -432,17 +436,62 @@ std::shared_ptr<const AudioClip> SoundLibrary::make(std::string_view name) {
     return AudioClip::fromFloat(std::string(name), kRate, r->second.channels, r->second.make());
 }
 
-std::shared_ptr<const AudioClip> SoundLibrary::get(std::string_view name) {
-    // Made sounds are kept for the whole run: they do not depend on any file.
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
-    auto clip = make(name);
-    if (clip) made.emplace(std::string(name), clip);
-    return clip;
+namespace {
+
+using Made = std::shared_future<std::shared_ptr<const AudioClip>>;
+
+// Made sounds are kept for the whole run: they do not depend on any file. A sound being made
+// on a worker is there as a future the first caller waits on.
+struct Store {
+    std::mutex mutex;
+    std::map<std::string, Made, std::less<>> made;
+    std::vector<std::future<void>> workers;
+};
+
+Store& store() {
+    // The recipes first, so they outlive the workers that use them.
+    recipes();
+    static Store s;
+    return s;
 }
 
-void SoundLibrary::makeAll() {
-    for (const std::string& name : names()) get(name);
+}  // namespace
+
+std::shared_ptr<const AudioClip> SoundLibrary::get(std::string_view name) {
+    Store& s = store();
+    std::unique_lock lock(s.mutex);
+    if (auto it = s.made.find(name); it != s.made.end()) {
+        Made made = it->second;
+        lock.unlock();
+        return made.get();
+    }
+    if (!recipes().contains(name)) return nullptr;
+    std::promise<std::shared_ptr<const AudioClip>> promise;
+    s.made.emplace(std::string(name), promise.get_future().share());
+    lock.unlock();
+    promise.set_value(make(name));
+    return get(name);
+}
+
+void SoundLibrary::makeAllInBackground() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    auto queue = std::make_shared<
+        std::vector<std::pair<std::string, std::promise<std::shared_ptr<const AudioClip>>>>>();
+    for (const std::string& name : names()) {
+        if (s.made.contains(name)) continue;
+        queue->emplace_back(name, std::promise<std::shared_ptr<const AudioClip>>());
+        s.made.emplace(name, queue->back().second.get_future().share());
+    }
+    if (queue->empty()) return;
+    // A few workers: the machine may be busy with other things at start-up.
+    auto next = std::make_shared<std::atomic<size_t>>(0);
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned i = 0; i < count; ++i)
+        s.workers.push_back(std::async(std::launch::async, [queue, next] {
+            for (size_t at = (*next)++; at < queue->size(); at = (*next)++)
+                (*queue)[at].second.set_value(make((*queue)[at].first));
+        }));
 }
 
 }  // namespace engine

@@ -82,4 +82,29 @@ TEST(DialogScript, WritesTheObjectiveOfTheModeAndLevel) {
     GameConstants::activeMode = 1;
 }
 
+// A level past the tenth brings its own objective in its file; the fixed texts and free roam win.
+TEST(LevelObjective, WritesItsTextIntoTheBoxForLevelsPastTheTenthInTheLevelsMode) {
+    testing_support::TestGame t;
+    t.writeScene(
+        "Box",
+        R"({"objects": [{"name": "Box", "components": [{"type": "DialogScript", "dialogText": "Box/Text"}],
+        "children": [{"name": "Text", "components": [{"type": "Label", "text": "authored"}]}]},
+        {"name": "Level", "components": [{"type": "LevelObjective", "text": "Stop the convoy !!"}]}]})");
+    struct Case {
+        int mode, level;
+        const char* text;
+    };
+    for (Case c : {Case{1, 12, "Stop the convoy !!"}, Case{1, 40, "Stop the convoy !!"},
+                   Case{1, 5, "Destroy  2 Enemies !!!"}, Case{1, 41, "authored"},
+                   Case{2, 12, "Roam Free No Boundries Restricted !!  Do Whatever you want to !!"}}) {
+        GameConstants::activeMode = c.mode;
+        GameConstants::activeLevel = c.level;
+        ASSERT_TRUE(t.game().loadSceneNow("Box"));
+        t.frames(1);
+        EXPECT_EQ(t.scene().find("Box/Text")->getComponent<Label>()->text, c.text)
+            << c.mode << " " << c.level;
+    }
+    GameConstants::activeMode = 1;
+}
+
 }  // namespace
