@@ -65,7 +65,16 @@ int runApp(const AppOptions& options) {
     engine::Log::setEcho(options.verbose);
     // The bot's report is the output; the game's diagnostic lines would bury it.
     if (options.autoplay) engine::Log::setQuiet(true);
-    engine::Settings::load();
+    if (std::error_code ec; !std::filesystem::is_directory(engine::AssetKind::root(), ec)) {
+        std::fprintf(stderr, "sniper: the game's files are not installed beside it: %s is not a directory\n",
+                     engine::AssetKind::root().c_str());
+        return 2;
+    }
+    // Bindings, layers and links come from there; a game without them is not the game.
+    if (!engine::Settings::load()) {
+        std::fprintf(stderr, "sniper: the game cannot start without its settings (see the line above)\n");
+        return 2;
+    }
     game::GameConstants::setDefaults();
     engine::AssetKind::setOverlay(options.assets);
 

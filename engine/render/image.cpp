@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/assets/game_file.h"
 
 namespace engine {
 namespace {
@@ -58,16 +58,33 @@ void Image::flipVertically() {
     }
 }
 
+Image Image::halved() const {
+    Image out(std::max(1, width_ / 2), std::max(1, height_ / 2));
+    for (int y = 0; y < out.height_; ++y) {
+        const int y0 = std::min(2 * y, height_ - 1), y1 = std::min(2 * y + 1, height_ - 1);
+        for (int x = 0; x < out.width_; ++x) {
+            const int x0 = std::min(2 * x, width_ - 1), x1 = std::min(2 * x + 1, width_ - 1);
+            const std::uint8_t* p[4] = {&bytes_[(static_cast<size_t>(y0) * width_ + x0) * 4],
+                                        &bytes_[(static_cast<size_t>(y0) * width_ + x1) * 4],
+                                        &bytes_[(static_cast<size_t>(y1) * width_ + x0) * 4],
+                                        &bytes_[(static_cast<size_t>(y1) * width_ + x1) * 4]};
+            std::uint8_t* q = &out.bytes_[(static_cast<size_t>(y) * out.width_ + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                q[c] = static_cast<std::uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+        }
+    }
+    return out;
+}
+
 bool Image::readPng(const std::filesystem::path& file, Image& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
+    std::string data;
+    if (!readGameFile(file, kDataFileLimit, data, error)) {
+        error = file.string() + ": cannot be read (" + error + ")";
         return false;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels =
-        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4);
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data.data()),
+                                                  static_cast<int>(data.size()), &w, &h, &channels, 4);
     if (!pixels) {
         error = file.string() + ": not a readable image (" + stbi_failure_reason() + ")";
         return false;

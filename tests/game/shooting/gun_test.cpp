@@ -68,15 +68,15 @@ TEST_F(RigTest, RifleAndCaseSoundsFollowTheTimeScaleButNeverDropBelowHalfPitch) 
         frames(30);
         t.game().clock().setScale(c.scale);
         frames(1);
-        const size_t before = audio().plays().size();
+        const size_t before = audio().playCount();
         gun().Shoot();
-        ASSERT_EQ(audio().plays().size(), before + 1);
+        ASSERT_EQ(audio().playCount(), before + 1);
         EXPECT_EQ(audio().plays().back().clip, "shot_rifle1");
         EXPECT_FLOAT_EQ(audio().plays().back().pitch, c.pitch);
 
         // The semi-automatic shot threw a case; it lands within a second of game time.
-        for (int i = 0; i < 600 && audio().plays().size() < before + 2; ++i) frames(1);
-        ASSERT_EQ(audio().plays().size(), before + 2) << "the case clinked as it landed";
+        for (int i = 0; i < 600 && audio().playCount() < before + 2; ++i) frames(1);
+        ASSERT_EQ(audio().playCount(), before + 2) << "the case clinked as it landed";
         const auto& clink = audio().plays().back();
         EXPECT_EQ(clink.clip.rfind("case_clink", 0), 0u) << clink.clip;
         EXPECT_FLOAT_EQ(clink.pitch, c.pitch);
@@ -102,6 +102,30 @@ TEST_F(RigTest, ACaseLeavesAlongTheEjectionPointsRightAxisAndIsGoneAfterFiveSeco
     EXPECT_NE(t.scene().find("Case"), nullptr);
     t.seconds(0.3);
     EXPECT_EQ(t.scene().find("Case"), nullptr);
+}
+
+TEST_F(RigTest, AReloadFillsTheMagazineFromThePackWhateverSizesTheyAreGiven) {
+    struct Case {
+        const char* fields;
+        int clip, pack;
+    };
+    const Case cases[] = {
+        {R"("ClipSize": 5, "AmmoPack": 3, "InfinityAmmo": false)", 3, 0},
+        {R"("ClipSize": 5, "AmmoPack": 12, "InfinityAmmo": false)", 5, 7},
+        {R"("ClipSize": 2147483647, "AmmoPack": 2147483647, "InfinityAmmo": false)", 2147483647, 0},
+        // A magazine of less than nothing holds nothing; taking it from the pack overflowed.
+        {R"("ClipSize": -2147483648, "AmmoPack": 90, "InfinityAmmo": false)", 0, 90},
+        {R"("ClipSize": -2147483648, "AmmoPack": 90, "InfinityAmmo": true)", 0, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        load({std::string(R"("Clip": 0, )") + c.fields});
+        Gun& g = gun();
+        g.Reload();
+        t.seconds(3);
+        EXPECT_EQ(g.Clip, c.clip);
+        EXPECT_EQ(g.AmmoPack, c.pack);
+    }
 }
 
 struct Painted {

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,18 @@ TEST(AnalyticsSdk, AKillDuringABurstLeavesEveryCompletedEventReadable) {
     expectCompleteAndNumbered(after);
     EXPECT_EQ(after.events.size(), before.events.size() - before.unreadable + 2);
     EXPECT_EQ(after.events.back()["id"], "After:kill:1");
+}
+
+TEST(AnalyticsSdk, AnEventsFileThatIsNotAFileIsReportedAndTheStartGoesOn) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "analytics");
+    // Opened to be read, a FIFO blocked the start for ever.
+    ASSERT_EQ(mkfifo((dir.path() / "analytics/events.ndjson").c_str(), 0600), 0);
+    auto game = gameAt(dir.path());
+    AnalyticsSdk& sdk = AnalyticsSdk::of(*game);
+    engine::LogCapture log;
+    sdk.start();
+    EXPECT_TRUE(log.containsSubstring("events.ndjson is not a regular file; events are not kept"));
 }
 
 TEST(AnalyticsSdk, ATornLastLineIsSkippedWithOneWarningAndTheFileKept) {
@@ -237,8 +250,13 @@ TEST(AnalyticsSdk, UploadsReachTheCollectorExactlyOnceThroughDowntimeAndARestart
         sdk.start();
         for (int i = 0; i < 250; ++i) AnalyticsSdk::addDesignEvent("First:run:" + std::to_string(i));
         ASSERT_NE(sdk.uploader(), nullptr);
-        // Refused twice, the events wait; up again, the first batch goes and the game quits.
+        // Offline, nothing is tried; then refused twice, the events wait; up again, the first
+        // batch goes and the game quits.
+        game->app().setOnline(false);
         ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->failures() >= 2; }));
+        EXPECT_EQ(collector.refused(), 0);
+        game->app().setOnline(true);
+        ASSERT_TRUE(runUntil(*game, [&] { return collector.refused() >= 2; }));
         EXPECT_EQ(sdk.uploader()->sentBytes(), 0u);
         EXPECT_TRUE(collector.received().empty());
         collector.down = false;
