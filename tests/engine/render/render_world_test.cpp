@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "engine/render/environment.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_world.h"
@@ -80,6 +81,24 @@ TEST(ParticleBurst, ThrowsItsParticlesOnStartLetsThemFallAndFadeAndCanRemoveItse
 
     t.seconds(0.6);
     EXPECT_FALSE(ref) << "the object goes once every particle has faded";
+}
+
+// The scene's own sky, then a scenery set's switched on over it, then switched off again.
+TEST(RenderWorld, TheLiveEnvironmentOfHighestPriorityHoldsAndTheFirstMadeAmongEquals) {
+    testing_support::TestGame t;
+    t.writeScene("Skies", R"({"objects": [
+      {"name": "Scene Sky", "components": [{"type": "Environment", "fogEnd": 100}]},
+      {"name": "Second Sky", "components": [{"type": "Environment", "fogEnd": 200}]},
+      {"name": "Set Sky", "active": false, "components": [{"type": "Environment", "fogEnd": 300, "priority": 1}]}]})");
+    ASSERT_TRUE(t.game().loadSceneNow("Skies"));
+    t.frames(1);
+    auto fogEnd = [&] { return t.scene().findExt<RenderWorld>()->environment()->settings.fogEnd; };
+    EXPECT_EQ(fogEnd(), 100);
+    t.scene().find("Set Sky")->setActive(true);
+    EXPECT_EQ(fogEnd(), 300);
+    t.scene().find("Set Sky")->setActive(false);
+    t.scene().find("Scene Sky")->setActive(false);
+    EXPECT_EQ(fogEnd(), 200);
 }
 
 }  // namespace
