@@ -20,6 +20,7 @@
 #include "game/shooting/gun_handdle.h"
 #include "game/shooting/mouse_looking.h"
 #include "game/shooting/shell_drop.h"
+#include "game/shooting/view_hud.h"
 #include "game/state/game_constants.h"
 
 namespace game {
@@ -36,6 +37,7 @@ void registerGameTypes() {
     r.add<ShellDrop>("ShellDrop");
     r.add<Crosshair>("Crosshair");
     r.add<FireControls>("FireControls");
+    r.add<ViewHud>("ViewHud");
 
     // Bases before the types that inherit their fields.
     r.add<AS_BulletHiter>("AS_BulletHiter");

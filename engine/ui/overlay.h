@@ -15,7 +15,7 @@ namespace engine {
 class Overlay {
   public:
     Overlay(DrawList2D& list, float screenWidth, float screenHeight)
-        : list_(list), width_(screenWidth), height_(screenHeight) {}
+        : list_(list), first_(list.items().size()), width_(screenWidth), height_(screenHeight) {}
 
     // The texture stretched over the rectangle, tinted by the current colour.
     void drawTexture(const Rect& rect, const Texture& texture) { list_.addRect(rect, color_, &texture); }
@@ -23,6 +23,13 @@ class Overlay {
     void drawRect(const Rect& rect) { list_.addRect(rect, color_); }
     // Text laid out in the rectangle, in the current colour, size and alignment.
     void drawText(const Rect& rect, const std::string& text) { list_.addText(rect, text, color_, text_); }
+    // As drawText, but under everything else the overlay draws this frame, before or after (help
+    // text that a scope picture must cover). Text drawn behind keeps its own order.
+    void drawTextBehind(const Rect& rect, const std::string& text) {
+        const size_t before = list_.items().size();
+        list_.addText(rect, text, color_, text_);
+        if (list_.items().size() > before) list_.moveLastTo(first_ + behind_++);
+    }
 
     Color color() const { return color_; }
     void setColor(Color color) { color_ = color; }
@@ -37,6 +44,8 @@ class Overlay {
 
   private:
     DrawList2D& list_;
+    size_t first_;  // the list's first item of this overlay
+    size_t behind_ = 0;
     float width_, height_;
     Color color_{1, 1, 1, 1};
     TextStyle text_;
