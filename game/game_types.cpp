@@ -6,6 +6,7 @@
 #include "game/ballistics/as_bullet.h"
 #include "game/ballistics/as_bullet_hiter.h"
 #include "game/ballistics/as_sound_on_hit.h"
+#include "game/ballistics/bullet_holes.h"
 #include "game/ballistics/dummy_target.h"
 #include "game/ballistics/hit_body.h"
 #include "game/ballistics/hit_head.h"
@@ -52,6 +53,7 @@ void registerGameTypes() {
     r.add<AS_ActionCamera>("AS_ActionCamera");
     r.add<HowTo>("HowTo");
     r.add<AS_Bullet>("AS_Bullet");
+    r.add<BulletHoles>("BulletHoles");
     r.add<Status>("Status");
     r.add<AS_RagdollReplace>("AS_RagdollReplace");
     r.add<DummyTarget>("DummyTarget");
