@@ -48,7 +48,7 @@ void HowTo::paintOverlay(Overlay& overlay) {
 }
 
 void HowTo::drawHelp(Overlay& overlay) const {
-    // The help belongs to the player's view: a camera of the action's own has the view now.
+    // While the action camera on this object has the view, the help gives way with the controls.
     if (const Camera* own = getComponent<Camera>(); own && own->isEnabled()) return;
     const float w = overlay.screenWidth(), h = overlay.screenHeight();
     const Rect area = helpArea(w, h);
