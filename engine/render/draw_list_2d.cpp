@@ -1,7 +1,5 @@
 #include "engine/render/draw_list_2d.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void DrawList2D::addRect(const Rect& rect, const Color& color, const Texture* texture) {
@@ -24,9 +22,8 @@ void DrawList2D::addText(const Rect& rect, std::string text, const Color& color,
     items_.push_back(std::move(item));
 }
 
-void DrawList2D::moveLastTo(size_t index) {
-    if (index + 1 >= items_.size()) return;
-    std::rotate(items_.begin() + static_cast<std::ptrdiff_t>(index), items_.end() - 1, items_.end());
+void DrawList2D::erase(size_t index) {
+    if (index < items_.size()) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 }  // namespace engine

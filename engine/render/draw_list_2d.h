@@ -60,8 +60,8 @@ class DrawList2D {
     void addRect(const Rect& rect, const Color& color, const Texture* texture = nullptr);
     void addText(const Rect& rect, std::string text, const Color& color, const TextStyle& style);
     const std::vector<DrawItem>& items() const { return items_; }
-    // Moves the last item added to `index`, under the items from there on.
-    void moveLastTo(size_t index);
+    // Takes out the item at `index`; the later ones move up a place.
+    void erase(size_t index);
     void clear() { items_.clear(); }
 
   private:

@@ -6,6 +6,7 @@
 // starts each frame as opaque white and tints everything drawn after it is set.
 
 #include <string>
+#include <vector>
 
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/texture.h"
@@ -15,7 +16,7 @@ namespace engine {
 class Overlay {
   public:
     Overlay(DrawList2D& list, float screenWidth, float screenHeight)
-        : list_(list), first_(list.items().size()), width_(screenWidth), height_(screenHeight) {}
+        : list_(list), width_(screenWidth), height_(screenHeight) {}
 
     // The texture stretched over the rectangle, tinted by the current colour.
     void drawTexture(const Rect& rect, const Texture& texture) { list_.addRect(rect, color_, &texture); }
@@ -23,12 +24,21 @@ class Overlay {
     void drawRect(const Rect& rect) { list_.addRect(rect, color_); }
     // Text laid out in the rectangle, in the current colour, size and alignment.
     void drawText(const Rect& rect, const std::string& text) { list_.addText(rect, text, color_, text_); }
-    // As drawText, but under everything else the overlay draws this frame, before or after (help
-    // text that a scope picture must cover). Text drawn behind keeps its own order.
-    void drawTextBehind(const Rect& rect, const std::string& text) {
+    // A picture that stands in for the view, such as a raised scope or sights.
+    void drawCover(const Rect& rect, const Texture& texture) {
+        drawTexture(rect, texture);
+        covered_ = true;
+        // What was drawn to give way to it goes, latest first so the earlier places hold.
+        for (auto it = yielding_.rbegin(); it != yielding_.rend(); ++it) list_.erase(*it);
+        yielding_.clear();
+    }
+    // As drawText, for text that gives way to a cover (help): not drawn in a frame with one,
+    // whether the cover comes before or after it.
+    void drawYieldingText(const Rect& rect, const std::string& text) {
+        if (covered_) return;
         const size_t before = list_.items().size();
-        list_.addText(rect, text, color_, text_);
-        if (list_.items().size() > before) list_.moveLastTo(first_ + behind_++);
+        drawText(rect, text);
+        if (list_.items().size() > before) yielding_.push_back(before);
     }
 
     Color color() const { return color_; }
@@ -44,8 +54,8 @@ class Overlay {
 
   private:
     DrawList2D& list_;
-    size_t first_;  // the list's first item of this overlay
-    size_t behind_ = 0;
+    std::vector<size_t> yielding_;  // places in the list, in the order drawn
+    bool covered_ = false;
     float width_, height_;
     Color color_{1, 1, 1, 1};
     TextStyle text_;

@@ -72,8 +72,8 @@ void HowTo::drawHelp(Overlay& overlay) const {
     }
     const float line = overlay.fontSize();
     overlay.setFontSize(kHelpLine * area.height / kHelpBlock.y);
-    // Behind the rest of the overlay: a raised scope covers it.
-    overlay.drawTextBehind(area, text + presetname);
+    // A raised scope or sights stand for the view: the help gives way to them.
+    overlay.drawYieldingText(area, text + presetname);
     overlay.setFontSize(line);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The help overlay: the controls, and the bullet-camera preset choice that F steps through. The
 // text scales with the window like the rest of the UI, keeps to the top-left quarter of the view,
-// lies under the rest of the overlay (the scope) and is not drawn while the action camera on its
-// own object has the view.
+// and gives way to a raised scope or sights and to the action camera on its own object while that
+// has the view.
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The gameplay scene's screen as shipped: the HUD's buttons lie apart at every window shape, the
 // controls and the help give way while the bullet-time camera has the view, and the help keeps
-// out of the middle and under the scope.
+// out of the middle and away while the sights are up.
 
 #include <gtest/gtest.h>
 
@@ -116,18 +116,16 @@ TEST_F(ShippedHud, HelpScalesWithTheWindowAndKeepsToTheTopLeftQuarter) {
     EXPECT_EQ(std::count_if(tiny.begin(), tiny.end(), isHelp), 0);
 }
 
-TEST_F(ShippedHud, TheRaisedScopeCoversTheHelp) {
+TEST_F(ShippedHud, RaisedSightsHideTheHelp) {
     auto* gun = find("Player/FPSmain/ViewCamera/Rifles/Rifle1").getComponent<game::Gun>();
     ASSERT_TRUE(gun && gun->Active);
     gun->Zooming = true;
     std::vector<DrawItem> drawn = overlay(1280, 720);
-    auto help = std::find_if(drawn.begin(), drawn.end(), isHelp);
-    auto scope = std::find_if(drawn.begin(), drawn.end(), [&](const DrawItem& d) {
-        return d.texture && d.texture == gun->CrosshairZoom.get();
-    });
-    ASSERT_NE(help, drawn.end());
-    ASSERT_NE(scope, drawn.end());
-    EXPECT_LT(help - drawn.begin(), scope - drawn.begin());
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), isHelp), 0);
+    EXPECT_EQ(
+        std::count_if(drawn.begin(), drawn.end(),
+                      [&](const DrawItem& d) { return d.texture && d.texture == gun->CrosshairZoom.get(); }),
+        1);
 }
 
 }  // namespace
