@@ -9,12 +9,14 @@
 #include "app/command_line.h"
 #include "app/console.h"
 #include "app/console_commands.h"
+#include "app/game_files.h"
 #include "app/in_game_console.h"
 #include "app/in_game_console_view.h"
 #include "app/registration.h"
 #include "app/run_loop.h"
 #include "app/subsystems.h"
 #include "engine/assets/asset.h"
+#include "engine/assets/scene_file.h"
 #include "engine/assets/settings.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
@@ -51,6 +53,7 @@ int runApp(const AppOptions& options) {
     go.simulatedClock = options.headless;
     go.fps = options.fps;
     go.logToFile = true;
+    go.openFiles = openGameFiles;
     engine::Game game(go);
     if (!addSubsystems(game, options)) return 2;
 
@@ -74,7 +77,7 @@ int runApp(const AppOptions& options) {
     }
 
     // A name with no scene file is a bad value for --scene; a file with errors has its own lines.
-    if (std::error_code ec; !std::filesystem::exists(engine::Game::scenePath(options.firstScene), ec)) {
+    if (std::error_code ec; !std::filesystem::exists(engine::scenePath(options.firstScene), ec)) {
         std::fprintf(stderr, "sniper: --scene NAME: expected the name of a file in scenes/, got \"%s\"\n%s\n",
                      options.firstScene.c_str(), usageText().c_str());
         return 2;

@@ -43,7 +43,7 @@ std::vector<engine::Component*> componentsOf(const engine::TypeInfo& type, const
 }
 
 ConsoleTarget targetOf(engine::Component& c, const engine::TypeInfo& named) {
-    const engine::TypeInfo* own = c.typeInfo();
+    const engine::TypeInfo* own = engine::Registry::instance().of(c);
     if (!own) own = &named;
     return ConsoleTarget{own, own->self(c)};
 }
@@ -85,13 +85,15 @@ bool resolveTarget(engine::Game& game, std::string_view text, ConsoleTarget& out
     }
     const engine::TypeInfo* type = registry.find(typeName);
     // An object's own transform and flags: PATH:Transform, PATH:Object.
-    if (type && colon != std::string_view::npos && !indexed && (typeName == "Transform" || typeName == "Object")) {
+    if (type && colon != std::string_view::npos && !indexed &&
+        (typeName == "Transform" || typeName == "Object")) {
         engine::SceneObject* object = game.scene().find(path);
         if (!object) {
             error = "no object at \"" + std::string(path) + "\"";
             return false;
         }
-        void* self = typeName == "Transform" ? static_cast<void*>(&object->transform()) : static_cast<void*>(object);
+        void* self =
+            typeName == "Transform" ? static_cast<void*>(&object->transform()) : static_cast<void*>(object);
         out = ConsoleTarget{type, self};
         return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/console.h"
@@ -180,20 +181,25 @@ CommandResult call(CommandContext& c) {
     ConsoleTarget target;
     if (!resolveTarget(c.game, targetText, target, error)) return CommandResult::error(error);
     size_t argc = c.args.size() - 1;
-    const engine::MethodInfo* m = target.type->method(method, argc);
-    if (!m) {
-        if (!target.type->hasMethod(method))
-            return CommandResult::error(target.type->name() + " has no method " + method);
-        return CommandResult::error(target.type->name() + "." + method + " has no form taking " +
-                                    std::to_string(argc) + (argc == 1 ? " argument" : " arguments"));
+    auto read = [&](size_t i, const engine::FieldType& param, Value& out, std::string& reason) {
+        return parseAs(param, c.args[i + 1], out, reason, c.game);
+    };
+    std::optional<Value> result;
+    engine::CallError why;
+    if (!target.type->invoke(target.self, method, argc, read, &result, why)) {
+        switch (why.why) {
+            case engine::CallError::Why::NoMethod:
+                return CommandResult::error(target.type->name() + " has no method " + method);
+            case engine::CallError::Why::NoForm:
+                return CommandResult::error(target.type->name() + "." + method + " has no form taking " +
+                                            std::to_string(argc) + (argc == 1 ? " argument" : " arguments"));
+            case engine::CallError::Why::BadArgument:
+                break;
+        }
+        return CommandResult::error("argument " + std::to_string(why.argument + 1) + " of " + method + ": " +
+                                    why.reason);
     }
-    engine::ValueList args(argc);
-    for (size_t i = 0; i < argc; ++i) {
-        if (!parseAs(*m->params[i], c.args[i + 1], args[i], error, c.game))
-            return CommandResult::error("argument " + std::to_string(i + 1) + " of " + method + ": " + error);
-    }
-    Value result = m->invoke(target.self, args);
-    if (m->result) c.console.print(c.args[0] + " = " + engine::toText(result));
+    if (result) c.console.print(c.args[0] + " = " + engine::toText(*result));
     return CommandResult::done();
 }
 

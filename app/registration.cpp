@@ -5,12 +5,14 @@
 #include "engine/audio/audio_types.h"
 #include "engine/input/input_types.h"
 #include "engine/kit/character_motor.h"
+#include "engine/kit/path_follower.h"
 #include "engine/kit/touch_pad.h"
 #include "engine/physics/physics_types.h"
 #include "engine/registry/core_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_types.h"
+#include "services/service_types.h"
 
 namespace app {
 
@@ -23,9 +25,11 @@ void registerAllTypes() {
     engine::registerPhysicsTypes();
     engine::registerCharacterMotorTypes();
     engine::registerTouchPadTypes();
+    engine::registerPathFollowerTypes();
     engine::registerRenderTypes();
     engine::registerUiTypes();
     game::registerGameTypes();
+    services::registerServiceTypes();
     registerAppTypes();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
+#include "services/service_types.h"
 
 namespace app {
 
@@ -51,6 +52,7 @@ bool addSubsystems(engine::Game& game, const AppOptions& options) {
     // The UI fills the renderer's 2D list during its render pass, so it runs just before it.
     game.addSubsystem(std::make_unique<engine::UiSystem>(game, renderer.get()));
     game.addSubsystem(std::move(renderer));
+    services::attachServices(game);
     return true;
 }
 

@@ -5,14 +5,21 @@
 #include "game/ballistics/as_action_preset.h"
 #include "game/ballistics/as_bullet.h"
 #include "game/ballistics/as_bullet_hiter.h"
+#include "game/ballistics/as_ragdoll_replace.h"
 #include "game/ballistics/as_sound_on_hit.h"
 #include "game/ballistics/bullet_holes.h"
 #include "game/ballistics/dummy_target.h"
 #include "game/ballistics/hit_body.h"
 #include "game/ballistics/hit_head.h"
+#include "game/ballistics/hit_normal.h"
 #include "game/ballistics/how_to.h"
 #include "game/ballistics/spawner.h"
 #include "game/ballistics/status.h"
+#include "game/play/dialog_script.h"
+#include "game/play/game_play_manager.h"
+#include "game/play/level_manager.h"
+#include "game/play/level_objective.h"
+#include "game/play/timer.h"
 #include "game/shooting/crosshair.h"
 #include "game/shooting/fire_controls.h"
 #include "game/shooting/fps_controller.h"
@@ -23,6 +30,19 @@
 #include "game/shooting/shell_drop.h"
 #include "game/shooting/view_hud.h"
 #include "game/state/game_constants.h"
+#include "game/world/camera_movement.h"
+#include "game/world/enemy.h"
+#include "game/world/enemy_check_points.h"
+#include "game/world/girl_animation.h"
+#include "game/world/grenade.h"
+#include "game/world/ik_handling.h"
+#include "game/world/my_look_at.h"
+#include "game/world/my_way_point.h"
+#include "game/world/obstacles.h"
+#include "game/world/rotate_around.h"
+#include "game/world/scaling_object.h"
+#include "game/world/smooth_follow_csharp.h"
+#include "game/world/straight_traffic.h"
 
 namespace game {
 
@@ -44,6 +64,7 @@ void registerGameTypes() {
     r.add<AS_BulletHiter>("AS_BulletHiter");
     r.add<Hit_Body>("Hit_Body");
     r.add<Hit_Head>("Hit_Head");
+    r.add<Hit_Normal>("Hit_Normal");
     r.add<AS_SoundOnHit>("AS_SoundOnHit");
     r.add<AS_ActionPreset>("AS_ActionPreset");
     r.add<AP_BulletFollowPreset>("AP_BulletFollowPreset");
@@ -58,6 +79,26 @@ void registerGameTypes() {
     r.add<AS_RagdollReplace>("AS_RagdollReplace");
     r.add<DummyTarget>("DummyTarget");
     r.add<Spawner>("Spawner");
+
+    r.add<MyWayPoint>("MyWayPoint");
+    r.add<MyLookAt>("MyLookAt");
+    r.add<girlAnimation>("girlAnimation");
+    r.add<ScalingObject>("ScalingObject");
+    r.add<StraightTraffic>("StraightTraffic");
+    r.add<Grenade>("Grenade");
+    r.add<IKHandling>("IKHandling");
+    r.add<CameraMovement>("CameraMovement");
+    r.add<RotateAround>("RotateAround");
+    r.add<SmoothFollowCSharp>("SmoothFollowCSharp");
+    r.add<Enemy>("Enemy");
+    r.add<EnemyCheckPoints>("EnemyCheckPoints");
+    r.add<Obstacles>("Obstacles");
+
+    r.add<LevelManager>("LevelManager");
+    r.add<GamePlayManager>("GamePlayManager");
+    r.add<DialogScript>("DialogScript");
+    r.add<Timer>("Timer");
+    r.add<LevelObjective>("LevelObjective");
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@ packages=(
   build-essential cmake pkg-config
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libopenal-dev libimgui-dev
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # The analytics SDK uploads its events over HTTP.
+  libcurl4-openssl-dev
   fonts-dejavu-core libgl1-mesa-dri
   # SDL opens its offscreen GL context through EGL, which it loads at run time.
   libegl1 libegl-mesa0

@@ -13,6 +13,10 @@ namespace engine {
 // syntax error ("line 3, column 7: ...").
 bool readJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
 bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& error);
+// Replaces `file` with `text` so that a reader, or the next start after a crash, sees either the
+// old file or the new one whole: a temporary file beside it, flushed to disk, renamed over it.
+// On failure `error` says why and the old file is untouched.
+bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error);
 
 // A JSON number that fits an int, or a float (finite, in range); false for anything else.
 bool jsonInt(const nlohmann::json& j, int& out);

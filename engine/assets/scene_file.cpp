@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/asset.h"
 #include "engine/assets/json_file.h"
 #include "engine/assets/template.h"
 #include "engine/core/layers.h"
@@ -10,6 +11,11 @@
 #include "engine/registry/type_registry.h"
 
 namespace engine {
+
+std::filesystem::path scenePath(const std::string& name) {
+    return AssetKind::locate(std::filesystem::path("scenes") / (name + ".json"));
+}
+
 namespace {
 
 using nlohmann::json;
@@ -247,7 +253,7 @@ void SceneBuilder::addComponents(Node& node, SceneObject& obj, bool mergeWithExi
 void SceneBuilder::setFields(Node& node) {
     SceneResolver resolver(scene_);
     for (const Pending& p : node.components) {
-        const TypeInfo* type = p.component->typeInfo();
+        const TypeInfo* type = Registry::instance().of(*p.component);
         void* self = type->self(*p.component);
         for (auto& [key, value] : p.json->items()) {
             if (key == "type" || key == "enabled") continue;

@@ -10,14 +10,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_build.h"
+
 namespace engine {
 
 class Component;
 class Scene;
 class SceneObject;
 
-class SceneBuilder {
-public:
+// The file of the scene called `name`: scenes/NAME.json in the assets (or their overlay).
+std::filesystem::path scenePath(const std::string& name);
+
+class SceneBuilder : public SceneBuild {
+  public:
     enum class FileKind { Scene, Template };
 
     SceneBuilder(Scene& target, std::filesystem::path file, FileKind kind = FileKind::Scene);
@@ -25,18 +30,18 @@ public:
     SceneBuilder(Scene& target, std::string label, std::string text, FileKind kind = FileKind::Scene);
 
     // Builds about `budget` objects; true once everything is built (or it failed).
-    bool step(size_t budget);
+    bool step(size_t budget) override;
     // Builds the rest; true when the file had no problems.
-    bool finish();
-    bool isFinished() const { return phase_ == Phase::Done; }
-    bool failed() const { return !problems_.empty(); }
+    bool finish() override;
+    bool isFinished() const override { return phase_ == Phase::Done; }
+    bool failed() const override { return !problems_.empty(); }
     // 0..1 over reading, creating objects and setting their fields.
-    float progress() const;
+    float progress() const override;
     const std::vector<std::string>& problems() const { return problems_; }
-    void logProblems() const;
+    void logProblems() const override;
     Scene& scene() const { return scene_; }
 
-private:
+  private:
     enum class Phase { Read, Create, Fields, Done };
     struct Pending {
         Component* component;

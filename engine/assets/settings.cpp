@@ -1,5 +1,8 @@
 #include "engine/assets/settings.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "engine/assets/asset.h"
 #include "engine/assets/json_file.h"
 #include "engine/core/layers.h"
@@ -25,13 +28,14 @@ void applyLayers() {
         return;
     }
     for (auto& [key, value] : layers->items()) {
+        // A layer number in decimal, the whole key; anything else (or out of range) is refused.
         int n = -1;
-        try {
-            size_t used = 0;
-            n = std::stoi(key, &used);
-            if (used != key.size()) n = -1;
-        } catch (...) {
-        }
+        errno = 0;
+        char* end = nullptr;
+        long parsed = std::strtol(key.c_str(), &end, 10);
+        if (end != key.c_str() && end == key.c_str() + key.size() && errno == 0 && parsed >= 0 &&
+            parsed < Layers::kCount)
+            n = static_cast<int>(parsed);
         if (n < 0 || n >= Layers::kCount || !value.is_string())
             Settings::report("layers." + key, "expected a layer number 0..31 with a name");
         else
@@ -40,7 +44,9 @@ void applyLayers() {
 }
 }  // namespace
 
-bool Settings::load() { return load(AssetKind::root() / "settings.json"); }
+bool Settings::load() {
+    return load(AssetKind::root() / "settings.json");
+}
 
 // Installs a parsed document (or empty settings when it did not parse).
 static bool install(const std::string& label, bool parsed, nlohmann::json doc, const std::string& error) {
@@ -67,8 +73,12 @@ void Settings::loadText(const std::string& label, const std::string& text) {
     install(label, parsed, std::move(doc), error);
 }
 
-const nlohmann::json& Settings::root() { return state().root; }
-const std::string& Settings::label() { return state().label; }
+const nlohmann::json& Settings::root() {
+    return state().root;
+}
+const std::string& Settings::label() {
+    return state().label;
+}
 
 const nlohmann::json* Settings::find(std::string_view path) {
     const nlohmann::json* j = &state().root;

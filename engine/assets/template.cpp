@@ -53,7 +53,14 @@ AssetKind& Template::assetKind() {
                 error = "the template contains itself";
                 return nullptr;
             }
-            auto file = AssetKind::locate(std::filesystem::path("templates") / (n + ".json"));
+            if (n.find("..") != std::string::npos) {
+                error = "a template name may not leave its folder";
+                return nullptr;
+            }
+            // "levels/level-01" names a level's content file; every other name a template.
+            const bool level = n.starts_with("levels/");
+            auto file = AssetKind::locate(level ? std::filesystem::path(n + ".json")
+                                                : std::filesystem::path("templates") / (n + ".json"));
             std::error_code ec;
             if (!std::filesystem::exists(file, ec)) {
                 error = "no file " + file.string();

@@ -1,29 +1,43 @@
 #include "engine/core/component.h"
 
+#include <typeinfo>
+
+#include "engine/core/component_type.h"
 #include "engine/core/game.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
-#include "engine/registry/type_registry.h"
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene* Component::scene() const { return object_->scene(); }
-Game& Component::game() const { return object_->scene()->game(); }
-Clock& Component::clock() const { return game().clock(); }
-Random& Component::random() const { return game().random(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene* Component::scene() const {
+    return object_->scene();
+}
+Game& Component::game() const {
+    return object_->scene()->game();
+}
+Clock& Component::clock() const {
+    return game().clock();
+}
+Random& Component::random() const {
+    return game().random();
+}
 
-const TypeInfo* Component::typeInfo() const {
-    if (!type_) type_ = Registry::instance().of(std::type_index(typeid(*this)));
+const ComponentType* Component::type() const {
+    if (!type_) type_ = ComponentType::of(std::type_index(typeid(*this)));
     return type_;
 }
 
 std::string Component::typeName() const {
-    const TypeInfo* t = typeInfo();
+    const ComponentType* t = type();
     return t ? t->name() : typeid(*this).name();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -48,17 +62,29 @@ void Component::destroy(Component& component) const {
     if (component.scene()) component.scene()->destroy(component);
 }
 
-SceneObject* Component::instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation) const {
+SceneObject* Component::instantiate(const Prototype& tmpl, const Vec3& position, const Quat& rotation) const {
     return scene()->instantiate(tmpl, position, rotation);
 }
 
-void Component::callLater(std::string_view method, float seconds) { game().scheduler().callLater(*this, method, seconds); }
+void Component::callLater(std::string_view method, float seconds) {
+    game().scheduler().callLater(*this, method, seconds);
+}
 
-void Component::startRoutine(Routine routine) { game().scheduler().start(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+    game().scheduler().start(*this, std::move(routine));
+}
 
-void Component::frame() { unusedHooks_ |= kFrame; }
-void Component::physicsStep() { unusedHooks_ |= kPhysicsStep; }
-void Component::afterFrame() { unusedHooks_ |= kAfterFrame; }
-void Component::paintOverlay(Overlay&) { unusedHooks_ |= kPaintOverlay; }
+void Component::frame() {
+    unusedHooks_ |= kFrame;
+}
+void Component::physicsStep() {
+    unusedHooks_ |= kPhysicsStep;
+}
+void Component::afterFrame() {
+    unusedHooks_ |= kAfterFrame;
+}
+void Component::paintOverlay(Overlay&) {
+    unusedHooks_ |= kPaintOverlay;
+}
 
 }  // namespace engine

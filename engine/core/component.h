@@ -20,13 +20,13 @@ class Random;
 class Scene;
 class SceneObject;
 class Transform;
-class TypeInfo;
+class ComponentType;
 struct Contact;
 class Routine;
-class Template;
+class Prototype;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -43,8 +43,8 @@ public:
     bool isActiveAndEnabled() const;
     bool isPendingDestroy() const { return pendingDestroy_; }
 
-    // The registered type of this component, when it was created through the registry.
-    const TypeInfo* typeInfo() const;
+    // The registered type of this component; null while its type is not registered.
+    const ComponentType* type() const;
     std::string typeName() const;
 
     // Conveniences that read like the game's own vocabulary.
@@ -53,7 +53,7 @@ public:
     void destroy(SceneObject& obj) const;
     void destroy(SceneObject& obj, float seconds) const;
     void destroy(Component& component) const;
-    SceneObject* instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation) const;
+    SceneObject* instantiate(const Prototype& tmpl, const Vec3& position, const Quat& rotation) const;
     // Calls the registered method `method` of this component `seconds` of game time from now.
     void callLater(std::string_view method, float seconds);
     void startRoutine(Routine routine);
@@ -80,12 +80,11 @@ public:
     enum Hook : unsigned { kFrame = 1, kPhysicsStep = 2, kAfterFrame = 4, kPaintOverlay = 8 };
     unsigned unusedHooks() const { return unusedHooks_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
-    friend class TypeInfo;
     SceneObject* object_ = nullptr;
-    mutable const TypeInfo* type_ = nullptr;
+    mutable const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -3,10 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/assets/asset.h"
-#include "engine/assets/scene_file.h"
 #include "engine/core/log.h"
-#include "engine/prefs/preference_store.h"
 
 namespace engine {
 namespace {
@@ -35,7 +32,7 @@ Game::Game(GameOptions options)
     std::filesystem::create_directories(dataDir_, ec);
     if (ec) Log::error("cannot create the data directory " + dataDir_.string() + ": " + ec.message());
     if (options_.logToFile) Log::setFile((dataDir_ / "sniper.log").string());
-    prefs_ = std::make_unique<PreferenceStore>(dataDir_ / "prefs.json");
+    if (options_.openFiles) files_ = options_.openFiles(dataDir_);
     scene_ = std::make_unique<Scene>(this, "");
 }
 
@@ -47,8 +44,18 @@ Game::~Game() {
     if (options_.logToFile) Log::setFile("");
 }
 
-std::filesystem::path Game::scenePath(const std::string& name) {
-    return AssetKind::locate(std::filesystem::path("scenes") / (name + ".json"));
+PreferenceStore& Game::prefs() {
+    if (!files_) {
+        Log::error("the game was made without its files: there is no preference store");
+        std::abort();
+    }
+    return files_->prefs();
+}
+
+std::unique_ptr<SceneBuild> Game::openScene(Scene& scene) {
+    if (files_) return files_->openScene(scene, scene.name());
+    Log::error("cannot load the scene \"" + scene.name() + "\": the game was made without its files");
+    return nullptr;
 }
 
 void Game::loadScene(const std::string& name) {
@@ -66,9 +73,10 @@ std::shared_ptr<SceneLoad> Game::loadSceneAsync(const std::string& name) {
 
 bool Game::loadSceneNow(const std::string& name) {
     auto next = std::make_unique<Scene>(this, name);
-    SceneBuilder builder(*next, scenePath(name));
-    if (!builder.finish()) {
-        builder.logProblems();
+    std::unique_ptr<SceneBuild> builder = openScene(*next);
+    if (!builder) return false;
+    if (!builder->finish()) {
+        builder->logProblems();
         return false;
     }
     switchTo(std::move(next));
@@ -111,9 +119,15 @@ void Game::stepAsyncLoad() {
     SceneLoad& op = *asyncLoad_;
     if (!op.builder) {
         op.scene = std::make_unique<Scene>(this, op.name);
-        op.builder = std::make_unique<SceneBuilder>(*op.scene, scenePath(op.name));
+        op.builder = openScene(*op.scene);
+        if (!op.builder) {
+            op.scene.reset();
+            op.failed_ = op.done_ = true;
+            asyncLoad_.reset();
+            return;
+        }
     }
-    SceneBuilder& b = *op.builder;
+    SceneBuild& b = *op.builder;
     if (!b.isFinished()) b.step(kAsyncBuildBudget);
     if (b.failed()) {
         b.logProblems();
@@ -195,7 +209,7 @@ void Game::runFrame(double realSeconds) {
 
 void Game::finishQuit() {
     scene_->dispatchQuitting();
-    prefs_->save();
+    if (files_) files_->save();
     hasQuit_ = true;
 }
 

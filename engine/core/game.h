@@ -1,10 +1,13 @@
 #pragma once
 // The game: one loop for windowed and headless runs, the current scene, and the services every
-// component reaches (clock, scheduler, random numbers, application, preference store).
+// component reaches (clock, scheduler, random numbers, application, preference store). Scene
+// files and the preference store live on the floors above the core; whoever wires a game plugs
+// them in through GameOptions::openFiles (the app's wiring does, see app/game_files.h).
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,14 +16,25 @@
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_build.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/subsystem.h"
 
 namespace engine {
 
 class PreferenceStore;
-class SceneBuilder;
 class SceneLoad;
+
+// The game's files: scenes by name and the preference store.
+class GameFiles {
+  public:
+    virtual ~GameFiles() = default;
+    // Starts building the scene called `name` into `scene`.
+    virtual std::unique_ptr<SceneBuild> openScene(Scene& scene, const std::string& name) = 0;
+    virtual PreferenceStore& prefs() = 0;
+    // The game is ending: writes what must outlive it.
+    virtual void save() = 0;
+};
 
 struct GameOptions {
     // Saved data (preferences, log, screenshots); empty: $XDG_DATA_HOME/sniper.
@@ -31,11 +45,13 @@ struct GameOptions {
     double fps = 60;
     // Write the log to a file in the data directory.
     bool logToFile = false;
+    // Opens the game's files once the data directory is there.
+    std::function<std::unique_ptr<GameFiles>(const std::filesystem::path& dataDir)> openFiles;
 };
 
 // The progress of an asynchronous scene load.
 class SceneLoad {
-public:
+  public:
     // 0..1; never goes backwards; 1 once the scene is built.
     float progress() const { return progress_; }
     // The new scene has replaced the old one (or the load failed).
@@ -44,18 +60,18 @@ public:
     // While false, a built scene waits instead of replacing the current one.
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class Game;
     std::string name;
     std::unique_ptr<Scene> scene;
-    std::unique_ptr<SceneBuilder> builder;
+    std::unique_ptr<SceneBuild> builder;
     float progress_ = 0;
     bool done_ = false;
     bool failed_ = false;
 };
 
 class Game {
-public:
+  public:
     explicit Game(GameOptions options = {});
     ~Game();
     Game(const Game&) = delete;
@@ -65,7 +81,8 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Random& random() { return random_; }
     Application& app() { return app_; }
-    PreferenceStore& prefs() { return *prefs_; }
+    // Only for a game wired with its files (GameOptions::openFiles).
+    PreferenceStore& prefs();
     const GameOptions& options() const { return options_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     static std::filesystem::path defaultDataDir();
@@ -85,8 +102,6 @@ public:
         return nullptr;
     }
 
-    // Scene file of a scene name.
-    static std::filesystem::path scenePath(const std::string& name);
     // Replaces the current scene at the end of this frame.
     void loadScene(const std::string& name);
     void reloadScene() { loadScene(scene_->name()); }
@@ -94,7 +109,7 @@ public:
     // allowed to activate.
     std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
     // Loads at once, outside the frame (start-up, tests). False, with the problems logged, when
-    // the file has errors; the current scene then stays.
+    // the file has errors (or the game has no files); the current scene then stays.
     bool loadSceneNow(const std::string& name);
     // Installs a scene built in code, as a load would.
     void setScene(std::unique_ptr<Scene> scene);
@@ -109,11 +124,12 @@ public:
     void quit() { quitRequested_ = true; }
     bool hasQuit() const { return hasQuit_; }
 
-private:
+  private:
     void advanceScene();
     void switchTo(std::unique_ptr<Scene> next);
     void stepAsyncLoad();
     void finishQuit();
+    std::unique_ptr<SceneBuild> openScene(Scene& scene);
     double measureFrame();
     // By index: a hook may add a subsystem (one made on first use), which then joins the pass.
     template <class F>
@@ -127,7 +143,7 @@ private:
     Scheduler scheduler_;
     Random random_;
     Application app_;
-    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<GameFiles> files_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::string pendingLoad_;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/assets/template.h"
+#include "engine/core/component_type.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
+#include "engine/core/prototype.h"
 #include "engine/core/scheduler.h"
-#include "engine/registry/type_registry.h"
 
 namespace engine {
 
@@ -166,19 +166,23 @@ SceneObject* Scene::find(std::string_view path) const {
 
 SceneObject* Scene::findWithTag(std::string_view tag) const {
     SceneObject* found = nullptr;
-    visit([&](SceneObject& o) {
-        if (o.compareTag(tag)) found = &o;
-        return !found;
-    }, false);
+    visit(
+        [&](SceneObject& o) {
+            if (o.compareTag(tag)) found = &o;
+            return !found;
+        },
+        false);
     return found;
 }
 
 std::vector<SceneObject*> Scene::findObjectsWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    visit([&](SceneObject& o) {
-        if (o.compareTag(tag)) out.push_back(&o);
-        return true;
-    }, false);
+    visit(
+        [&](SceneObject& o) {
+            if (o.compareTag(tag)) out.push_back(&o);
+            return true;
+        },
+        false);
     return out;
 }
 
@@ -206,10 +210,11 @@ SceneObject& Scene::cloneHierarchy(const SceneObject& original, Transform* paren
         copy.transform_.touch();
         remap.objects[&src] = &copy;
         for (const auto& c : src.components_) {
-            const TypeInfo* type = c->typeInfo();
+            const ComponentType* type = c->type();
             std::unique_ptr<Component> made = type ? type->create() : nullptr;
             if (!made) {
-                Log::warn("copy of \"" + src.path() + "\": " + c->typeName() + " is not registered and is left out");
+                Log::warn("copy of \"" + src.path() + "\": " + c->typeName() +
+                          " is not registered and is left out");
                 continue;
             }
             made->enabled_ = c->enabled_;
@@ -221,16 +226,17 @@ SceneObject& Scene::cloneHierarchy(const SceneObject& original, Transform* paren
         return copy;
     };
     SceneObject& root = build(build, original, parent);
-    for (auto& [src, dst] : pairs) src->typeInfo()->copyFields(*src, *dst, remap);
+    for (auto& [src, dst] : pairs) src->type()->copyFields(*src, *dst, remap);
     return root;
 }
 
-SceneObject* Scene::instantiateUnborn(const Template& tmpl, Transform* parent) {
+SceneObject* Scene::instantiateUnborn(const Prototype& tmpl, Transform* parent) {
     const SceneObject* proto = tmpl.prototype();
     return proto ? &cloneHierarchy(*proto, parent) : nullptr;
 }
 
-SceneObject* Scene::instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation, Transform* parent) {
+SceneObject* Scene::instantiate(const Prototype& tmpl, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
     SceneObject* root = instantiateUnborn(tmpl, parent);
     if (!root) return nullptr;
     root->transform_.setPositionAndRotation(position, rotation);
@@ -264,8 +270,10 @@ void Scene::destroy(SceneObject& object) {
 }
 
 void Scene::destroy(SceneObject& object, float seconds) {
-    if (seconds <= 0) destroy(object);
-    else if (game_) game_->scheduler().destroyLater(object, seconds);
+    if (seconds <= 0)
+        destroy(object);
+    else if (game_)
+        game_->scheduler().destroyLater(object, seconds);
 }
 
 void Scene::destroy(Component& component) {
@@ -321,7 +329,8 @@ void Scene::flushDestroyed() {
 
 // --- Moving between scenes ---
 
-std::vector<std::pair<std::unique_ptr<SceneObject>, std::vector<std::unique_ptr<SceneObject>>>> Scene::takeSurvivors() {
+std::vector<std::pair<std::unique_ptr<SceneObject>, std::vector<std::unique_ptr<SceneObject>>>>
+Scene::takeSurvivors() {
     std::vector<std::pair<std::unique_ptr<SceneObject>, std::vector<std::unique_ptr<SceneObject>>>> out;
     std::vector<SceneObject*> survivors;
     for (SceneObject* r : roots_)
@@ -334,15 +343,18 @@ std::vector<std::pair<std::unique_ptr<SceneObject>, std::vector<std::unique_ptr<
         std::vector<std::unique_ptr<SceneObject>> rest;
         for (SceneObject* o : subtree) {
             std::unique_ptr<SceneObject> owned = release(*o);
-            if (o == root) ownedRoot = std::move(owned);
-            else rest.push_back(std::move(owned));
+            if (o == root)
+                ownedRoot = std::move(owned);
+            else
+                rest.push_back(std::move(owned));
         }
         out.emplace_back(std::move(ownedRoot), std::move(rest));
     }
     return out;
 }
 
-void Scene::adopt(std::unique_ptr<SceneObject> root, std::vector<std::unique_ptr<SceneObject>> subtree, Scene& from) {
+void Scene::adopt(std::unique_ptr<SceneObject> root, std::vector<std::unique_ptr<SceneObject>> subtree,
+                  Scene& from) {
     std::vector<SceneObject*> moved;
     auto take = [&](std::unique_ptr<SceneObject> o) {
         o->scene_ = this;

@@ -15,16 +15,16 @@
 namespace engine {
 
 class Game;
-class Template;
+class Prototype;
 
 // Per-scene state of a subsystem, created on first use and destroyed after the scene's objects.
 class SceneExtension {
-public:
+  public:
     virtual ~SceneExtension() = default;
 };
 
 class Scene {
-public:
+  public:
     Scene(Game* game, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -37,7 +37,7 @@ public:
     // A new, empty, active object (at the root, or under `parent`).
     SceneObject& createObject(std::string name, Transform* parent = nullptr);
     // A copy of a template at a pose (world), under `parent` when given.
-    SceneObject* instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
+    SceneObject* instantiate(const Prototype& tmpl, const Vec3& position, const Quat& rotation,
                              Transform* parent = nullptr);
     // A deep copy of an existing object and its children: registered field values are copied,
     // and references that point inside the copied hierarchy point at the copy.
@@ -62,19 +62,23 @@ public:
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        visit([&](SceneObject& o) {
-            if (!found) found = o.getComponent<T>();
-            return !found;
-        }, includeInactive);
+        visit(
+            [&](SceneObject& o) {
+                if (!found) found = o.getComponent<T>();
+                return !found;
+            },
+            includeInactive);
         return found;
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        visit([&](SceneObject& o) {
-            for (T* t : o.getComponents<T>()) out.push_back(t);
-            return true;
-        }, includeInactive);
+        visit(
+            [&](SceneObject& o) {
+                for (T* t : o.getComponents<T>()) out.push_back(t);
+                return true;
+            },
+            includeInactive);
         return out;
     }
     // Depth-first in hierarchy order; `f` returns false to stop. Inactive subtrees are skipped
@@ -127,16 +131,17 @@ public:
     void adopt(std::unique_ptr<SceneObject> root, std::vector<std::unique_ptr<SceneObject>> subtree,
                Scene& from);
     // Removes and returns the objects that survive loads, subtree by subtree.
-    std::vector<std::pair<std::unique_ptr<SceneObject>, std::vector<std::unique_ptr<SceneObject>>>> takeSurvivors();
+    std::vector<std::pair<std::unique_ptr<SceneObject>, std::vector<std::unique_ptr<SceneObject>>>>
+    takeSurvivors();
 
     // --- For loaders: objects made without hooks until activate() ---
     SceneObject& createUnborn(std::string name, Transform* parent = nullptr);
     // A copy of a template's objects, not yet live.
-    SceneObject* instantiateUnborn(const Template& tmpl, Transform* parent = nullptr);
+    SceneObject* instantiateUnborn(const Prototype& tmpl, Transform* parent = nullptr);
     // Makes a loader-built subtree live and runs its hooks.
     void activate(SceneObject& root);
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     SceneObject& addObject(std::unique_ptr<SceneObject> object, Transform* parent);

@@ -4,9 +4,9 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
+#include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/registry/type_registry.h"
 
 namespace engine {
 
@@ -32,33 +32,33 @@ void Scheduler::clear() {
     routines_.clear();
 }
 
-void Scheduler::push(double seconds, Action action, Object& target, const MethodInfo* method) {
+void Scheduler::push(double seconds, Action action, Object& target, std::string method) {
     // A NaN time would sort nowhere and hold up every call queued behind it.
     if (std::isnan(seconds)) {
         Log::warn("delayed call: a delay that is not a number counts as none");
         seconds = 0;
     }
-    calls_.push(Entry{clock_.playTime() + seconds, nextSeq_++, action, Ref<Object>(&target), method});
+    calls_.push(
+        Entry{clock_.playTime() + seconds, nextSeq_++, action, Ref<Object>(&target), std::move(method)});
 }
 
 bool Scheduler::callLater(Component& target, std::string_view method, float seconds) {
-    const TypeInfo* type = target.typeInfo();
-    const MethodInfo* m = type ? type->method(method, 0) : nullptr;
-    if (!m) {
+    const ComponentType* type = target.type();
+    if (!type || !type->hasMethod(method, 0)) {
         Log::error("delayed call: " + (type ? type->name() : std::string("an unregistered component")) +
                    " has no method " + std::string(method) + "()");
         return false;
     }
-    push(seconds, Action::Call, target, m);
+    push(seconds, Action::Call, target, std::string(method));
     return true;
 }
 
 void Scheduler::destroyLater(SceneObject& object, float seconds) {
-    push(seconds, Action::DestroyObject, object, nullptr);
+    push(seconds, Action::DestroyObject, object);
 }
 
 void Scheduler::destroyLater(Component& component, float seconds) {
-    push(seconds, Action::DestroyComponent, component, nullptr);
+    push(seconds, Action::DestroyComponent, component);
 }
 
 void Scheduler::start(Component& owner, Routine routine) {
@@ -100,7 +100,8 @@ void Scheduler::runDue() {
         switch (e.action) {
             case Action::Call: {
                 auto* c = static_cast<Component*>(target);
-                e.method->invoke(c->typeInfo()->self(*c), {});
+                std::string error;
+                if (!c->type()->call(*c, e.method, error)) Log::error("delayed call: " + error);
                 break;
             }
             case Action::DestroyObject: {

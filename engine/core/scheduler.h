@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <queue>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,10 +17,9 @@ namespace engine {
 class Clock;
 class Component;
 class SceneObject;
-struct MethodInfo;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(Clock& clock) : clock_(clock) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -40,21 +40,21 @@ public:
     size_t runningRoutines() const { return routines_.size(); }
     void clear();
 
-private:
+  private:
     enum class Action { Call, DestroyObject, DestroyComponent };
     struct Entry {
         double due;
         std::uint64_t seq;
         Action action;
         Ref<Object> target;
-        const MethodInfo* method;
+        std::string method;
         bool operator>(const Entry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
     struct RunningRoutine {
         Ref<Component> owner;
         Routine::Handle handle;
     };
-    void push(double seconds, Action action, Object& target, const MethodInfo* method);
+    void push(double seconds, Action action, Object& target, std::string method = {});
     bool ready(const Routine::promise_type& p) const;
 
     Clock& clock_;

@@ -12,8 +12,9 @@ class Input;
 class DragArea {
   public:
     virtual ~DragArea() = default;
-    // `point` and `screen` are window pixels, origin top left.
-    virtual bool containsPoint(Vec2 point, Vec2 screen) const = 0;
+    // A pointer went down at `point` (`point` and `screen` are window pixels, origin top left):
+    // true when the area takes the drag, keeping what it needs to scale the moves that follow.
+    virtual bool beginDrag(Vec2 point, Vec2 screen) = 0;
     // Whether a drag with the left mouse button counts as well as a finger.
     virtual bool acceptsMouse() const = 0;
     // A captured pointer moved by `delta` window pixels (y down).

@@ -1,12 +1,15 @@
 #include "engine/input/event_pump.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace engine {
 
 int EventPump::addHandler(int priority, Handler handler) {
     int id = nextId_++;
-    auto at = std::find_if(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.priority < priority; });
+    auto at = std::find_if(handlers_.begin(), handlers_.end(),
+                           [&](const Entry& e) { return e.priority < priority; });
     handlers_.insert(at, Entry{id, priority, std::move(handler)});
     return id;
 }

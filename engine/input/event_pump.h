@@ -4,17 +4,17 @@
 // on-screen button must not also fire the rifle). Headless runs never initialise SDL, so the
 // pump polls nothing and only injected events flow.
 
-#include <SDL.h>
-
 #include <functional>
 #include <vector>
 
 #include "engine/core/subsystem.h"
 
+union SDL_Event;
+
 namespace engine {
 
 class EventPump : public Subsystem {
-public:
+  public:
     // Returns true when the event is consumed and lower handlers must not see it.
     using Handler = std::function<bool(const SDL_Event&)>;
 
@@ -33,7 +33,7 @@ public:
 
     void beginFrame(Game&) override;
 
-private:
+  private:
     struct Entry {
         int id;
         int priority;

@@ -3,9 +3,11 @@
 // and gamepad, raw keys, mouse, gamepad and touch fingers, and drag areas (touch pads) that feed
 // axes. Events arrive from the EventPump and are applied together when the frame begins, so
 // everything a component reads in a frame describes the same moment. The scripted side (console,
-// tests) presses and releases the same names.
+// tests) presses and releases the same names. What talks to SDL (its events, gamepads, the
+// mouse's relative mode) is in sdl_input.cpp.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -71,8 +73,12 @@ class Input : public Subsystem {
     bool getKeyUp(Key key) const;
 
     Vec2 mousePosition() const { return mousePosition_; }  // window pixels, origin top left
-    Vec2 mouseDelta() const { return mouseDelta_; }        // pixels moved this frame, y down
-    float mouseWheel() const { return wheel_; }            // notches this frame, away from the player > 0
+    Vec2 mouseDelta() const {
+        return interrupted_ ? Vec2{0, 0} : mouseDelta_;
+    }  // pixels moved this frame, y down
+    float mouseWheel() const {
+        return interrupted_ ? 0.0f : wheel_;
+    }  // notches this frame, away from the player > 0
     bool getMouseButton(MouseButton button) const;
     bool getMouseButtonDown(MouseButton button) const;
     bool getMouseButtonUp(MouseButton button) const;
@@ -82,7 +88,7 @@ class Input : public Subsystem {
     bool getPadButton(PadButton button) const;
 
     // Fingers on the screen this frame, including those lifted this frame.
-    const std::vector<Touch>& touches() const { return touches_; }
+    const std::vector<Touch>& touches() const { return interrupted_ ? noTouches_ : touches_; }
 
     // The window's size in pixels (1280x720 until a window reports its own).
     Vec2 screenSize() const { return screen_; }
@@ -112,6 +118,11 @@ class Input : public Subsystem {
     void setMouseCaptureWanted(bool wanted);
     void setMouseCaptureSuspended(bool suspended);
     bool mouseCaptureWanted() const { return captureWanted_; }
+    // While interrupted (something full-screen of the device's own covers the game, as an ad
+    // does) every button, key, axis and touch reads as released and the mouse is let go, as for
+    // a suspension. Only the UI still gets the pointer.
+    void setInterrupted(bool interrupted);
+    bool interrupted() const { return interrupted_; }
     bool mouseCaptured() const { return captured_; }
 
     // Hold and let go of a virtual button by name, as setButton does: for on-screen buttons,
@@ -162,11 +173,15 @@ class Input : public Subsystem {
         alignas(8) unsigned char bytes[56];
     };
     using Pending = std::variant<ButtonChange, AxisChange, KeyChange, RawEvent>;
+    // The mouse as a pointer that can drag an area; finger ids are SDL's.
+    static constexpr std::int64_t kMousePointer = std::numeric_limits<std::int64_t>::min();
 
     bool onEvent(const SDL_Event& event);
     bool onCapturedEvent(const SDL_Event& event);
     void setCaptured(bool captured);
+    void applySuspension(bool suspended);
     void apply(const SDL_Event& event);
+    void applyRaw(const RawEvent& raw);
     void applyPadAxis(int pad, int axis, float value);
     void applyPadButton(int pad, int button, bool down);
     void releaseEverything();
@@ -185,6 +200,9 @@ class Input : public Subsystem {
     int captureHandlerId_ = 0;
     bool captureWanted_ = false;
     bool captureSuspended_ = false;
+    bool consoleSuspended_ = false;
+    bool interrupted_ = false;
+    std::vector<Touch> noTouches_;
     bool captured_ = false;
     bool recaptureAfterSuspension_ = false;
     bool warnedRelativeMode_ = false;

@@ -20,6 +20,8 @@ void registerInputTypes() {
             t.method("release", &Input::releaseButton);
             t.property<bool>(
                 "mouseCaptured", [](const Input& in) { return in.mouseCaptured(); }, nullptr);
+            t.property<bool>(
+                "mouseCaptureWanted", [](const Input& in) { return in.mouseCaptureWanted(); }, nullptr);
         });
 }
 

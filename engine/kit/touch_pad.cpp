@@ -21,7 +21,7 @@ void TouchPad::disabled() {
     input_ = nullptr;
 }
 
-bool TouchPad::containsPoint(Vec2 point, Vec2 screen) const {
+bool TouchPad::beginDrag(Vec2 point, Vec2 screen) {
     const UiSystem* ui = game().subsystem<UiSystem>();
     if (!ui || screen.x <= 0 || screen.y <= 0) return false;
     // Input speaks window points; the layout, drawable pixels.

@@ -28,7 +28,7 @@ class TouchPad : public Component, public DragArea {
     void enabled() override;
     void disabled() override;
 
-    bool containsPoint(Vec2 point, Vec2 screen) const override;
+    bool beginDrag(Vec2 point, Vec2 screen) override;
     bool acceptsMouse() const override { return acceptMouse; }
     void dragged(Input& input, Vec2 delta) override;
 
@@ -37,7 +37,7 @@ class TouchPad : public Component, public DragArea {
   private:
     Input* input_ = nullptr;
     // Reference pixels per window point, as laid out when the drag began.
-    mutable Vec2 toReference_{1, 1};
+    Vec2 toReference_{1, 1};
 };
 
 // Registers TouchPad.

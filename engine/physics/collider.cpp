@@ -1,12 +1,16 @@
 #include "engine/physics/collider.h"
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_membership.h"
 #include "engine/physics/native_objects.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/value_checks.h"
 
 namespace engine {
+
+constexpr SceneMembership<PhysicsWorld, Collider> kColliders{&PhysicsWorld::addCollider,
+                                                             &PhysicsWorld::removeCollider};
 
 Collider::Collider() = default;
 
@@ -44,16 +48,15 @@ void Collider::shapeChanged() {
 }
 
 void Collider::enabled() {
-    if (Scene* s = scene()) PhysicsWorld::of(*s).addCollider(*this);
+    kColliders.join(*this);
 }
 
 void Collider::disabled() {
-    if (world_) world_->removeCollider(*this);
+    kColliders.leave(*this, scene());
 }
 
-void Collider::movedToScene(Scene&) {
-    if (world_) world_->removeCollider(*this);
-    if (isActiveAndEnabled()) PhysicsWorld::of(*scene()).addCollider(*this);
+void Collider::movedToScene(Scene& from) {
+    kColliders.follow(*this, from);
 }
 
 void Collider::reflect(TypeBuilder<Collider>& t) {

@@ -1,11 +1,14 @@
 #include "engine/physics/joint.h"
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_membership.h"
 #include "engine/physics/native_objects.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
+
+constexpr SceneMembership<PhysicsWorld, Joint> kJoints{&PhysicsWorld::addJoint, &PhysicsWorld::removeJoint};
 
 Joint::Joint() = default;
 
@@ -25,16 +28,15 @@ void Joint::reconnect() {
 }
 
 void Joint::enabled() {
-    if (Scene* s = scene()) PhysicsWorld::of(*s).addJoint(*this);
+    kJoints.join(*this);
 }
 
 void Joint::disabled() {
-    if (world_) world_->removeJoint(*this);
+    kJoints.leave(*this, scene());
 }
 
-void Joint::movedToScene(Scene&) {
-    if (world_) world_->removeJoint(*this);
-    if (isActiveAndEnabled()) PhysicsWorld::of(*scene()).addJoint(*this);
+void Joint::movedToScene(Scene& from) {
+    kJoints.follow(*this, from);
 }
 
 void Joint::reflect(TypeBuilder<Joint>& t) {

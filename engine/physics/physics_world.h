@@ -66,20 +66,23 @@ public:
     // The Bullet world itself, for benchmarks and tools that compare against the library.
     btDiscreteDynamicsWorld& bulletWorld();
 
+    // Colliders, bodies and joints join and leave the world of their scene while they are
+    // active and enabled (see SceneMembership).
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+
 private:
     friend class Collider;
     friend class RigidBody;
     friend class Joint;
     struct Impl;
 
-    void addCollider(Collider& c);
-    void removeCollider(Collider& c);
     void refreshCollider(Collider& c);
-    void addBody(RigidBody& b);
-    void removeBody(RigidBody& b);
     void refreshBody(RigidBody& b);
-    void addJoint(Joint& j);
-    void removeJoint(Joint& j);
 
     std::unique_ptr<Impl> impl_;
 };

@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_membership.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/native_objects.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/value_checks.h"
 
 namespace engine {
+
+constexpr SceneMembership<PhysicsWorld, RigidBody> kBodies{&PhysicsWorld::addBody, &PhysicsWorld::removeBody};
 
 RigidBody::RigidBody() = default;
 
@@ -125,16 +128,15 @@ void RigidBody::wakeUp() {
 }
 
 void RigidBody::enabled() {
-    if (Scene* s = scene()) PhysicsWorld::of(*s).addBody(*this);
+    kBodies.join(*this);
 }
 
 void RigidBody::disabled() {
-    if (world_) world_->removeBody(*this);
+    kBodies.leave(*this, scene());
 }
 
-void RigidBody::movedToScene(Scene&) {
-    if (world_) world_->removeBody(*this);
-    if (isActiveAndEnabled()) PhysicsWorld::of(*scene()).addBody(*this);
+void RigidBody::movedToScene(Scene& from) {
+    kBodies.follow(*this, from);
 }
 
 void RigidBody::reflect(TypeBuilder<RigidBody>& t) {

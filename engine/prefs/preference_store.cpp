@@ -1,11 +1,6 @@
 #include "engine/prefs/preference_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -113,21 +108,6 @@ void PreferenceStore::moveAside(const std::string& why) {
                    aside.string() + ", starting from defaults");
 }
 
-namespace {
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-}  // namespace
-
 bool PreferenceStore::save() {
     nlohmann::json doc = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}};
     for (const auto& [key, v] : values_) {
@@ -136,27 +116,10 @@ bool PreferenceStore::save() {
         else
             doc["float"][key] = std::get<float>(v);
     }
-    std::string data = doc.dump(2) + "\n";
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::error("cannot save preferences to " + tmp.string() + ": " + std::strerror(errno));
+    std::string error;
+    if (!writeFileAtomically(file_, doc.dump(2) + "\n", error)) {
+        Log::error("cannot save preferences to " + error);
         return false;
-    }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), file_.c_str()) != 0) {
-        Log::error("cannot save preferences to " + file_.string() + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk too.
-    int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

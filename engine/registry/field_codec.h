@@ -8,19 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/assets/asset.h"
 #include "engine/core/component.h"
+#include "engine/core/component_type.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/registry/value.h"
 
 namespace engine {
-
-// Old-to-new pointers of a hierarchy being copied.
-struct RemapTable {
-    std::unordered_map<const SceneObject*, SceneObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
-};
 
 template <class T>
 struct Codec;
@@ -68,8 +62,10 @@ struct Codec<Color> : detail::PlainCodec<Color, Kind::Color> {};
 template <>
 struct Codec<int> : detail::PlainCodec<int, Kind::Int> {
     static bool set(int& out, const Value& v, std::string& err) {
-        if (const int* p = v.as<int>()) out = *p;
-        else return detail::PlainCodec<int, Kind::Int>::set(out, v, err);
+        if (const int* p = v.as<int>())
+            out = *p;
+        else
+            return detail::PlainCodec<int, Kind::Int>::set(out, v, err);
         return true;
     }
 };
@@ -111,7 +107,7 @@ struct Codec<Ref<SceneObject>> {
 };
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct Codec<Ref<T>> {
     static const FieldType& type() {
         static const FieldType t{Kind::Component, nullptr, &registeredName<T>,
@@ -144,28 +140,6 @@ struct Codec<Ref<T>> {
         if (auto it = table.components.find(r.get()); it != table.components.end())
             r = static_cast<T*>(it->second);
     }
-};
-
-template <class T>
-struct Codec<Asset<T>> {
-    static const FieldType& type() {
-        static const FieldType t{Kind::Asset, nullptr, nullptr, nullptr, nullptr, &T::assetKind()};
-        return t;
-    }
-    static Value get(const Asset<T>& a) { return AssetValue{a.name(), a.shared()}; }
-    static bool set(Asset<T>& out, const Value& v, std::string& err) {
-        if (const auto* p = v.as<AssetValue>()) {
-            out = Asset<T>(p->name, std::static_pointer_cast<const T>(p->asset));
-            return true;
-        }
-        if (v.isNone()) {
-            out = Asset<T>();
-            return true;
-        }
-        err = "expected an asset name";
-        return false;
-    }
-    static void remap(Asset<T>&, const RemapTable&) {}
 };
 
 template <class T>

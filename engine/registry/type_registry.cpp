@@ -33,9 +33,7 @@ bool TypeInfo::hasMethod(std::string_view name) const {
 
 std::unique_ptr<Component> TypeInfo::create() const {
     if (!create_) return nullptr;
-    auto c = create_();
-    if (c) c->type_ = this;
-    return c;
+    return create_();
 }
 
 void TypeInfo::copyFields(const Component& src, Component& dst, const RemapTable& remap) const {
@@ -68,26 +66,57 @@ bool coerce(const FieldType& type, const Value& in, Value& out) {
 }
 }  // namespace
 
-bool TypeInfo::call(void* self, std::string_view name, const ValueList& args, Value* result,
-                    std::string& error) const {
-    const MethodInfo* m = method(name, args.size());
+bool TypeInfo::invoke(void* self, std::string_view name, size_t argc, const ArgumentReader& read,
+                      std::optional<Value>* result, CallError& error) const {
+    const MethodInfo* m = method(name, argc);
     if (!m) {
-        error = hasMethod(name) ? name_ + "." + std::string(name) + " has no form taking " +
-                                      std::to_string(args.size()) + " argument(s)"
-                                : name_ + " has no method " + std::string(name);
+        error = CallError{hasMethod(name) ? CallError::Why::NoForm : CallError::Why::NoMethod, 0, {}};
         return false;
     }
-    ValueList converted(args.size());
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (!coerce(*m->params[i], args[i], converted[i])) {
-            error = "argument " + std::to_string(i + 1) + " of " + name_ + "." + std::string(name) + ": expected " +
-                    describe(*m->params[i]);
+    ValueList args(argc);
+    for (size_t i = 0; i < argc; ++i) {
+        std::string reason;
+        if (!read(i, *m->params[i], args[i], reason)) {
+            error = CallError{CallError::Why::BadArgument, i, std::move(reason)};
             return false;
         }
     }
-    Value r = m->invoke(self, converted);
-    if (result) *result = std::move(r);
+    Value returned;
+    if (!m->invoke(self, args, returned, error)) return false;
+    if (result && m->result) *result = std::move(returned);
     return true;
+}
+
+bool TypeInfo::call(void* self, std::string_view name, const ValueList& args, Value* result,
+                    std::string& error) const {
+    auto read = [&](size_t i, const FieldType& param, Value& out, std::string& reason) {
+        if (coerce(param, args[i], out)) return true;
+        reason = "expected " + describe(param);
+        return false;
+    };
+    std::optional<Value> returned;
+    CallError why;
+    if (!invoke(self, name, args.size(), read, &returned, why)) {
+        const std::string member = name_ + "." + std::string(name);
+        switch (why.why) {
+            case CallError::Why::NoMethod:
+                error = name_ + " has no method " + std::string(name);
+                break;
+            case CallError::Why::NoForm:
+                error = member + " has no form taking " + std::to_string(args.size()) + " argument(s)";
+                break;
+            case CallError::Why::BadArgument:
+                error = "argument " + std::to_string(why.argument + 1) + " of " + member + ": " + why.reason;
+                break;
+        }
+        return false;
+    }
+    if (result) *result = returned ? std::move(*returned) : Value{};
+    return true;
+}
+
+bool TypeInfo::call(Component& target, std::string_view name, std::string& error) const {
+    return call(self(target), name, {}, nullptr, error);
 }
 
 Registry& Registry::instance() {
@@ -98,7 +127,7 @@ Registry& Registry::instance() {
 TypeInfo& Registry::insert(std::string name, std::type_index type) {
     auto& slot = byName_[name];
     slot = std::make_unique<TypeInfo>(name);
-    byType_[type] = slot.get();
+    ComponentType::enrol(type, *slot);
     return *slot;
 }
 
@@ -107,9 +136,17 @@ const TypeInfo* Registry::find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second.get();
 }
 
+// Every registered type is enrolled with the core, which finds the types of components by it.
+TypeInfo* Registry::registered(std::type_index type) const {
+    return const_cast<TypeInfo*>(static_cast<const TypeInfo*>(ComponentType::of(type)));
+}
+
 const TypeInfo* Registry::of(std::type_index type) const {
-    auto it = byType_.find(type);
-    return it == byType_.end() ? nullptr : it->second;
+    return registered(type);
+}
+
+const TypeInfo* Registry::of(const Component& c) const {
+    return static_cast<const TypeInfo*>(c.type());
 }
 
 const Registry::StaticTarget* Registry::findStatic(std::string_view name) const {

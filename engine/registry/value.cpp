@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/assets/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -13,33 +12,51 @@
 
 namespace engine {
 
-SceneObject* SceneResolver::findObject(std::string_view path) { return scene_.find(path); }
+SceneObject* SceneResolver::findObject(std::string_view path) {
+    return scene_.find(path);
+}
 
 const char* kindName(Kind kind) {
     switch (kind) {
-        case Kind::Bool: return "a bool";
-        case Kind::Int: return "an integer";
-        case Kind::Float: return "a number";
-        case Kind::String: return "a string";
-        case Kind::Vec2: return "a 2D vector";
-        case Kind::Vec3: return "a 3D vector";
-        case Kind::Rotation: return "a rotation (Euler degrees)";
-        case Kind::Color: return "a colour";
-        case Kind::Object: return "an object path";
-        case Kind::Component: return "a component reference";
-        case Kind::Asset: return "an asset name";
-        case Kind::List: return "a list";
+        case Kind::Bool:
+            return "a bool";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Float:
+            return "a number";
+        case Kind::String:
+            return "a string";
+        case Kind::Vec2:
+            return "a 2D vector";
+        case Kind::Vec3:
+            return "a 3D vector";
+        case Kind::Rotation:
+            return "a rotation (Euler degrees)";
+        case Kind::Color:
+            return "a colour";
+        case Kind::Object:
+            return "an object path";
+        case Kind::Component:
+            return "a component reference";
+        case Kind::Asset:
+            return "an asset name";
+        case Kind::List:
+            return "a list";
     }
     return "a value";
 }
 
 std::string describe(const FieldType& type) {
     switch (type.kind) {
-        case Kind::List: return "a list of " + std::string(type.element ? describe(*type.element) : "values");
+        case Kind::List:
+            return "a list of " + std::string(type.element ? describe(*type.element) : "values");
         case Kind::Component:
-            return std::string("a reference to ") + (type.componentTypeName ? type.componentTypeName() : "a component");
-        case Kind::Asset: return std::string("the name of a ") + (type.assetKind ? type.assetKind->name() : "asset");
-        default: return kindName(type.kind);
+            return std::string("a reference to ") +
+                   (type.componentTypeName ? type.componentTypeName() : "a component");
+        case Kind::Asset:
+            return std::string("the name of a ") + (type.assetKind ? type.assetKind->name() : "asset");
+        default:
+            return kindName(type.kind);
     }
 }
 
@@ -162,9 +179,12 @@ bool parseText(const FieldType& type, std::string_view text, Value& out, std::st
     };
     switch (type.kind) {
         case Kind::Bool:
-            if (t == "true") out = true;
-            else if (t == "false") out = false;
-            else return fail();
+            if (t == "true")
+                out = true;
+            else if (t == "false")
+                out = false;
+            else
+                return fail();
             return true;
         case Kind::Int: {
             int i;
@@ -178,7 +198,9 @@ bool parseText(const FieldType& type, std::string_view text, Value& out, std::st
             out = f;
             return true;
         }
-        case Kind::String: out = std::string(text); return true;
+        case Kind::String:
+            out = std::string(text);
+            return true;
         case Kind::Vec2: {
             float v[2];
             int n;
@@ -191,8 +213,10 @@ bool parseText(const FieldType& type, std::string_view text, Value& out, std::st
             float v[3];
             int n;
             if (!parseVector(t, v, 3, 3, n)) return fail();
-            if (type.kind == Kind::Vec3) out = Vec3(v[0], v[1], v[2]);
-            else out = fromEuler(Vec3(v[0], v[1], v[2]));
+            if (type.kind == Kind::Vec3)
+                out = Vec3(v[0], v[1], v[2]);
+            else
+                out = fromEuler(Vec3(v[0], v[1], v[2]));
             return true;
         }
         case Kind::Color: {
@@ -205,8 +229,10 @@ bool parseText(const FieldType& type, std::string_view text, Value& out, std::st
         case Kind::Object:
         case Kind::Component: {
             if (t == "none") {
-                if (type.kind == Kind::Object) out = ObjectRefValue{};
-                else out = ComponentRefValue{};
+                if (type.kind == Kind::Object)
+                    out = ObjectRefValue{};
+                else
+                    out = ComponentRefValue{};
                 return true;
             }
             std::string_view path = t;
@@ -225,7 +251,7 @@ bool parseText(const FieldType& type, std::string_view text, Value& out, std::st
             if (colon != std::string_view::npos) {
                 std::string_view typeName = t.substr(colon + 1);
                 for (const auto& comp : obj->components())
-                    if (comp->typeInfo() && comp->typeInfo()->isA(typeName)) {
+                    if (const TypeInfo* ct = Registry::instance().of(*comp); ct && ct->isA(typeName)) {
                         c = comp.get();
                         break;
                     }
@@ -235,9 +261,9 @@ bool parseText(const FieldType& type, std::string_view text, Value& out, std::st
             }
             if (!c) {
                 error = "\"" + std::string(path) + "\" has no " +
-                        (colon != std::string_view::npos ? std::string(t.substr(colon + 1))
-                                                         : std::string(type.componentTypeName ? type.componentTypeName()
-                                                                                              : "such")) +
+                        (colon != std::string_view::npos
+                             ? std::string(t.substr(colon + 1))
+                             : std::string(type.componentTypeName ? type.componentTypeName() : "such")) +
                         " component";
                 return false;
             }

@@ -40,8 +40,7 @@ struct Value {
 
     Value() = default;
     template <class T>
-        requires(!std::is_same_v<std::decay_t<T>, Value>)
-    Value(T&& v) : data(std::forward<T>(v)) {}
+    requires(!std::is_same_v<std::decay_t<T>, Value>) Value(T&& v) : data(std::forward<T>(v)) {}
     Value(const char* s) : data(std::string(s)) {}
 
     bool isNone() const { return std::holds_alternative<std::monostate>(data); }
@@ -54,7 +53,16 @@ struct Value {
 // The kinds of fields the registry knows.
 enum class Kind { Bool, Int, Float, String, Vec2, Vec3, Rotation, Color, Object, Component, Asset, List };
 
-class AssetKind;
+// Where fields that hold assets find them by name; the asset kinds (engine/assets) are the ones.
+class AssetSource {
+  public:
+    virtual const std::string& name() const = 0;
+    // The asset called `name`; null with the reason in `error`.
+    virtual std::shared_ptr<const void> load(std::string_view name, std::string& error) const = 0;
+
+  protected:
+    ~AssetSource() = default;
+};
 
 // What a field or parameter holds; one static instance per C++ type.
 struct FieldType {
@@ -65,7 +73,7 @@ struct FieldType {
     Component* (*pickComponent)(SceneObject&) = nullptr;
     bool (*acceptsComponent)(Component&) = nullptr;
     // Asset references.
-    const AssetKind* assetKind = nullptr;
+    const AssetSource* assetKind = nullptr;
 };
 
 const char* kindName(Kind kind);
@@ -79,18 +87,18 @@ std::string formatFloat(float f);
 
 // Resolves names found in text or files to objects and assets.
 class RefResolver {
-public:
+  public:
     virtual ~RefResolver() = default;
     virtual SceneObject* findObject(std::string_view path) = 0;
 };
 
 // Finds objects by their path in a scene, inactive objects included.
 class SceneResolver : public RefResolver {
-public:
+  public:
     explicit SceneResolver(const Scene& scene) : scene_(scene) {}
     SceneObject* findObject(std::string_view path) override;
 
-private:
+  private:
     const Scene& scene_;
 };
 

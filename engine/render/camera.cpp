@@ -6,12 +6,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_membership.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
-Camera::Camera() : order_(nextCreationOrder()) {}
+constexpr SceneMembership<RenderWorld, Camera> kCameras{&RenderWorld::cameras};
 
 float Camera::aspect() const {
     Scene* s = scene();
@@ -49,13 +50,13 @@ Mat4 Camera::projectionMatrix(float aspectRatio) const {
 }
 
 void Camera::enabled() {
-    joinRenderWorld(*this, &RenderWorld::cameras);
+    kCameras.join(*this);
 }
 void Camera::disabled() {
-    leaveRenderWorld(*this, &RenderWorld::cameras, scene());
+    kCameras.leave(*this, scene());
 }
 void Camera::movedToScene(Scene& from) {
-    moveRenderWorld(*this, &RenderWorld::cameras, from);
+    kCameras.follow(*this, from);
 }
 
 void Camera::reflect(TypeBuilder<Camera>& t) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/layers.h"
+#include "engine/core/live_list.h"
 #include "engine/registry/enum_codec.h"
 #include "engine/registry/type_registry.h"
 
@@ -26,13 +27,8 @@ struct EnumNames<CameraClear> {
 };
 
 class RenderWorld;
-template <class T>
-class LiveList;
-
-class Camera : public Component {
+class Camera : public Component, public LiveMember {
   public:
-    Camera();
-
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -53,19 +49,12 @@ class Camera : public Component {
     }
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
-    std::uint64_t creationOrder() const { return order_; }
 
     void enabled() override;
     void disabled() override;
     void movedToScene(Scene& from) override;
 
     static void reflect(TypeBuilder<Camera>& t);
-
-  private:
-    template <class T>
-    friend class LiveList;
-    int liveSlot_ = -1;
-    std::uint64_t order_;
 };
 
 }  // namespace engine

@@ -1,19 +1,20 @@
 #include "engine/render/environment.h"
 
+#include "engine/core/scene_membership.h"
 #include "engine/render/render_world.h"
 
 namespace engine {
 
-Environment::Environment() : order_(nextCreationOrder()) {}
+constexpr SceneMembership<RenderWorld, Environment> kEnvironments{&RenderWorld::environments};
 
 void Environment::enabled() {
-    joinRenderWorld(*this, &RenderWorld::environments);
+    kEnvironments.join(*this);
 }
 void Environment::disabled() {
-    leaveRenderWorld(*this, &RenderWorld::environments, scene());
+    kEnvironments.leave(*this, scene());
 }
 void Environment::movedToScene(Scene& from) {
-    moveRenderWorld(*this, &RenderWorld::environments, from);
+    kEnvironments.follow(*this, from);
 }
 
 void Environment::reflect(TypeBuilder<Environment>& t) {

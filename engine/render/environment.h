@@ -5,12 +5,10 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/live_list.h"
 #include "engine/registry/type_registry.h"
 
 namespace engine {
-
-template <class T>
-class LiveList;
 
 // The values themselves, so the renderer can hold defaults without a component.
 struct EnvironmentSettings {
@@ -27,24 +25,15 @@ struct EnvironmentSettings {
     float fogEnd = 900;
 };
 
-class Environment : public Component {
+class Environment : public Component, public LiveMember {
   public:
-    Environment();
-
     EnvironmentSettings settings;
 
-    std::uint64_t creationOrder() const { return order_; }
     void enabled() override;
     void disabled() override;
     void movedToScene(Scene& from) override;
 
     static void reflect(TypeBuilder<Environment>& t);
-
-  private:
-    template <class T>
-    friend class LiveList;
-    int liveSlot_ = -1;
-    std::uint64_t order_;
 };
 
 }  // namespace engine

@@ -1,17 +1,20 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/core/scene_membership.h"
 #include "engine/render/render_world.h"
 
 namespace engine {
 
+constexpr SceneMembership<RenderWorld, MeshRenderer> kMeshes{&RenderWorld::meshes};
+
 void MeshRenderer::enabled() {
-    joinRenderWorld(*this, &RenderWorld::meshes);
+    kMeshes.join(*this);
 }
 void MeshRenderer::disabled() {
-    leaveRenderWorld(*this, &RenderWorld::meshes, scene());
+    kMeshes.leave(*this, scene());
 }
 void MeshRenderer::movedToScene(Scene& from) {
-    moveRenderWorld(*this, &RenderWorld::meshes, from);
+    kMeshes.follow(*this, from);
 }
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {

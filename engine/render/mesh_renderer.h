@@ -4,15 +4,13 @@
 // shape are drawn together, so thousands cost a handful of draw calls.
 
 #include "engine/core/component.h"
+#include "engine/core/live_list.h"
 #include "engine/registry/type_registry.h"
 #include "engine/render/primitive_mesh.h"
 
 namespace engine {
 
-template <class T>
-class LiveList;
-
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public LiveMember {
   public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Color color{0.8f, 0.8f, 0.8f, 1};
@@ -22,11 +20,6 @@ class MeshRenderer : public Component {
     void movedToScene(Scene& from) override;
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
-
-  private:
-    template <class T>
-    friend class LiveList;
-    int liveSlot_ = -1;
 };
 
 }  // namespace engine

@@ -5,9 +5,12 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
+#include "engine/core/scene_membership.h"
 #include "engine/render/render_world.h"
 
 namespace engine {
+
+constexpr SceneMembership<RenderWorld, ParticleBurst> kBursts{&RenderWorld::particles};
 
 void ParticleBurst::play() {
     particles_.clear();
@@ -62,13 +65,13 @@ void ParticleBurst::frame() {
 }
 
 void ParticleBurst::enabled() {
-    joinRenderWorld(*this, &RenderWorld::particles);
+    kBursts.join(*this);
 }
 void ParticleBurst::disabled() {
-    leaveRenderWorld(*this, &RenderWorld::particles, scene());
+    kBursts.leave(*this, scene());
 }
 void ParticleBurst::movedToScene(Scene& from) {
-    moveRenderWorld(*this, &RenderWorld::particles, from);
+    kBursts.follow(*this, from);
 }
 
 void ParticleBurst::reflect(TypeBuilder<ParticleBurst>& t) {

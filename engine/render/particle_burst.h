@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/live_list.h"
 #include "engine/registry/type_registry.h"
 
 namespace engine {
 
-template <class T>
-class LiveList;
-
-class ParticleBurst : public Component {
+class ParticleBurst : public Component, public LiveMember {
   public:
     int count = 24;
     float speed = 4;     // metres per second at launch (each particle gets 40..100 % of it)
@@ -47,9 +45,6 @@ class ParticleBurst : public Component {
     static void reflect(TypeBuilder<ParticleBurst>& t);
 
   private:
-    template <class T>
-    friend class LiveList;
-    int liveSlot_ = -1;
     std::vector<Particle> particles_;
 };
 

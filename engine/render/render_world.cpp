@@ -7,11 +7,6 @@
 
 namespace engine {
 
-std::uint64_t nextCreationOrder() {
-    static std::uint64_t counter = 0;
-    return ++counter;
-}
-
 std::vector<Camera*> RenderWorld::drawingCameras() const {
     std::vector<Camera*> out;
     cameras.each([&](Camera& c) {

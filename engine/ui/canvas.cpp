@@ -1,24 +1,22 @@
 #include "engine/ui/canvas.h"
 
-#include "engine/render/render_world.h"
+#include "engine/core/scene_membership.h"
 #include "engine/ui/ui_world.h"
 
 namespace engine {
 
-Canvas::Canvas() : order_(nextCreationOrder()) {}
+constexpr SceneMembership<UiWorld, Canvas> kCanvases{&UiWorld::canvases};
 
 void Canvas::enabled() {
-    if (Scene* s = scene()) s->ext<UiWorld>().canvases.add(*this);
+    kCanvases.join(*this);
 }
 
 void Canvas::disabled() {
-    if (Scene* s = scene())
-        if (UiWorld* w = s->findExt<UiWorld>()) w->canvases.remove(*this);
+    kCanvases.leave(*this, scene());
 }
 
 void Canvas::movedToScene(Scene& from) {
-    if (UiWorld* w = from.findExt<UiWorld>()) w->canvases.remove(*this);
-    if (isActiveAndEnabled()) enabled();
+    kCanvases.follow(*this, from);
 }
 
 void Canvas::reflect(TypeBuilder<Canvas>& t) {

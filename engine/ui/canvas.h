@@ -8,31 +8,20 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/live_list.h"
 #include "engine/registry/type_registry.h"
 
 namespace engine {
 
-template <class T>
-class LiveList;
-
-class Canvas : public Component {
+class Canvas : public Component, public LiveMember {
   public:
-    Canvas();
-
     int sortOrder = 0;
 
-    std::uint64_t creationOrder() const { return order_; }
     void enabled() override;
     void disabled() override;
     void movedToScene(Scene& from) override;
 
     static void reflect(TypeBuilder<Canvas>& t);
-
-  private:
-    template <class T>
-    friend class LiveList;
-    int liveSlot_ = -1;
-    std::uint64_t order_;
 };
 
 }  // namespace engine

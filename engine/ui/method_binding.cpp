@@ -75,7 +75,8 @@ bool MethodBinding::invoke(Scene& scene, std::string& error) const {
             return false;
         }
         for (const auto& c : obj->components())
-            if (const TypeInfo* t = c->typeInfo(); t && t->isA(type_) && !c->isPendingDestroy()) {
+            if (const TypeInfo* t = Registry::instance().of(*c);
+                t && t->isA(type_) && !c->isPendingDestroy()) {
                 type = t;
                 self = t->self(*c);
                 break;
@@ -85,23 +86,25 @@ bool MethodBinding::invoke(Scene& scene, std::string& error) const {
             return false;
         }
     }
-    ValueList args;
-    if (argument_) {
-        const MethodInfo* m = type->method(method_, 1);
-        if (!m) {
-            error = type->hasMethod(method_) ? type_ + "." + method_ + " takes no single argument"
-                                             : type_ + " has no method " + method_;
-            return false;
-        }
-        Value v;
-        SceneRefs refs(scene);
-        if (!parseText(*m->params[0], *argument_, v, error, &refs)) {
-            error = "argument of " + type_ + "." + method_ + ": " + error;
-            return false;
-        }
-        args.push_back(std::move(v));
+    if (!argument_) return type->call(self, method_, {}, nullptr, error);
+    SceneRefs refs(scene);
+    auto read = [&](size_t, const FieldType& param, Value& out, std::string& reason) {
+        return parseText(param, *argument_, out, reason, &refs);
+    };
+    CallError why;
+    if (type->invoke(self, method_, 1, read, nullptr, why)) return true;
+    switch (why.why) {
+        case CallError::Why::NoMethod:
+            error = type_ + " has no method " + method_;
+            break;
+        case CallError::Why::NoForm:
+            error = type_ + "." + method_ + " takes no single argument";
+            break;
+        case CallError::Why::BadArgument:
+            error = "argument of " + type_ + "." + method_ + ": " + why.reason;
+            break;
     }
-    return type->call(self, method_, args, nullptr, error);
+    return false;
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "engine/render/render_world.h"
+#include "engine/core/live_list.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/rigid_body.h"
 #include "game/ballistics/as_action_camera.h"
+#include "game/ballistics/as_ragdoll_replace.h"
 
 namespace game {
 
@@ -63,10 +64,6 @@ void Status::CopyTransformsRecurse(Transform& src, SceneObject& dst) {
                 CopyTransformsRecurse(*candidate, child->object());
                 break;
             }
-}
-
-void AS_RagdollReplace::started() {
-    if (!LootAtObject) LootAtObject = &transform().root().object();
 }
 
 void Status::reflect(TypeBuilder<Status>& t) {

@@ -15,7 +15,7 @@ class AS_ActionCamera;
 class AS_RagdollReplace;
 
 class Status : public engine::Component {
-public:
+  public:
     std::vector<engine::Asset<engine::Template>> deadbody;
     int hp = 100;
     engine::Vec3 velositydamage{0};
@@ -29,17 +29,6 @@ public:
     void CopyTransformsRecurse(engine::Transform& src, engine::SceneObject& dst);
 
     static void reflect(engine::TypeBuilder<Status>& t);
-};
-
-// On the root of each dead-body template: the part the bullet-time camera should look at.
-class AS_RagdollReplace : public engine::Component {
-public:
-    engine::Ref<engine::SceneObject> LootAtObject;
-
-    void started() override;
-    static void reflect(engine::TypeBuilder<AS_RagdollReplace>& t) {
-        t.field("LootAtObject", &AS_RagdollReplace::LootAtObject);
-    }
 };
 
 }  // namespace game

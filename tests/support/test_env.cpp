@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/game_files.h"
 #include "app/registration.h"
 #include "engine/assets/asset.h"
 #include "engine/assets/settings.h"
@@ -43,6 +44,7 @@ TestGame::TestGame(std::uint32_t seed) : previousRoot_(engine::AssetKind::root()
     engine::GameOptions options;
     options.dataDir = data_.path();
     options.seed = seed;
+    options.openFiles = app::openGameFiles;
     game_ = std::make_unique<engine::Game>(options);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/scene_file.h"
 #include "engine/assets/template.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
@@ -139,7 +140,7 @@ TEST_P(LoaderErrors, ReportTheProblemAndKeepTheCurrentScene) {
     LogCapture log;
     EXPECT_FALSE(t.game().loadSceneNow("Bad"));
     // Messages are compared by their start: the missing template's ends with a scratch path.
-    std::string expected = Game::scenePath("Bad").string() + ": " + c.message;
+    std::string expected = scenePath("Bad").string() + ": " + c.message;
     bool found = std::any_of(log.lines().begin(), log.lines().end(),
                              [&](const std::string& l) { return l.rfind(expected, 0) == 0; });
     EXPECT_TRUE(found) << "expected: " << expected << "\nlogged:\n" << ::testing::PrintToString(log.lines());

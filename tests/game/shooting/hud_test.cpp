@@ -53,8 +53,10 @@ TEST_F(ShippedHud, ButtonsNeverOverlapOnAnyWindowShape) {
         NullRenderer renderer(w, h);
         UiSystem ui(t.game(), &renderer);
         std::vector<UiSystem::Element> buttons;
+        // The HUD's own; a modal panel may lie over them.
         for (const UiSystem::Element& e : ui.layout(t.scene()))
-            if (e.object->getComponent<Button>()) buttons.push_back(e);
+            if (e.object->getComponent<Button>() && e.object->transform().root().object().name() == "HUD")
+                buttons.push_back(e);
         ASSERT_GE(buttons.size(), 7u);
         for (size_t i = 0; i < buttons.size(); ++i)
             for (size_t j = i + 1; j < buttons.size(); ++j) {

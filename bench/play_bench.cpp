@@ -1,0 +1,76 @@
+// Costs of a level: a frame of the shipped gameplay scene with all 40 level groups loaded and
+// level 1 armed, the scope up and the bystanders strolling; and loading that scene.
+
+#include <benchmark/benchmark.h>
+
+#include "app/subsystems.h"
+#include "engine/assets/asset.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/kit/path_follower.h"
+#include "game/shooting/gun_handdle.h"
+#include "game/state/game_constants.h"
+#include "tests/support/test_env.h"
+
+using namespace engine;
+
+namespace {
+
+struct Level {
+    Level() {
+        Log::setQuiet(true);
+        t.useShippedAssets();
+        game::GameConstants::activeLevel = 1;
+        app::AppOptions options;
+        options.headless = true;
+        ok = app::addSubsystems(t.game(), options) && t.game().loadSceneNow("GamePlay");
+    }
+    testing_support::TestGame t;
+    bool ok = false;
+};
+
+void BM_LevelFrameZoomedBystandersWalking(benchmark::State& state) {
+    Level l;
+    if (!l.ok) {
+        state.SkipWithError("the gameplay scene does not load");
+        return;
+    }
+    // The strollers set off 3 s after the start.
+    l.t.frames(60 * 4);
+    auto* walker = l.t.scene().find("Levels/Level 01/Bystander Walking")->getComponent<PathFollower>();
+    if (!walker || !walker->isMoving()) {
+        state.SkipWithError("the walking bystander is not walking");
+        return;
+    }
+    l.t.scene().findObjectOfType<game::GunHanddle>()->CurrentGun->Zoom();
+    for (auto _ : state) l.t.frames(1);
+}
+BENCHMARK(BM_LevelFrameZoomedBystandersWalking)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadGameplayScene(benchmark::State& state) {
+    Level l;
+    if (!l.ok) {
+        state.SkipWithError("the gameplay scene does not load");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(l.t.game().loadSceneNow("GamePlay"));
+}
+BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
+
+// The same with every file read and parsed again, as the first load of a run does.
+void BM_LoadGameplaySceneCold(benchmark::State& state) {
+    Level l;
+    if (!l.ok) {
+        state.SkipWithError("the gameplay scene does not load");
+        return;
+    }
+    for (auto _ : state) {
+        AssetKind::clearAllCaches();
+        benchmark::DoNotOptimize(l.t.game().loadSceneNow("GamePlay"));
+    }
+}
+BENCHMARK(BM_LoadGameplaySceneCold)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

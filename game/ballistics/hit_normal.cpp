@@ -1,0 +1,127 @@
+#include "game/ballistics/hit_normal.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/kit/path_follower.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/label.h"
+#include "game/ballistics/as_bullet.h"
+#include "game/play/game_play_manager.h"
+#include "game/play/level_manager.h"
+#include "game/state/game_constants.h"
+#include "game/world/grenade.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// Levels whose props break or blow up at the first hit.
+bool explosiveLevel(int level) {
+    switch (level) {
+        case 21:
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 36:
+        case 39:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void trigger(SceneObject* o, const std::string& name) {
+    if (!o) return;
+    if (auto* anim = o->getComponentInChildren<Animator>(true)) anim->setTrigger(name);
+}
+
+}  // namespace
+
+void Hit_Normal::started() {
+    if (Scene* s = scene()) gpm = s->findObjectOfType<GamePlayManager>();
+}
+
+void Hit_Normal::releaseChildren() {
+    for (Transform* child : transform().children()) {
+        if (auto* body = child->object().getComponentInChildren<RigidBody>(true)) body->setKinematic(false);
+        Log::info("loop");
+    }
+}
+
+void Hit_Normal::breakApart(float after) {
+    Log::info("1hit: " + object().name());
+    releaseChildren();
+    destroy(object(), after);
+}
+
+void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
+    bullet.HitCountMax = 100;
+    AddAudio(hit.point);
+    GameConstants::score += num;
+
+    GamePlayManager* manager = gpm.get();
+    if (!object().compareTag("broken") && manager)
+        if (Label* label = manager->scoreText.get()) {
+            label->text = std::to_string(num);
+            trigger(&label->object(), "isScore");
+        }
+
+    if (hit.object && hit.object->compareTag("hit_body")) {
+        if (LevelManager* table = manager ? manager->lm.get() : nullptr) {
+            for (auto& girl : table->idleGirl) trigger(girl.get(), "isDead");
+            for (auto& ref : table->walkGirl)
+                if (SceneObject* girl = ref.get()) {
+                    trigger(girl, "isDead");
+                    if (auto* follower = girl->getComponent<PathFollower>()) follower->stop();
+                }
+        }
+        callLater("failed", 3);
+    }
+
+    const int level = GameConstants::activeLevel;
+    const std::string& name = object().name();
+    if (explosiveLevel(level)) {
+        if (oneTimeCheck) return;
+        if (object().compareTag("broken")) {
+            Log::info("1hit: " + name);
+            releaseChildren();
+            if (SceneObject* explosive = OBJ.get()) {
+                explosive->setActive(true);
+                if (auto* grenade = explosive->getComponent<Grenade>()) grenade->explode();
+            }
+            destroy(object(), 2);
+            destroy(bullet);
+        } else if (object().compareTag("breakable")) {
+            breakApart(1);
+        } else if (object().compareTag("Untagged")) {
+            Log::info("2hit: " + name);
+            destroy(bullet);
+        }
+    } else if (level == 4) {
+        if (!oneTimeCheck) {
+            Log::info("2hit: " + name);
+            trigger(OBJ.get(), "hit1");
+            oneTimeCheck = true;
+        } else {
+            trigger(OBJ.get(), "hit2");
+            breakApart(2);
+        }
+    } else if (object().compareTag("breakable")) {
+        breakApart(1);
+    } else if (object().compareTag("Untagged")) {
+        Log::info("2hit: " + name);
+    }
+}
+
+void Hit_Normal::failed() {
+    if (GamePlayManager* manager = gpm.get()) manager->GameOver();
+}
+
+}  // namespace game

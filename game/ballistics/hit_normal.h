@@ -1,0 +1,39 @@
+#pragma once
+// The scoring receiver: every hit adds `num` to the level's score and pops the score text, an
+// innocent (a struck object tagged "hit_body") makes the bystanders fall and fails the level 3 s
+// later, and the level decides whether the object breaks apart, blows up or plays its "hit1"
+// and "hit2" reactions on OBJ.
+
+#include "game/ballistics/as_bullet_hiter.h"
+
+namespace game {
+
+class GamePlayManager;
+
+class Hit_Normal : public AS_BulletHiter {
+  public:
+    int num = 0;
+    engine::Ref<GamePlayManager> gpm;
+    engine::Ref<engine::SceneObject> OBJ;
+    bool oneTimeCheck = false;
+
+    void started() override;
+    void OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) override;
+    void failed();
+
+    static void reflect(engine::TypeBuilder<Hit_Normal>& t) {
+        t.template base<AS_BulletHiter>()
+            .field("num", &Hit_Normal::num)
+            .field("gpm", &Hit_Normal::gpm)
+            .field("OBJ", &Hit_Normal::OBJ)
+            .field("oneTimeCheck", &Hit_Normal::oneTimeCheck)
+            .method("failed", &Hit_Normal::failed);
+    }
+
+  private:
+    void releaseChildren();
+    // Logs the break, lets the pieces fall and removes the object `after` seconds later.
+    void breakApart(float after);
+};
+
+}  // namespace game

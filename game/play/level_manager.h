@@ -1,0 +1,53 @@
+#pragma once
+// Arms one of the gameplay scene's 40 levels when the scene starts: its content group, its
+// scenery set, its firing point, the rifle's bullets and the chosen rifle, and writes the level's
+// three target scores on screen. A level number outside 1 to 40 arms nothing and reads no table
+// (such a scene is the "all levels done" end; see GamePlayManager).
+//
+// The rig carries all five rifles under its switcher; the chosen one is selected there and
+// becomes the supervisor's main gun, so the bullets the rating watches are the ones being fired.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/registry/type_registry.h"
+
+namespace engine {
+class Label;
+}
+
+namespace game {
+
+class GamePlayManager;
+
+class LevelManager : public engine::Component {
+  public:
+    engine::Ref<GamePlayManager> gpm;
+    bool testMode = false;
+    int level = 1;
+    int character = 1;
+    int bulletPerLevel = 1;
+    std::vector<engine::Ref<engine::SceneObject>> levels;
+    std::vector<engine::Ref<engine::SceneObject>> startingPoints;
+    std::vector<engine::Ref<engine::SceneObject>> environment;
+    std::vector<engine::Ref<engine::SceneObject>> guns;
+    std::vector<engine::Ref<engine::SceneObject>> touchPad;
+    std::vector<engine::Ref<engine::SceneObject>> stars;
+    std::vector<engine::Ref<engine::Label>> targetScoresText;
+    std::vector<engine::Ref<engine::SceneObject>> barsOnScore;
+    std::vector<engine::Ref<engine::SceneObject>> starsOnScore;
+    std::vector<engine::Ref<engine::SceneObject>> idleGirl;
+    std::vector<engine::Ref<engine::SceneObject>> walkGirl;
+
+    // Bullets of level n (1 to 40); 0 for any other number.
+    static int bulletsOf(int level);
+
+    void created() override;
+    void started() override;
+    void loadLevel();
+    void gunSelection();
+
+    static void reflect(engine::TypeBuilder<LevelManager>& t);
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "game/world/grenade.h"
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+
+namespace game {
+
+using namespace engine;
+
+void Grenade::explode() {
+    if (Scene* s = scene()) {
+        const Vec3 centre = transform().position();
+        // A copy: pushing bodies must not disturb the world's reused result list.
+        const std::vector<Collider*> near = PhysicsWorld::of(*s).overlapSphere(centre, blastRadius);
+        for (Collider* c : near)
+            if (auto* body = c->object().getComponent<RigidBody>()) {
+                body->setKinematic(false);
+                body->addExplosionForce(blastForce, centre, blastRadius, ForceMode::Force);
+            }
+    }
+    destroy(object());
+}
+
+}  // namespace game

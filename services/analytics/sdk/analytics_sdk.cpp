@@ -1,0 +1,292 @@
+#include "services/analytics/sdk/analytics_sdk.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/settings.h"
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+#include "engine/registry/type_registry.h"
+#include "services/analytics/sdk/event_uploader.h"
+
+namespace services {
+
+namespace {
+
+// Events raised while no game has an SDK; the next SDK made takes them over.
+constexpr size_t kMaxKept = 10000;
+struct Orphans {
+    std::vector<AnalyticsSdk::Event> events;
+    bool startWanted = false;
+    bool warnedFull = false;
+};
+Orphans& orphans() {
+    static Orphans o;
+    return o;
+}
+AnalyticsSdk*& currentSdk() {
+    static AnalyticsSdk* sdk = nullptr;
+    return sdk;
+}
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string newSessionId() {
+    std::random_device rd;
+    std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd() ^
+                        static_cast<std::uint64_t>(nowMs()));
+    char buf[33];
+    std::snprintf(buf, sizeof buf, "%016llx%016llx", static_cast<unsigned long long>(gen()),
+                  static_cast<unsigned long long>(gen()));
+    return buf;
+}
+
+std::string quoted(const std::string& s) {
+    return nlohmann::json(s).dump();
+}
+
+void keep(std::vector<AnalyticsSdk::Event>& list, AnalyticsSdk::Event event, bool& warned) {
+    if (list.size() >= kMaxKept) {
+        if (!warned)
+            engine::Log::warn("analytics: too many events before the SDK started; the oldest are dropped");
+        warned = true;
+        list.erase(list.begin());
+    }
+    list.push_back(std::move(event));
+}
+
+}  // namespace
+
+const char* progressionName(ProgressionStatus status) {
+    switch (status) {
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
+    }
+    return "?";
+}
+
+const char* adActionName(AdAction action) {
+    switch (action) {
+        case AdAction::Clicked:
+            return "clicked";
+        case AdAction::Show:
+            return "show";
+        case AdAction::FailedShow:
+            return "failedshow";
+        case AdAction::RewardReceived:
+            return "rewardreceived";
+    }
+    return "?";
+}
+
+const char* adTypeName(AdType type) {
+    switch (type) {
+        case AdType::Video:
+            return "video";
+        case AdType::RewardedVideo:
+            return "rewardedvideo";
+        case AdType::Interstitial:
+            return "interstitial";
+        case AdType::Banner:
+            return "banner";
+    }
+    return "?";
+}
+
+AnalyticsSdk::AnalyticsSdk(engine::Game& game)
+    : game_(game), file_(game.dataDir() / "analytics" / "events.ndjson"), session_(newSessionId()) {
+    currentSdk() = this;
+    Orphans& o = orphans();
+    waiting_ = std::move(o.events);
+    o.events.clear();
+    o.warnedFull = false;
+    if (o.startWanted) {
+        o.startWanted = false;
+        begin();
+    }
+}
+
+AnalyticsSdk::~AnalyticsSdk() {
+    if (currentSdk() == this) currentSdk() = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+}
+
+AnalyticsSdk& AnalyticsSdk::of(engine::Game& game) {
+    if (AnalyticsSdk* s = game.subsystem<AnalyticsSdk>()) return *s;
+    return game.addSubsystem(std::make_unique<AnalyticsSdk>(game));
+}
+
+AnalyticsSdk* AnalyticsSdk::current() {
+    return currentSdk();
+}
+
+void AnalyticsSdk::start() {
+    if (AnalyticsSdk* s = current())
+        s->begin();
+    else
+        orphans().startWanted = true;
+}
+
+void AnalyticsSdk::begin() {
+    if (started_) return;
+    started_ = true;
+    engine::Log::info("analytics: start");
+    openFile();
+    Event start{"start", "", nowMs()};
+    record(start);
+    for (Event& e : waiting_) record(e);
+    waiting_.clear();
+    if (const nlohmann::json* endpoint = engine::Settings::find("analytics.endpoint");
+        endpoint && !endpoint->is_null()) {
+        if (endpoint->is_string() && engine::Application::isWebLink(endpoint->get<std::string>()))
+            uploader_ = std::make_unique<EventUploader>(file_, endpoint->get<std::string>());
+        else
+            engine::Settings::report("analytics.endpoint",
+                                     "expected an http:// or https:// address, got " + endpoint->dump());
+    }
+}
+
+void AnalyticsSdk::openFile() {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    // A run killed in the middle of a line leaves it without its newline: cut it off, so the
+    // next line starts clean and every complete event stays readable.
+    std::ifstream in(file_, std::ios::binary | std::ios::ate);
+    if (in) {
+        std::streamoff size = in.tellg();
+        if (size > 0) {
+            in.seekg(size - 1);
+            char last = 0;
+            in.get(last);
+            if (last != '\n') {
+                std::string text(static_cast<size_t>(size), '\0');
+                in.seekg(0);
+                in.read(text.data(), size);
+                size_t keepBytes = text.rfind('\n');
+                keepBytes = keepBytes == std::string::npos ? 0 : keepBytes + 1;
+                std::filesystem::resize_file(file_, keepBytes, ec);
+                engine::Log::warn("analytics: " + file_.string() +
+                                  ": the last line was cut off by an earlier run (" +
+                                  std::to_string(text.size() - keepBytes) + " bytes); skipped");
+            }
+        }
+    }
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        engine::Log::error("analytics: cannot open " + file_.string() + ": " + std::strerror(errno) +
+                           "; events are not kept");
+}
+
+void AnalyticsSdk::record(Event& event) {
+    ++seq_;
+    if (fd_ < 0) return;
+    std::string line;
+    line.reserve(96 + event.fields.size());
+    line += "{\"session\":\"";
+    line += session_;
+    line += "\",\"seq\":";
+    line += std::to_string(seq_);
+    line += ",\"time\":";
+    line += std::to_string(event.timeMs);
+    line += ",\"kind\":\"";
+    line += event.kind;
+    line += '"';
+    if (!event.fields.empty()) {
+        line += ',';
+        line += event.fields;
+    }
+    line += "}\n";
+    // One write per line: a kill loses at most the line being written.
+    size_t done = 0;
+    while (done < line.size()) {
+        ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            engine::Log::error("analytics: cannot write " + file_.string() + ": " + std::strerror(errno));
+            return;
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+void AnalyticsSdk::add(Event event) {
+    if (!started_) {
+        keep(waiting_, std::move(event), warnedFull_);
+        return;
+    }
+    record(event);
+}
+
+void AnalyticsSdk::submit(Event event) {
+    event.timeMs = nowMs();
+    if (AnalyticsSdk* s = current()) {
+        s->add(std::move(event));
+        return;
+    }
+    Orphans& o = orphans();
+    keep(o.events, std::move(event), o.warnedFull);
+}
+
+void AnalyticsSdk::addDesignEvent(const std::string& id) {
+    engine::Log::info("analytics: design " + id);
+    submit(Event{"design", "\"id\":" + quoted(id)});
+}
+
+void AnalyticsSdk::addProgressionEvent(ProgressionStatus status, const std::string& first,
+                                       const std::string& second, int score) {
+    engine::Log::info(std::string("analytics: progression ") + progressionName(status) + " " + first + " " +
+                      second + " " + std::to_string(score));
+    submit(Event{"progression", std::string("\"status\":\"") + progressionName(status) +
+                                    "\",\"first\":" + quoted(first) + ",\"second\":" + quoted(second) +
+                                    ",\"score\":" + std::to_string(score)});
+}
+
+void AnalyticsSdk::addAdEvent(AdAction action, AdType type, const std::string& sdkName,
+                              const std::string& placement) {
+    engine::Log::info(std::string("analytics: ad ") + adActionName(action) + " " + adTypeName(type) + " " +
+                      sdkName + " " + placement);
+    submit(Event{"ad", std::string("\"action\":\"") + adActionName(action) + "\",\"adType\":\"" +
+                           adTypeName(type) + "\",\"sdkName\":" + quoted(sdkName) +
+                           ",\"placement\":" + quoted(placement)});
+}
+
+void AnalyticsSdk::endSession() {
+    engine::Log::info("analytics: end visit");
+    submit(Event{"end", ""});
+}
+
+void AnalyticsSdk::beginFrame(engine::Game& game) {
+    if (uploader_) uploader_->poll(game.clock().realTime(), game.app().online());
+}
+
+void AnalyticsSdk::registerType() {
+    engine::Registry::instance().addStatic<AnalyticsSdk>(
+        "AnalyticsSdk", [](engine::Game& g) { return &AnalyticsSdk::of(g); },
+        [](engine::TypeBuilder<AnalyticsSdk>& t) {
+            t.property<bool>(
+                 "started", [](const AnalyticsSdk& s) { return s.started(); }, nullptr)
+                .property<std::string>(
+                    "sessionId", [](const AnalyticsSdk& s) { return s.sessionId(); }, nullptr)
+                .property<int>(
+                    "sequence", [](const AnalyticsSdk& s) { return static_cast<int>(s.sequence()); }, nullptr)
+                .property<int>(
+                    "waiting", [](const AnalyticsSdk& s) { return static_cast<int>(s.waiting()); }, nullptr);
+        });
+}
+
+}  // namespace services

@@ -1,0 +1,93 @@
+#pragma once
+// Our analytics SDK. The game raises design, progression and ad events and ends visits; the SDK
+// stamps each with the time, this run's session id and a sequence number, appends it to
+// analytics/events.ndjson in the data directory (one JSON object a line, so a kill loses at most
+// the line being written) and, when assets/settings.json names an `analytics.endpoint`, uploads
+// the file in batches from a worker thread. Events raised before start() are kept and recorded
+// once it runs.
+//
+// The operations are static, like the facade above them: they reach the SDK of the running game
+// (made on first use by AnalyticsSdk::of, or by the analytics object of the consent screen), or
+// keep the events until one exists.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/subsystem.h"
+
+namespace engine {
+class Game;
+}
+
+namespace services {
+
+class EventUploader;
+
+enum class ProgressionStatus { Start, Complete, Fail };
+enum class AdAction { Clicked, Show, FailedShow, RewardReceived };
+enum class AdType { Video, RewardedVideo, Interstitial, Banner };
+
+const char* progressionName(ProgressionStatus status);
+const char* adActionName(AdAction action);
+const char* adTypeName(AdType type);
+
+class AnalyticsSdk : public engine::Subsystem {
+  public:
+    explicit AnalyticsSdk(engine::Game& game);
+    ~AnalyticsSdk() override;
+
+    // The game's SDK, made on first use.
+    static AnalyticsSdk& of(engine::Game& game);
+    // The SDK of the running game, or null.
+    static AnalyticsSdk* current();
+
+    static void start();
+    static void addDesignEvent(const std::string& id);
+    static void addProgressionEvent(ProgressionStatus status, const std::string& first,
+                                    const std::string& second, int score);
+    static void addAdEvent(AdAction action, AdType type, const std::string& sdkName,
+                           const std::string& placement);
+    static void endSession();
+
+    // --- Inspection (tests, the console) ---
+    bool started() const { return started_; }
+    const std::string& sessionId() const { return session_; }
+    std::uint64_t sequence() const { return seq_; }
+    const std::filesystem::path& file() const { return file_; }
+    // Events kept until start().
+    size_t waiting() const { return waiting_.size(); }
+    // The uploader, while an endpoint is set and the SDK has started.
+    const EventUploader* uploader() const { return uploader_.get(); }
+
+    void beginFrame(engine::Game& game) override;
+
+    static void registerType();
+
+    struct Event {
+        std::string kind;    // "start", "design", "progression", "ad", "end"
+        std::string fields;  // the kind's own members, as JSON text without braces
+        std::int64_t timeMs = 0;
+    };
+
+  private:
+    static void submit(Event event);
+    void add(Event event);
+    void record(Event& event);
+    void begin();
+    void openFile();
+
+    engine::Game& game_;
+    std::filesystem::path file_;
+    int fd_ = -1;
+    std::string session_;
+    std::uint64_t seq_ = 0;
+    bool started_ = false;
+    bool warnedFull_ = false;
+    std::vector<Event> waiting_;
+    std::unique_ptr<EventUploader> uploader_;
+};
+
+}  // namespace services
