@@ -1,8 +1,8 @@
 # The two commands of the README, and a few more for working on the game.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SNIPER := ./build/app/sniper
-# Until the front end exists, play starts on the firing range of the gameplay scene.
-PLAY_SCENE ?= GamePlay
+# The game starts on its main menu; PLAY_SCENE=GamePlay goes straight to the range.
+PLAY_SCENE ?= MainMenu
 
 .PHONY: play test deps build asan bench format clean
 

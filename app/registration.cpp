@@ -5,7 +5,9 @@
 #include "engine/audio/audio_types.h"
 #include "engine/input/input_types.h"
 #include "engine/kit/character_motor.h"
+#include "engine/kit/daily_rewards.h"
 #include "engine/kit/path_follower.h"
+#include "engine/kit/showcase_camera.h"
 #include "engine/kit/touch_pad.h"
 #include "engine/physics/physics_types.h"
 #include "engine/registry/core_types.h"
@@ -25,6 +27,8 @@ void registerAllTypes() {
     engine::registerPhysicsTypes();
     engine::registerCharacterMotorTypes();
     engine::registerTouchPadTypes();
+    engine::registerShowcaseCameraTypes();
+    engine::registerDailyRewardsTypes();
     engine::registerPathFollowerTypes();
     engine::registerRenderTypes();
     engine::registerUiTypes();

@@ -15,6 +15,16 @@
 #include "game/ballistics/how_to.h"
 #include "game/ballistics/spawner.h"
 #include "game/ballistics/status.h"
+#include "game/frontend/bg_sound_controller.h"
+#include "game/frontend/character_selection.h"
+#include "game/frontend/daily_reward_script.h"
+#include "game/frontend/done_scene_fade_in_out.h"
+#include "game/frontend/level_selection.h"
+#include "game/frontend/level_stars.h"
+#include "game/frontend/load_player.h"
+#include "game/frontend/main_menu.h"
+#include "game/frontend/mode_selection.h"
+#include "game/frontend/vehicle_selection.h"
 #include "game/play/dialog_script.h"
 #include "game/play/game_play_manager.h"
 #include "game/play/level_manager.h"
@@ -79,6 +89,18 @@ void registerGameTypes() {
     r.add<AS_RagdollReplace>("AS_RagdollReplace");
     r.add<DummyTarget>("DummyTarget");
     r.add<Spawner>("Spawner");
+
+    // Front end.
+    r.add<MainMenu>("MainMenu");
+    r.add<ModeSelection>("ModeSelection");
+    r.add<VehicleSelection>("VehicleSelection");
+    r.add<LevelSelection>("LevelSelection");
+    r.add<LevelStars>("LevelStars");
+    r.add<CharacterSelection>("CharacterSelection");
+    r.add<LoadPlayer>("LoadPlayer");
+    r.add<DailyRewardScript>("DailyRewardScript");
+    r.add<BgSoundController>("BgSoundController");
+    r.add<DoneSceneFadeInOut>("DoneSceneFadeInOut");
 
     r.add<MyWayPoint>("MyWayPoint");
     r.add<MyLookAt>("MyLookAt");

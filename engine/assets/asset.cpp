@@ -6,8 +6,18 @@
 
 namespace engine {
 namespace {
+// The game's own assets: in an "assets" folder beside the executable, else where the install
+// puts them relative to it (the build tree links them to the same place).
+std::filesystem::path installedRoot() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    const std::filesystem::path beside = exe.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+    return (exe.parent_path() / SNIPER_ASSETS_FROM_BIN).lexically_normal();
+}
 std::filesystem::path& rootPath() {
-    static std::filesystem::path p = std::filesystem::path(SNIPER_SOURCE_DIR) / "assets";
+    static std::filesystem::path p = installedRoot();
     return p;
 }
 std::filesystem::path& overlayPath() {

@@ -30,7 +30,8 @@ class AssetKind : public AssetSource {
     // Forgets every cached asset of every kind (tests that point the root at a new folder).
     static void clearAllCaches();
 
-    // Where asset files live (the project's assets/ folder unless changed).
+    // Where asset files live: unless changed, an "assets" folder beside the executable, else
+    // <prefix>/share/sniper/assets for one installed in <prefix>/bin.
     static const std::filesystem::path& root();
     static void setRoot(std::filesystem::path root);
     // A folder searched before the root (test scenes, a level in the works); empty: none.

@@ -6,6 +6,14 @@
 #include "engine/audio/sound_library.h"
 
 namespace engine {
+namespace {
+std::vector<std::int16_t> toPcm(const std::vector<float>& samples) {
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    return pcm;
+}
+}  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
     : name_(std::move(name)),
@@ -13,12 +21,20 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
       channels_(std::max(1, channels)),
       samples_(std::move(samples)) {}
 
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::function<std::vector<float>()> make)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(std::max(1, channels)),
+      make_(std::move(make)) {}
+
 std::shared_ptr<const AudioClip> AudioClip::fromFloat(std::string name, int sampleRate, int channels,
                                                       const std::vector<float>& samples) {
-    std::vector<std::int16_t> pcm(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-    return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::move(pcm));
+    return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, toPcm(samples));
+}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    if (make_) std::call_once(made_, [this] { samples_ = toPcm(make_()); });
+    return samples_;
 }
 
 AssetKind& AudioClip::assetKind() {

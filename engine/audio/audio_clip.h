@@ -1,10 +1,14 @@
 #pragma once
 // A sound as 16-bit PCM: mono for sounds placed in the world, stereo for music. Clips are named
-// assets; the names resolve to the synthesized sound library.
+// assets; the names resolve to the synthesized sound library. A clip may be made lazily: its
+// samples are then made the first time anything asks for them (safely from any thread), so a
+// scene can name sounds that no device will play without paying for them.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,8 @@ class AudioClip {
   public:
     // `samples` interleaved by channel.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
+    // Samples in -1..1 (clamped) made by `make` when first asked for.
+    AudioClip(std::string name, int sampleRate, int channels, std::function<std::vector<float>()> make);
     // From float samples in -1..1 (clamped).
     static std::shared_ptr<const AudioClip> fromFloat(std::string name, int sampleRate, int channels,
                                                       const std::vector<float>& samples);
@@ -23,9 +29,9 @@ class AudioClip {
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    std::size_t frames() const { return samples().size() / static_cast<std::size_t>(channels_); }
     float length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }
-    const std::vector<std::int16_t>& samples() const { return samples_; }
+    const std::vector<std::int16_t>& samples() const;
 
     static AssetKind& assetKind();
 
@@ -33,7 +39,9 @@ class AudioClip {
     std::string name_;
     int sampleRate_;
     int channels_;
-    std::vector<std::int16_t> samples_;
+    std::function<std::vector<float>()> make_;
+    mutable std::once_flag made_;
+    mutable std::vector<std::int16_t> samples_;
 };
 
 }  // namespace engine

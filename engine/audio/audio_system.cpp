@@ -17,13 +17,15 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::
 AudioSystem::~AudioSystem() = default;
 
 std::unique_ptr<AudioSystem> AudioSystem::create(bool headless, const std::string& device) {
-    // Nobody listens to a headless run; its sounds are made when first played.
+    // Nobody listens to a headless or silent run; its sounds are made when first played.
     if (headless) return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
-    SoundLibrary::makeAll();
     std::string error;
     if (auto al = OpenAlBackend::open(device, error)) {
         Log::info("sound: " + al->deviceName());
-        return std::make_unique<AudioSystem>(std::move(al));
+        auto system = std::make_unique<AudioSystem>(std::move(al));
+        // Off the main thread, so the first frame does not wait for the whole library.
+        system->synthesis_ = std::jthread([](std::stop_token stop) { SoundLibrary::makeAll(stop); });
+        return system;
     }
     Log::warn("sound: " + error + "; playing silently");
     return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());

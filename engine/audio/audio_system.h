@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -24,7 +25,8 @@ class AudioSystem : public Subsystem {
 
     // The sound of a run: OpenAL on `device` (empty: the default) unless headless. When no
     // device opens: one log line and the silent backend. A run with sound makes the whole sound
-    // library first, so no sound is made in the middle of play.
+    // library on a thread of its own from the start, so no sound is made in the middle of play;
+    // a silent one makes each sound when first played.
     static std::unique_ptr<AudioSystem> create(bool headless, const std::string& device = {});
     // The game's audio; a game that has none gets a silent one on first use.
     static AudioSystem& of(Game& game);
@@ -51,6 +53,8 @@ class AudioSystem : public Subsystem {
     bool paused_ = false;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
+    // Making the sound library; stopped and joined first when the system goes.
+    std::jthread synthesis_;
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@ AudioBackend::Voice NullAudioBackend::play(std::shared_ptr<const AudioClip> clip
     if (!clip) return kNoVoice;
     plays_.push_back(
         Play{clip->name(), params.volume, params.pitch, params.loop, params.spatial, params.position});
+    if (plays_.size() > kKeptPlays) plays_.pop_front();
+    ++playCount_;
     Voice v = next_++;
     voices_[v] = VoiceState{std::move(clip), params, 0, paused};
     return v;

@@ -1,11 +1,13 @@
 #pragma once
 // The silent backend of headless runs and machines with no sound device. It keeps time for
 // every voice as a device would (so a clip ends when it would have ended, at its pitch) and
-// records every play, for tests and the console.
+// records the latest plays, for tests and the console. The record is bounded: this backend also
+// runs for hours on machines without a sound card.
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/audio/audio_backend.h"
 
@@ -37,14 +39,18 @@ class NullAudioBackend : public AudioBackend {
     void setListener(const Vec3& position, const Vec3& forward, const Vec3& up) override;
     void advance(float realSeconds) override;
 
-    // Every play since the start, oldest first.
-    const std::vector<Play>& plays() const { return plays_; }
+    // The latest plays (at most kKeptPlays), oldest first.
+    static constexpr std::size_t kKeptPlays = 256;
+    const std::deque<Play>& plays() const { return plays_; }
+    // Plays since the start, those no longer kept included.
+    std::size_t playCount() const { return playCount_; }
     // The voices still playing.
     const std::map<Voice, VoiceState>& voices() const { return voices_; }
     const Vec3& listenerPosition() const { return listener_; }
 
   private:
-    std::vector<Play> plays_;
+    std::deque<Play> plays_;
+    std::size_t playCount_ = 0;
     std::map<Voice, VoiceState> voices_;
     Voice next_ = 1;
     Vec3 listener_{0};

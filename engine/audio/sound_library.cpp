@@ -4,6 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/synth.h"
@@ -28,6 +31,7 @@ Buffer scaled(Buffer b, float gain) {
 // --- Rifle shots -------------------------------------------------------------------------
 
 struct ShotVoice {
+    const char* name;
     float boomHz;   // the thump in the chest
     float crackHz;  // where the crack's brightness starts
     float body;     // how long the blast lasts, relative
@@ -35,6 +39,17 @@ struct ShotVoice {
     float echo;     // delay of the first distinct echo
     std::uint32_t seed;
 };
+
+// clang-format off
+const ShotVoice kShots[] = {
+    // name          boom  crack  body   tail   echo   seed
+    {"shot_rifle1",   95,  2500,  0.9f,  0.9f,  0.32f, 101},
+    {"shot_rifle2",   85,  2200,  1.0f,  1.1f,  0.38f, 102},
+    {"shot_rifle3",   75,  2000,  1.1f,  1.25f, 0.42f, 103},
+    {"shot_rifle4",   65,  1800,  1.25f, 1.45f, 0.47f, 104},
+    {"shot_rifle5",   52,  1500,  1.45f, 1.7f,  0.55f, 105},
+};
+// clang-format on
 
 Buffer shot(const ShotVoice& v) {
     Noise n(v.seed);
@@ -109,60 +124,100 @@ Buffer scrape(Noise& n, float seconds, float fromHz, float toHz, float catchines
     return out;
 }
 
-Buffer boltStart() {
-    Noise n(201);
-    Buffer out(sampleCount(0.4f));
-    mix(out, clack(n, 2300, 0.025f, 420), 0);
-    mix(out, scrape(n, 0.16f, 1800, 3000, 1), 0.07f, 0.5f);
-    mix(out, clack(n, 3100, 0.015f, 600), 0.24f, 0.6f);
-    normalize(out, 0.8f);
-    fadeOut(out, 0.03f);
-    return out;
-}
+// A sound of the rifle's mechanism: its parts struck, slid and knocked, one after another.
+struct Clack {
+    float hz, tau, knockHz;
+};
+struct Scrape {
+    float seconds, fromHz, toHz, catchiness;
+};
+struct Thump {
+    float seconds, startHz, endHz, glide, tau;
+};
+struct Burst {
+    float seconds;
+    BQ type;
+    float hz, q, attack, tau;
+};
+struct Layer {
+    std::variant<Clack, Scrape, Thump, Burst> part;
+    float at;
+    float gain = 1;
+};
+struct Mechanism {
+    const char* name;
+    std::uint32_t seed;
+    float seconds;
+    float peak;
+    std::vector<Layer> layers;
+};
 
-Buffer boltEnd() {
-    Noise n(202);
-    Buffer out(sampleCount(0.4f));
-    mix(out, scrape(n, 0.12f, 3000, 1900, 1), 0, 0.5f);
-    mix(out, clack(n, 1500, 0.035f, 260), 0.13f);
-    mix(out, thump(0.1f, 300, 160, 0.01f, 0.03f), 0.13f, 0.5f);
-    mix(out, clack(n, 2700, 0.012f, 500), 0.21f, 0.45f);
-    normalize(out, 0.85f);
-    fadeOut(out, 0.03f);
-    return out;
-}
+// clang-format off
+const Mechanism kMechanisms[] = {
+    // name          seed  seconds peak   layers: the part, when it starts (seconds), its gain
+    {"bolt_start",   201,  0.4f,   0.8f,  {{Clack{2300, 0.025f, 420}, 0},
+                                           {Scrape{0.16f, 1800, 3000, 1}, 0.07f, 0.5f},
+                                           {Clack{3100, 0.015f, 600}, 0.24f, 0.6f}}},
+    {"bolt_end",     202,  0.4f,   0.85f, {{Scrape{0.12f, 3000, 1900, 1}, 0, 0.5f},
+                                           {Clack{1500, 0.035f, 260}, 0.13f},
+                                           {Thump{0.1f, 300, 160, 0.01f, 0.03f}, 0.13f, 0.5f},
+                                           {Clack{2700, 0.012f, 500}, 0.21f, 0.45f}}},
+    {"reload_start", 203,  0.5f,   0.75f, {{Clack{3600, 0.01f, 700}, 0, 0.5f},
+                                           {Scrape{0.28f, 900, 1400, 2}, 0.05f, 0.6f},
+                                           {Clack{1200, 0.03f, 350}, 0.36f, 0.5f}}},
+    // The last part of a reload is the palm seating the magazine.
+    {"reload_end",   204,  0.42f,  0.9f,  {{Scrape{0.12f, 1300, 800, 1.5f}, 0, 0.5f},
+                                           {Clack{1100, 0.04f, 200}, 0.13f},
+                                           {Thump{0.12f, 260, 140, 0.01f, 0.035f}, 0.13f, 0.7f},
+                                           {Burst{0.08f, BQ::LowPass, 500, 0.7f, 0.001f, 0.02f}, 0.23f, 0.8f}}},
+};
+// clang-format on
 
-Buffer reloadStart() {
-    Noise n(203);
-    Buffer out(sampleCount(0.5f));
-    mix(out, clack(n, 3600, 0.01f, 700), 0, 0.5f);
-    mix(out, scrape(n, 0.28f, 900, 1400, 2), 0.05f, 0.6f);
-    mix(out, clack(n, 1200, 0.03f, 350), 0.36f, 0.5f);
-    normalize(out, 0.75f);
-    fadeOut(out, 0.03f);
-    return out;
-}
-
-Buffer reloadEnd() {
-    Noise n(204);
-    Buffer out(sampleCount(0.42f));
-    mix(out, scrape(n, 0.12f, 1300, 800, 1.5f), 0, 0.5f);
-    mix(out, clack(n, 1100, 0.04f, 200), 0.13f);
-    mix(out, thump(0.12f, 260, 140, 0.01f, 0.035f), 0.13f, 0.7f);
-    // The palm seating the magazine.
-    mix(out, noiseBurst(n, 0.08f, BQ::LowPass, 500, 0.7f, 0.001f, 0.02f), 0.23f, 0.8f);
-    normalize(out, 0.9f);
+Buffer mechanism(const Mechanism& m) {
+    Noise n(m.seed);
+    Buffer out(sampleCount(m.seconds));
+    for (const Layer& layer : m.layers) {
+        Buffer part = std::visit(
+            [&n](const auto& p) -> Buffer {
+                using P = std::decay_t<decltype(p)>;
+                if constexpr (std::is_same_v<P, Clack>)
+                    return clack(n, p.hz, p.tau, p.knockHz);
+                else if constexpr (std::is_same_v<P, Scrape>)
+                    return scrape(n, p.seconds, p.fromHz, p.toHz, p.catchiness);
+                else if constexpr (std::is_same_v<P, Thump>)
+                    return thump(p.seconds, p.startHz, p.endHz, p.glide, p.tau);
+                else
+                    return noiseBurst(n, p.seconds, p.type, p.hz, p.q, p.attack, p.tau);
+            },
+            layer.part);
+        mix(out, part, layer.at, layer.gain);
+    }
+    normalize(out, m.peak);
     fadeOut(out, 0.03f);
     return out;
 }
 
 // A brass case bouncing: a bright ring per impact, each bounce sooner and softer.
-Buffer caseClink(float hz, int bounces, std::uint32_t seed) {
-    Noise n(seed);
+struct Clink {
+    const char* name;
+    float hz;
+    int bounces;
+    std::uint32_t seed;
+};
+
+const Clink kClinks[] = {
+    {"case_clink1", 3150, 4, 211},
+    {"case_clink2", 3420, 3, 212},
+    {"case_clink3", 2880, 3, 213},
+};
+
+Buffer caseClink(const Clink& c) {
+    Noise n(c.seed);
     Buffer out;
     float at = 0, gap = n.range(0.1f, 0.14f), amp = 1;
-    for (int b = 0; b < bounces; ++b) {
-        mix(out, ring(n, 0.25f, hz * n.range(0.98f, 1.02f), {1, 1.47f, 2.09f, 2.56f, 3.3f}, 0.09f), at, amp);
+    for (int b = 0; b < c.bounces; ++b) {
+        mix(out, ring(n, 0.25f, c.hz * n.range(0.98f, 1.02f), {1, 1.47f, 2.09f, 2.56f, 3.3f}, 0.09f), at,
+            amp);
         mix(out, noiseBurst(n, 0.005f, BQ::HighPass, 5000, 0.7f, 0.0001f, 0.0008f), at, amp * 0.4f);
         at += gap;
         gap *= 0.62f;
@@ -174,6 +229,9 @@ Buffer caseClink(float hz, int bounces, std::uint32_t seed) {
 }
 
 // --- Hits --------------------------------------------------------------------------------
+
+// A body (1), wood (2) or a steel plate (3).
+const std::pair<const char*, int> kHits[] = {{"hit_thud1", 1}, {"hit_thud2", 2}, {"hit_thud3", 3}};
 
 Buffer hitThud(int kind) {
     Noise n(300 + static_cast<std::uint32_t>(kind));
@@ -213,7 +271,22 @@ Buffer click() {
 // --- Rewards -----------------------------------------------------------------------------
 
 // `notes` (MIDI) struck `gap` seconds apart, the last ringing longest, with a high sparkle.
-Buffer chimes(const std::vector<float>& notes, float gap, float seconds) {
+struct Chimes {
+    const char* name;
+    std::vector<float> notes;
+    float gap;
+    float seconds;
+};
+
+const Chimes kStars[] = {
+    {"star1", {88}, 0, 1.0f},
+    {"star2", {88, 92}, 0.09f, 1.1f},
+    {"star3", {88, 92, 95, 100}, 0.08f, 1.5f},
+};
+
+Buffer chimes(const Chimes& c) {
+    const std::vector<float>& notes = c.notes;
+    const float gap = c.gap, seconds = c.seconds;
     Buffer out(sampleCount(seconds));
     for (size_t i = 0; i < notes.size(); ++i) {
         bool last = i + 1 == notes.size();
@@ -361,57 +434,18 @@ struct Recipe {
 };
 
 const std::map<std::string, Recipe, std::less<>>& recipes() {
-    static const std::map<std::string, Recipe, std::less<>> r = {
-        {"shot_rifle1",
-         {1,
-          [] {
-              return shot({95, 2500, 0.9f, 0.9f, 0.32f, 101});
-          }}},
-        {"shot_rifle2",
-         {1,
-          [] {
-              return shot({85, 2200, 1.0f, 1.1f, 0.38f, 102});
-          }}},
-        {"shot_rifle3",
-         {1,
-          [] {
-              return shot({75, 2000, 1.1f, 1.25f, 0.42f, 103});
-          }}},
-        {"shot_rifle4",
-         {1,
-          [] {
-              return shot({65, 1800, 1.25f, 1.45f, 0.47f, 104});
-          }}},
-        {"shot_rifle5",
-         {1,
-          [] {
-              return shot({52, 1500, 1.45f, 1.7f, 0.55f, 105});
-          }}},
-        {"bolt_start", {1, boltStart}},
-        {"bolt_end", {1, boltEnd}},
-        {"reload_start", {1, reloadStart}},
-        {"reload_end", {1, reloadEnd}},
-        {"case_clink1", {1, [] { return caseClink(3150, 4, 211); }}},
-        {"case_clink2", {1, [] { return caseClink(3420, 3, 212); }}},
-        {"case_clink3", {1, [] { return caseClink(2880, 3, 213); }}},
-        {"hit_thud1", {1, [] { return hitThud(1); }}},
-        {"hit_thud2", {1, [] { return hitThud(2); }}},
-        {"hit_thud3", {1, [] { return hitThud(3); }}},
-        {"click", {1, click}},
-        {"star1", {1, [] { return chimes({88}, 0, 1.0f); }}},
-        {"star2",
-         {1,
-          [] {
-              return chimes({88, 92}, 0.09f, 1.1f);
-          }}},
-        {"star3",
-         {1,
-          [] {
-              return chimes({88, 92, 95, 100}, 0.08f, 1.5f);
-          }}},
-        {"celebrate", {1, celebrate}},
-        {"music_loop", {2, musicLoop}},
-    };
+    static const std::map<std::string, Recipe, std::less<>> r = [] {
+        std::map<std::string, Recipe, std::less<>> m;
+        for (const ShotVoice& v : kShots) m.emplace(v.name, Recipe{1, [&v] { return shot(v); }});
+        for (const Mechanism& v : kMechanisms) m.emplace(v.name, Recipe{1, [&v] { return mechanism(v); }});
+        for (const Clink& v : kClinks) m.emplace(v.name, Recipe{1, [&v] { return caseClink(v); }});
+        for (const auto& [name, kind] : kHits) m.emplace(name, Recipe{1, [kind] { return hitThud(kind); }});
+        for (const Chimes& v : kStars) m.emplace(v.name, Recipe{1, [&v] { return chimes(v); }});
+        m.emplace("click", Recipe{1, click});
+        m.emplace("celebrate", Recipe{1, celebrate});
+        m.emplace("music_loop", Recipe{2, musicLoop});
+        return m;
+    }();
     return r;
 }
 
@@ -433,16 +467,23 @@ std::shared_ptr<const AudioClip> SoundLibrary::make(std::string_view name) {
 }
 
 std::shared_ptr<const AudioClip> SoundLibrary::get(std::string_view name) {
-    // Made sounds are kept for the whole run: they do not depend on any file.
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
-    auto clip = make(name);
-    if (clip) made.emplace(std::string(name), clip);
-    return clip;
+    // One clip per sound for the whole run (they depend on no file), each made when its samples
+    // are first asked for.
+    static const std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> library = [] {
+        std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m;
+        for (const auto& [n, recipe] : recipes())
+            m.emplace(n, std::make_shared<const AudioClip>(n, kRate, recipe.channels, recipe.make));
+        return m;
+    }();
+    auto it = library.find(name);
+    return it == library.end() ? nullptr : it->second;
 }
 
-void SoundLibrary::makeAll() {
-    for (const std::string& name : names()) get(name);
+void SoundLibrary::makeAll(std::stop_token stop) {
+    for (const std::string& name : names()) {
+        if (stop.stop_requested()) return;
+        get(name)->samples();
+    }
 }
 
 }  // namespace engine

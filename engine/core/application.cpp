@@ -1,5 +1,7 @@
 #include "engine/core/application.h"
 
+#include <algorithm>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -13,6 +15,11 @@ namespace engine {
 Application::~Application() { reapOpeners(false); }
 
 void Application::quit() { game_.quit(); }
+
+int Application::frameRateCap() const {
+    if (targetFrameRate_ <= 0) return std::max(displayFrameRate_, 0);
+    return displayFrameRate_ > 0 ? std::min(targetFrameRate_, displayFrameRate_) : targetFrameRate_;
+}
 
 void Application::reapOpeners(bool wait) {
     std::erase_if(openers_, [wait](pid_t pid) {

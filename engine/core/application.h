@@ -32,6 +32,14 @@ public:
 
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // The refresh rate of the display the game's window is on; 0 when nothing is shown (headless
+    // and offscreen runs).
+    int displayFrameRate() const { return displayFrameRate_; }
+    void setDisplayFrameRate(int fps) { displayFrameRate_ = fps; }
+    // The fastest the game loop runs: the target, but never faster than the display (a window
+    // whose swap does not wait for it would draw the menus hundreds of times a second); 0: as
+    // fast as it can.
+    int frameRateCap() const;
     bool screenNeverSleeps() const { return neverSleep_; }
     void setScreenNeverSleeps(bool never) { neverSleep_ = never; }
 
@@ -43,6 +51,7 @@ private:
     std::function<bool(const std::string&)> opener_;
     bool online_ = true;
     int targetFrameRate_ = -1;  // -1: as fast as the display allows
+    int displayFrameRate_ = 0;
     bool neverSleep_ = false;
 };
 

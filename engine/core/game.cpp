@@ -153,7 +153,7 @@ double Game::measureFrame() {
         lastFrame_ = now;
         return 1.0 / options_.fps;
     }
-    int target = app_.targetFrameRate();
+    int target = app_.frameRateCap();
     if (target > 0) {
         auto minFrame = std::chrono::duration<double>(1.0 / target);
         auto elapsed = now - lastFrame_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 
 namespace engine {
 namespace {
@@ -52,7 +51,8 @@ Color over(const Color& dst, const Color& src, float cov) {
     return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
 }
 
-Image paint(int w, int h, const std::function<Color(Vec2)>& at) {
+template <class At>
+Image paint(int w, int h, const At& at) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) img.setPixel(x, y, at(Vec2(x + 0.5f, y + 0.5f)));
@@ -100,10 +100,10 @@ Image scope() {
         Vec2 q = p - Vec2(c);
         float r = glm::length(q);
         float inside = coverage(r - lens);
+        if (inside <= 0) return kBlack;
         // Darkening towards the rim, as the eye sees through a tube.
         float vignette = std::clamp((r - lens * 0.86f) / (lens * 0.14f), 0.0f, 1.0f);
         Color out{0, 0, 0, std::max(1 - inside, vignette * vignette * 0.85f)};
-        if (inside <= 0) return kBlack;
         // Duplex reticle: fine centre lines, thick posts from 60 % of the radius to the rim.
         float fine = std::min(std::abs(q.x), std::abs(q.y)) - 1.1f;
         float lineAlong = std::max(std::abs(q.x), std::abs(q.y));
@@ -115,7 +115,8 @@ Image scope() {
                 post = std::abs(q.x) - 5.0f;  // no post at the top, it hides targets
         }
         float marks = 1e9f;
-        for (int i = 1; i <= 5; ++i) {
+        // The marks sit on the lines; further off than their radius they cover nothing.
+        for (int i = 1; i <= 5 && fine < 3.2f; ++i) {
             float o = lens * 0.1f * static_cast<float>(i);
             const Vec2 dots[] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}};
             for (Vec2 d : dots) marks = std::min(marks, sdCircle(q, d, 3.2f));
@@ -179,15 +180,15 @@ Image lock() {
 
 }  // namespace
 
-Image makeBuiltinTexture(std::string_view name) {
-    if (name == "white") return Image(4, 4, Pixel{255, 255, 255, 255});
-    if (name == "crosshair") return crosshair();
-    if (name == "scope") return scope();
-    if (name == "ironsights") return ironSights();
-    if (name == "star") return star();
-    if (name == "coin") return coin();
-    if (name == "lock") return lock();
-    return {};
+BuiltinPainter builtinTexturePainter(std::string_view name) {
+    if (name == "white") return [] { return Image(4, 4, Pixel{255, 255, 255, 255}); };
+    if (name == "crosshair") return crosshair;
+    if (name == "scope") return scope;
+    if (name == "ironsights") return ironSights;
+    if (name == "star") return star;
+    if (name == "coin") return coin;
+    if (name == "lock") return lock;
+    return nullptr;
 }
 
 }  // namespace engine

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// The picture of a built-in texture name; empty for any other name.
-Image makeBuiltinTexture(std::string_view name);
+// What draws the picture of a built-in texture name; null for any other name.
+using BuiltinPainter = Image (*)();
+BuiltinPainter builtinTexturePainter(std::string_view name);
 
 }  // namespace engine

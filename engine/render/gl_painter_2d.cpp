@@ -56,6 +56,16 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
     // The game's input decides whether the cursor shows (mouse look hides it).
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
 
+    ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    // The backend uploads the font atlas as RGBA and keeps its pixels in memory, twice: with
+    // three sizes of the full glyph set that is megabytes. Its shaders are made while the atlas
+    // holds only the tiny default font, whose texture then goes; the real atlas is uploaded
+    // below as one channel and its pixels let go.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts->Clear();
+
     std::ifstream in(kFontFile, std::ios::binary);
     fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (fontData_.empty()) {
@@ -72,13 +82,35 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
                 fontData_.data(), static_cast<int>(fontData_.size()), size, &cfg, glyphRanges()));
         }
     }
-    ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    uploadFontAtlas();
+}
+
+void GlPainter2D::uploadFontAtlas() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    GLint lastTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // White, with the glyph coverage as alpha: what the backend's shader expects of the atlas.
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+    atlas.ClearTexData();
 }
 
 GlPainter2D::~GlPainter2D() {
     for (auto& [id, tex] : textures_)
         if (tex.id) glDeleteTextures(1, &tex.id);
+    glDeleteTextures(1, &fontTexture_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -108,7 +140,17 @@ GLuint GlPainter2D::textureFor(const Texture& texture) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img.bytes().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by glGenerateMipmap: the software driver
+    // builds the shaders of its blitter for that, which made the first picture of a run cost
+    // some fifty milliseconds.
+    Image level;
+    const Image* above = &img;
+    for (GLint i = 1; above->width() > 1 || above->height() > 1; ++i) {
+        level = above->halved();
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.bytes().data());
+        above = &level;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

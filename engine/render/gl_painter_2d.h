@@ -38,6 +38,7 @@ class GlPainter2D {
         GLuint id = 0;
         std::weak_ptr<const void> owner;
     };
+    void uploadFontAtlas();
     GLuint textureFor(const Texture& texture);
     void releaseUnusedTextures();
     ImFont* fontFor(float size) const;
@@ -46,6 +47,7 @@ class GlPainter2D {
     Window& window_;
     std::vector<char> fontData_;
     std::vector<ImFont*> fonts_;  // smallest baked size first
+    GLuint fontTexture_ = 0;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     int framesSinceSweep_ = 0;
 };

@@ -272,6 +272,10 @@ Vec2 GlRenderer::pointerScale() const {
 }
 
 void GlRenderer::attach(Game& game, EventPump& pump) {
+    // A window draws no faster than its display shows: vsync does that where the driver honours
+    // it, the game loop's cap where it does not. Offscreen frames are shown to no one, and the
+    // tests and benchmarks that draw them want them as fast as they come.
+    if (!window_->offscreen()) game.app().setDisplayFrameRate(window_->refreshRate());
     std::weak_ptr<int> alive = alive_;
     pump.addHandler(EventPump::kWindow, [this, alive, &game](const SDL_Event& e) {
         if (alive.expired()) return false;
@@ -284,6 +288,8 @@ void GlRenderer::attach(Game& game, EventPump& pump) {
                     game.quit();
                     return true;
                 }
+                if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED && !window_->offscreen())
+                    game.app().setDisplayFrameRate(window_->refreshRate());
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;

@@ -58,6 +58,24 @@ void Image::flipVertically() {
     }
 }
 
+Image Image::halved() const {
+    Image out(std::max(1, width_ / 2), std::max(1, height_ / 2));
+    for (int y = 0; y < out.height_; ++y) {
+        const int y0 = std::min(2 * y, height_ - 1), y1 = std::min(2 * y + 1, height_ - 1);
+        for (int x = 0; x < out.width_; ++x) {
+            const int x0 = std::min(2 * x, width_ - 1), x1 = std::min(2 * x + 1, width_ - 1);
+            const std::uint8_t* p[4] = {&bytes_[(static_cast<size_t>(y0) * width_ + x0) * 4],
+                                        &bytes_[(static_cast<size_t>(y0) * width_ + x1) * 4],
+                                        &bytes_[(static_cast<size_t>(y1) * width_ + x0) * 4],
+                                        &bytes_[(static_cast<size_t>(y1) * width_ + x1) * 4]};
+            std::uint8_t* q = &out.bytes_[(static_cast<size_t>(y) * out.width_ + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                q[c] = static_cast<std::uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+        }
+    }
+    return out;
+}
+
 bool Image::readPng(const std::filesystem::path& file, Image& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

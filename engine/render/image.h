@@ -34,6 +34,9 @@ class Image {
     void setPixel(int x, int y, const Color& c);
     // Turns a picture read bottom row first (as GL hands it over) the right way up.
     void flipVertically();
+    // The next smaller level of a mipmap chain: half the size (at least 1), each pixel the mean
+    // of the two by two it covers (the last row or column counted twice when a side is odd).
+    Image halved() const;
 
     // PNG files. Both give a reason on failure: the file and what went wrong.
     static bool readPng(const std::filesystem::path& file, Image& out, std::string& error);

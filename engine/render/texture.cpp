@@ -23,12 +23,20 @@ bool isPlainName(std::string_view name) {
 Texture::Texture(Image image)
     : image_(std::move(image)), id_(nextTextureId()), alive_(std::make_shared<int>(0)) {}
 
+Texture::Texture(std::function<Image()> paint)
+    : paint_(std::move(paint)), id_(nextTextureId()), alive_(std::make_shared<int>(0)) {}
+
+const Image& Texture::image() const {
+    if (paint_) std::call_once(painted_, [this] { image_ = paint_(); });
+    return image_;
+}
+
 AssetKind& Texture::assetKind() {
     static AssetKind kind = [] {
         AssetKind k("texture");
         k.setLoader([](std::string_view name, std::string& error) -> std::shared_ptr<const void> {
-            Image img = makeBuiltinTexture(name);
-            if (!img.empty()) return std::make_shared<const Texture>(std::move(img));
+            if (BuiltinPainter paint = builtinTexturePainter(name))
+                return std::make_shared<const Texture>(paint);
             if (!isPlainName(name)) {
                 error = "not a texture name";
                 return nullptr;
@@ -38,6 +46,7 @@ AssetKind& Texture::assetKind() {
                 error = file.string() + " does not exist";
                 return nullptr;
             }
+            Image img;
             if (!Image::readPng(file, img, error)) return nullptr;
             return std::make_shared<const Texture>(std::move(img));
         });

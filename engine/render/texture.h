@@ -1,11 +1,15 @@
 #pragma once
 // A picture the overlay, the UI and sprites draw with. A texture is an asset: fields hold
 // Asset<Texture> and scene files name it. The names "crosshair", "scope", "star", "coin", "lock"
-// and "white" are drawn in code; any other name loads assets/textures/<name>.png. The pixels stay
-// in memory; the GL backend uploads a texture the first time it is drawn.
+// and "white" are drawn in code, once, when their pixels or size are first asked for (a scene
+// naming the scope pays for it only when the scope shows); any other name loads
+// assets/textures/<name>.png. The pixels stay in memory; the GL backend uploads a texture the
+// first time it is drawn.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "engine/assets/asset.h"
 #include "engine/render/image.h"
@@ -15,10 +19,12 @@ namespace engine {
 class Texture {
   public:
     explicit Texture(Image image);
+    // A picture drawn by `paint` when first asked for.
+    explicit Texture(std::function<Image()> paint);
 
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
-    const Image& image() const { return image_; }
+    int width() const { return image().width(); }
+    int height() const { return image().height(); }
+    const Image& image() const;
 
     // Unique for the life of the process; GPU copies are keyed on it.
     std::uint64_t id() const { return id_; }
@@ -28,7 +34,9 @@ class Texture {
     static AssetKind& assetKind();
 
   private:
-    Image image_;
+    std::function<Image()> paint_;
+    mutable std::once_flag painted_;
+    mutable Image image_;
     std::uint64_t id_;
     std::shared_ptr<const int> alive_;
 };

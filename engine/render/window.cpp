@@ -134,6 +134,13 @@ int Window::height() const {
     return h;
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
 bool Window::isFullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
@@ -145,6 +152,10 @@ void Window::setFullscreen(bool on) {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
+    // The offscreen driver's swap shows nothing and so flushes nothing: the software driver
+    // would go on collecting the commands of frame after frame (tens of megabytes) until its
+    // own limit made it draw them.
+    if (offscreen_) glFlush();
 }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ class Window {
     void drawableSize(int& width, int& height) const;
     int width() const;
     int height() const;
+    // The refresh rate of the display the window is on (60 when the display does not say).
+    int refreshRate() const;
     bool isFullscreen() const;
     void setFullscreen(bool on);
     void swap();

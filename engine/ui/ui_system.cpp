@@ -67,6 +67,14 @@ UiSystem::UiSystem(Game& game, Renderer* renderer) : game_(game), renderer_(rend
     }
 }
 
+Button* UiSystem::focus() const {
+    return focus_.get();
+}
+
+void UiSystem::setFocus(Button* button) {
+    focus_ = button;
+}
+
 float UiSystem::screenWidth() const {
     return static_cast<float>(renderer_ ? renderer_->width() : Renderer::kDefaultWidth);
 }
@@ -108,6 +116,17 @@ void UiSystem::paint(Scene& scene, DrawList2D& out) const {
             out.addText(e.rect, label->text, label->color,
                         TextStyle{label->fontSize * e.scale, label->alignment, label->wrap});
     }
+    if (const Button* f = focus_.get(); f && f->isUsable())
+        for (const Element& e : layout(scene))
+            if (e.object == &f->object()) {
+                const float t = std::max(2.0f, 3 * e.scale);
+                const Rect& r = e.rect;
+                out.addRect({r.x - t, r.y - t, r.width + 2 * t, t}, focusColor);
+                out.addRect({r.x - t, r.y + r.height, r.width + 2 * t, t}, focusColor);
+                out.addRect({r.x - t, r.y, t, r.height}, focusColor);
+                out.addRect({r.x + r.width, r.y, t, r.height}, focusColor);
+                break;
+            }
 }
 
 Button* UiSystem::buttonAt(Scene& scene, Vec2 pixel, bool* blocked) const {
@@ -136,6 +155,7 @@ bool UiSystem::pointerDown(std::int64_t pointer, Vec2 pixel) {
         held_.erase(it);
         if (old) old->release();
     }
+    focus_ = nullptr;
     bool blocked = false;
     Button* b = buttonAt(game_.scene(), pixel, &blocked);
     if (b && b->press()) held_[pointer] = b;

@@ -47,6 +47,12 @@ class UiSystem : public Subsystem {
     float screenWidth() const;
     float screenHeight() const;
 
+    // The button the keyboard or gamepad has picked (see menu_navigation.h), outlined when drawn;
+    // a pointer press clears it.
+    Button* focus() const;
+    void setFocus(Button* button);
+    Color focusColor{1, 0.85f, 0.25f, 1};
+
     void render(Scene& scene) override;
 
   private:
@@ -55,6 +61,7 @@ class UiSystem : public Subsystem {
     Game& game_;
     Renderer* renderer_;
     std::map<std::int64_t, Ref<Button>> held_;
+    Ref<Button> focus_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "engine/ui/menu_navigation.h"
 #include "engine/ui/picture.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/slider.h"
@@ -17,6 +18,7 @@ void registerUiTypes() {
     r.add<Picture>("Picture");
     r.add<Button>("Button");
     r.add<Slider>("Slider");
+    r.add<MenuNavigation>("MenuNavigation");
 }
 
 }  // namespace engine

@@ -21,6 +21,10 @@ void PrivacyPolicy::started() {
         GameConstants::policyPanelOn = false;
         togglePrivacyPanel(true);
         GameConstants::privacyCount = 0;
+    } else if (GameConstants::firstTimeAdCheck) {
+        // Declined earlier in this run: the scene shows the panel for a fresh install, but it
+        // comes back only once three level results have been counted.
+        showPanel(false);
     }
 }
 

@@ -119,12 +119,12 @@ void AdScreen::build() {
     engine::Scene& scene = *object().scene();
     SceneObject& root = object();
 
-    // Banner: 640 x 80 at the top centre.
-    SceneObject& banner = element(scene, root, "Banner", {0.5f, 0}, {0.5f, 0}, {0, 0}, {640, 80});
-    creative(scene, banner, {640, 80}, true, 0.68f, 0.92f);
+    // Banner: the standard 468 x 60 strip at the top centre.
+    SceneObject& banner = element(scene, root, "Banner", {0.5f, 0}, {0.5f, 0}, {0, 0}, {468, 60});
+    creative(scene, banner, {468, 60}, true, 0.72f, 0.92f);
     banner.addComponent<engine::Button>().onClick = {"AdSdk.clickBanner"};
-    write(element(scene, banner, "Text", {0, 0.5f}, {0, 0.5f}, {20, 0}, {380, 70}),
-          "Five rifles. Forty missions.\nOne steady breath.", 20, kWhite, engine::TextAlign::Left);
+    write(element(scene, banner, "Text", {0, 0.5f}, {0, 0.5f}, {14, 0}, {260, 54}),
+          "Five rifles. Forty missions.\nOne steady breath.", 16, kWhite, engine::TextAlign::Left);
     write(element(scene, banner, "Tag", {1, 0}, {1, 0}, {-4, 2}, {40, 20}), "Ad", 14, kGold,
           engine::TextAlign::TopRight);
     banner_ = &banner;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "engine/assets/settings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/game.h"
@@ -55,7 +56,23 @@ AdError errorOf(int code) {
 }
 }  // namespace
 
-AdSdk::AdSdk(engine::Game& game) : game_(game), seed_(game.options().seed) {}
+namespace {
+// A number setting of the SDK from 0 to `hi`, or `fallback` (reported when present but wrong).
+float numberSetting(const char* path, int hi, float fallback) {
+    const nlohmann::json* v = engine::Settings::find(path);
+    if (!v) return fallback;
+    if (v->is_number() && v->get<double>() >= 0 && v->get<double>() <= hi) return v->get<float>();
+    engine::Settings::report(path,
+                             "expected a number from 0 to " + std::to_string(hi) + ", got " + v->dump());
+    return fallback;
+}
+}  // namespace
+
+AdSdk::AdSdk(engine::Game& game)
+    : game_(game),
+      fill_(numberSetting("adSdk.fill", 1, 1)),
+      latency_(numberSetting("adSdk.latency", 60, 0.5f)),
+      seed_(game.options().seed) {}
 
 AdSdk::~AdSdk() = default;
 
@@ -143,6 +160,11 @@ void AdSdk::completeLoad(const PendingLoad& load) {
     std::string id = load.adUnitId;
     if (code != 0) {
         post([this, format, id, code] { events(format).loadFailed.raise(id, errorOf(code)); });
+        // An ad view that found nothing tries again by itself a while later.
+        if (format == AdFormat::Banner || format == AdFormat::MRec) {
+            ++counts_[static_cast<int>(format)].loads;
+            pending_.push_back(PendingLoad{format, id, now() + kViewRetrySeconds});
+        }
         return;
     }
     ++counts_[static_cast<int>(format)].fills;
@@ -193,10 +215,6 @@ void AdSdk::showAd(AdFormat format, const std::string& adUnitId) {
     });
 }
 
-bool AdSdk::fullScreenUp() const {
-    return showing_ != nullptr;
-}
-
 std::string AdSdk::showing() const {
     return showing_ ? adFormatName(showing_->format) : "none";
 }
@@ -213,7 +231,7 @@ void AdSdk::grantReward() {
     });
 }
 
-void AdSdk::endShow(bool) {
+void AdSdk::endShow() {
     if (!showing_) return;
     AdFormat format = showing_->format;
     std::string id = showing_->adUnitId;
@@ -228,13 +246,13 @@ void AdSdk::close() {
     // An interstitial's close button only appears after a few seconds; a rewarded video may be
     // closed at any time, and closing it early earns nothing.
     if (showing_->format == AdFormat::Interstitial && now() - showing_->since < kCloseDelaySeconds) return;
-    endShow(false);
+    endShow();
 }
 
 void AdSdk::finish() {
     if (!showing_) return;
     grantReward();
-    endShow(true);
+    endShow();
 }
 
 void AdSdk::click() {
@@ -364,6 +382,12 @@ void AdSdk::registerType() {
                     "showing", [](const AdSdk& s) { return s.showing(); }, nullptr)
                 .property<bool>(
                     "initialized", [](const AdSdk& s) { return s.isInitialized(); }, nullptr)
+                .property<bool>(
+                    "hasUserConsent", [](const AdSdk& s) { return s.hasUserConsent(); }, nullptr)
+                .property<bool>(
+                    "doNotSell", [](const AdSdk& s) { return s.doNotSell(); }, nullptr)
+                .property<bool>(
+                    "isAgeRestrictedUser", [](const AdSdk& s) { return s.isAgeRestrictedUser(); }, nullptr)
                 .property<bool>(
                     "bannerVisible", [](const AdSdk& s) { return s.isAdViewVisible(AdFormat::Banner); },
                     nullptr)

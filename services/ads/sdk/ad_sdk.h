@@ -96,12 +96,12 @@ class AdSdk : public engine::Subsystem {
   public:
     // Error codes of failed loads and displays.
     enum ErrorCode {
-        kNoFill = 204,
-        kNoNetwork = -1009,
-        kNotInitialized = -5601,
-        kInvalidAdUnit = -5602,
-        kDisplayFailed = -23,
-        kAlreadyShowing = -24,
+        kNoFill = 1,
+        kNoNetwork = 2,
+        kNotInitialized = 3,
+        kInvalidAdUnit = 4,
+        kDisplayFailed = 5,
+        kAlreadyShowing = 6,
     };
     static const char* errorName(int code);
 
@@ -146,7 +146,6 @@ class AdSdk : public engine::Subsystem {
     void setLatency(float seconds);
     // The format on screen as a full-screen ad ("Interstitial", "Rewarded", ...), or "none".
     std::string showing() const;
-    bool fullScreenUp() const;
     struct Counts {
         int loads = 0, fills = 0, shows = 0, rewards = 0;
     };
@@ -163,9 +162,10 @@ class AdSdk : public engine::Subsystem {
     void failDisplay() { failNextDisplay_ = true; }
     // Loads under way.
     size_t loadsInFlight() const { return pending_.size(); }
-    size_t queuedEvents() const { return queue_.size(); }
     // Seconds of real time a rewarded video runs before its reward.
     static constexpr float kRewardedSeconds = 5.0f;
+    // Seconds of real time before a banner or MREC that found no fill loads again.
+    static constexpr float kViewRetrySeconds = 30.0f;
     // Seconds before an interstitial's close button appears.
     static constexpr float kCloseDelaySeconds = 3.0f;
 
@@ -196,7 +196,7 @@ class AdSdk : public engine::Subsystem {
     AdInfo info(AdFormat format, const std::string& adUnitId) const;
     void post(std::function<void()> event);
     void completeLoad(const PendingLoad& load);
-    void endShow(bool rewarded);
+    void endShow();
     void grantReward();
     void updateScreen();
     AdScreen* screen();

@@ -74,6 +74,20 @@ TEST_F(AudioFixture, PlaysReachTheBackendWithTheVolumeAndPitchAsSet) {
     EXPECT_EQ(silent.plays().size(), cases.size());
 }
 
+TEST_F(AudioFixture, TheSilentRecordKeepsTheLatestPlaysAndCountsThemAll) {
+    AudioSource& s = source("Gun");
+    const size_t shots = NullAudioBackend::kKeptPlays * 3 + 7;
+    for (size_t i = 0; i < shots; ++i) {
+        s.pitch = static_cast<float>(i);
+        s.playOneShot(sound(i + 1 == shots ? "shot_rifle3" : "shot_rifle2"));
+    }
+    EXPECT_EQ(silent.playCount(), shots);
+    ASSERT_EQ(silent.plays().size(), NullAudioBackend::kKeptPlays);
+    EXPECT_EQ(silent.plays().back().clip, "shot_rifle3");
+    EXPECT_FLOAT_EQ(silent.plays().back().pitch, static_cast<float>(shots - 1));
+    EXPECT_FLOAT_EQ(silent.plays().front().pitch, static_cast<float>(shots - NullAudioBackend::kKeptPlays));
+}
+
 TEST_F(AudioFixture, PitchSetWhilePlayingReachesTheSoundAndSetsHowLongItLasts) {
     Asset<AudioClip> hit = sound("hit_thud1");
     AudioSource& s = source("SoundHit");
@@ -222,6 +236,22 @@ TEST(AudioDevice, WithNoDeviceOneLineIsLoggedAndTheSilentBackendRecordsPlays) {
     EXPECT_FLOAT_EQ(silent->plays()[0].volume, 0.5f);
 }
 
+TEST(AudioDevice, WithSoundTheLibraryIsMadeAlongsideAndEveryAskerGetsTheSameSound) {
+    ASSERT_TRUE(kOpenAlNullDriver);
+    auto audio = AudioSystem::create(false);
+    if (audio->silentBackend()) GTEST_SKIP() << "OpenAL has no output at all here";
+    // Asked for while the library's own thread is making them, in the opposite order.
+    std::vector<std::shared_ptr<const AudioClip>> got;
+    for (auto n = SoundLibrary::names().rbegin(); n != SoundLibrary::names().rend(); ++n) {
+        got.push_back(SoundLibrary::get(*n));
+        ASSERT_NE(got.back(), nullptr) << *n;
+    }
+    audio.reset();  // waits for the thread
+    size_t i = 0;
+    for (auto n = SoundLibrary::names().rbegin(); n != SoundLibrary::names().rend(); ++n, ++i)
+        EXPECT_EQ(SoundLibrary::get(*n), got[i]) << *n << " was made twice";
+}
+
 TEST(AudioDevice, OpenAlSourcesGetThePitchVolumePlaceAndPauseAsked) {
     ASSERT_TRUE(kOpenAlNullDriver);
     std::string error;
@@ -276,6 +306,44 @@ TEST(SoundLibrary, EveryNamedSoundIsThereAudibleAndEndsInSilence) {
     std::string error;
     EXPECT_EQ(AudioClip::assetKind().load("shot_rifle9", error), nullptr);
     EXPECT_NE(error.find("shot_rifle5"), std::string::npos) << error;
+}
+
+// The library's recipes are data: a change in how they are written must not change a sample.
+TEST(SoundLibrary, EverySoundIsTheSameSampleForSample) {
+    struct Expected {
+        const char* name;
+        size_t samples;
+        std::uint64_t fnv1a;  // over the 16-bit samples, low byte first
+    };
+    const Expected expected[] = {
+        {"bolt_end", 17640, 0x8e0e8f55bc4cddbfull},     {"bolt_start", 17640, 0x9b2a26a539f17e84ull},
+        {"case_clink1", 19911, 0x85079091f9fd6c0eull},  {"case_clink2", 18206, 0x0cd7bb361c9b82f4ull},
+        {"case_clink3", 18206, 0x244302ff3eb4add7ull},  {"celebrate", 105840, 0x7cd922ebb3515686ull},
+        {"click", 2646, 0xfc2419f5a71a4b41ull},         {"hit_thud1", 17640, 0x181999b3283465a7ull},
+        {"hit_thud2", 17640, 0x4467576d6cde487eull},    {"hit_thud3", 17640, 0xcbb5187a0056da71ull},
+        {"music_loop", 1693440, 0x836dc7389620df26ull}, {"reload_end", 18522, 0x9906b7faf433dcd9ull},
+        {"reload_start", 22050, 0x747b09af9be3f9d5ull}, {"shot_rifle1", 70560, 0xcd70120bcdf39995ull},
+        {"shot_rifle2", 79380, 0x9288fc8e38e1e1acull},  {"shot_rifle3", 85995, 0xa2f16b4eafc07ab2ull},
+        {"shot_rifle4", 94815, 0x70a3b028a0ec5d10ull},  {"shot_rifle5", 105840, 0x0d1ce9ecb4db97f8ull},
+        {"star1", 44100, 0x43078114ddee9619ull},        {"star2", 48510, 0x42a8f74566a58ed3ull},
+        {"star3", 66150, 0x786d1d3f3c3dbc11ull},
+    };
+    ASSERT_EQ(SoundLibrary::names().size(), std::size(expected));
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        auto clip = SoundLibrary::make(e.name);
+        ASSERT_NE(clip, nullptr);
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::int16_t s : clip->samples()) {
+            const auto u = static_cast<std::uint16_t>(s);
+            for (int shift : {0, 8}) {
+                h ^= (u >> shift) & 0xffu;
+                h *= 1099511628211ull;
+            }
+        }
+        EXPECT_EQ(clip->samples().size(), e.samples);
+        EXPECT_EQ(h, e.fnv1a);
+    }
 }
 
 TEST(SoundLibrary, TheMusicIsAStereoLoopWithNoClickWhereItWraps) {

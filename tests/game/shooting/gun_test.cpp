@@ -68,15 +68,15 @@ TEST_F(RigTest, RifleAndCaseSoundsFollowTheTimeScaleButNeverDropBelowHalfPitch) 
         frames(30);
         t.game().clock().setScale(c.scale);
         frames(1);
-        const size_t before = audio().plays().size();
+        const size_t before = audio().playCount();
         gun().Shoot();
-        ASSERT_EQ(audio().plays().size(), before + 1);
+        ASSERT_EQ(audio().playCount(), before + 1);
         EXPECT_EQ(audio().plays().back().clip, "shot_rifle1");
         EXPECT_FLOAT_EQ(audio().plays().back().pitch, c.pitch);
 
         // The semi-automatic shot threw a case; it lands within a second of game time.
-        for (int i = 0; i < 600 && audio().plays().size() < before + 2; ++i) frames(1);
-        ASSERT_EQ(audio().plays().size(), before + 2) << "the case clinked as it landed";
+        for (int i = 0; i < 600 && audio().playCount() < before + 2; ++i) frames(1);
+        ASSERT_EQ(audio().playCount(), before + 2) << "the case clinked as it landed";
         const auto& clink = audio().plays().back();
         EXPECT_EQ(clink.clip.rfind("case_clink", 0), 0u) << clink.clip;
         EXPECT_FLOAT_EQ(clink.pitch, c.pitch);

@@ -22,7 +22,7 @@ TEST_F(RigTest, ACaseBouncingThreeTimesPlaysThreeSoundsAndSpawnsThreePuffs) {
     SceneObject* shell = t.scene().instantiate(*caseTemplate, {5, 0.5f, 0}, kIdentity);
     ASSERT_NE(shell, nullptr);
     RigidBody& body = *shell->getComponent<RigidBody>();
-    const size_t before = audio().plays().size();
+    const size_t before = audio().playCount();
 
     const std::set<std::string> clinks = {"case_clink1", "case_clink2", "case_clink3"};
     for (size_t landing = 1; landing <= 3; ++landing) {
@@ -32,7 +32,7 @@ TEST_F(RigTest, ACaseBouncingThreeTimesPlaysThreeSoundsAndSpawnsThreePuffs) {
         body.setVelocity(Vec3(0));
         body.setAngularVelocity(Vec3(0));
         frames(50);
-        ASSERT_EQ(audio().plays().size(), before + landing);
+        ASSERT_EQ(audio().playCount(), before + landing);
         EXPECT_EQ(clinks.count(audio().plays().back().clip), 1u) << audio().plays().back().clip;
         EXPECT_EQ(t.scene().findObjectsOfType<ParticleBurst>().size(), landing) << "one puff per landing";
     }

@@ -25,23 +25,25 @@ TEST(PrivacyPolicy, TheMenuStartDecidesThePanelFromTheSavedAnswerAndTheResultsCo
     struct Case {
         const char* what;
         bool accepted;
+        bool answeredThisRun;
         int privacyCount;
         bool panelInScene;
         bool panel, panelOn, sdkStarted;
         int countAfter;
     };
     const Case cases[] = {
-        {"fresh install", false, 0, true, true, false, false, 0},
-        {"fresh install, panel hidden by the scene", false, 0, false, false, false, false, 0},
-        {"accepted earlier", true, 0, true, false, true, true, 0},
-        {"declined, two results since", false, 2, false, false, false, false, 2},
-        {"declined, three results since", false, 3, false, true, false, false, 0},
-        {"declined, five results since", false, 5, false, true, false, false, 0},
+        {"fresh install", false, false, 0, true, true, false, false, 0},
+        {"fresh install, panel hidden by the scene", false, false, 0, false, false, false, false, 0},
+        {"accepted earlier", true, false, 0, true, false, true, true, 0},
+        {"declined, two results since", false, true, 2, true, false, false, true, 2},
+        {"declined, three results since", false, true, 3, true, true, false, true, 0},
+        {"declined, five results since", false, true, 5, false, true, false, true, 0},
     };
     for (const Case& c : cases) {
         testing_support::TestGame t;
         GameConstants::setDefaults();
         GameConstants::privacyCount = c.privacyCount;
+        GameConstants::firstTimeAdCheck = c.answeredThisRun;
         GameConstants::policyPanelOn = !c.panel;  // the opposite of what is expected where it changes
         if (c.accepted) t.game().prefs().setInt(GameConstants::privacy, 1);
         std::string scene = kMenu;

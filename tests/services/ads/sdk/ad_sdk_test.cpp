@@ -234,4 +234,52 @@ TEST(AdSettings, AMalformedKeyOrIdIsReportedWithItsPlace) {
     engine::Settings::loadText("settings.json", "{}");
 }
 
+TEST(AdSdk, FillAndLatencyComeFromTheSettingsWhenOfTheRightForm) {
+    struct Case {
+        const char* json;
+        float fill, latency;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"{}", 1, 0.5f, ""},
+        {R"({"adSdk": {"fill": 0.25, "latency": 2}})", 0.25f, 2, ""},
+        {R"({"adSdk": {"fill": 1.5}})", 1, 0.5f,
+         "settings.json: adSdk.fill: expected a number from 0 to 1, got 1.5"},
+        {R"({"adSdk": {"latency": "slow"}})", 1, 0.5f,
+         R"(settings.json: adSdk.latency: expected a number from 0 to 60, got "slow")"},
+    };
+    for (const Case& c : cases) {
+        engine::Settings::loadText("settings.json", c.json);
+        engine::LogCapture log;
+        testing_support::TestGame t;
+        AdSdk& sdk = AdSdk::of(t.game());
+        EXPECT_FLOAT_EQ(sdk.fill(), c.fill) << c.json;
+        EXPECT_FLOAT_EQ(sdk.latency(), c.latency) << c.json;
+        if (*c.report)
+            EXPECT_TRUE(log.contains(c.report)) << c.json;
+        else
+            EXPECT_TRUE(log.lines().empty()) << c.json;
+    }
+    engine::Settings::loadText("settings.json", "{}");
+}
+
+TEST(AdSdk, ABannerThatFoundNothingTriesAgainByItself) {
+    Sdk s;
+    int failed = 0, loaded = 0;
+    s.sdk.events(AdFormat::Banner).loadFailed += [&](const std::string&, const AdError&) { ++failed; };
+    s.sdk.events(AdFormat::Banner).loaded += [&](const std::string&, const AdInfo&) { ++loaded; };
+    s.t.game().app().setOnline(false);
+    s.sdk.createAdView(AdFormat::Banner, kUnit, services::AdViewPosition::TopCenter);
+    s.sdk.showAdView(AdFormat::Banner, kUnit);
+    s.t.frames(2);
+    EXPECT_EQ(failed, 1);
+    s.t.game().app().setOnline(true);
+    s.t.frames(60 * 29);
+    EXPECT_EQ(loaded, 0);
+    s.t.frames(60 * 2);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(s.sdk.isAdViewVisible(AdFormat::Banner));
+    EXPECT_EQ(s.sdk.counts(AdFormat::Banner).loads, 2);
+}
+
 }  // namespace

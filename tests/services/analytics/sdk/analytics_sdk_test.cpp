@@ -237,8 +237,13 @@ TEST(AnalyticsSdk, UploadsReachTheCollectorExactlyOnceThroughDowntimeAndARestart
         sdk.start();
         for (int i = 0; i < 250; ++i) AnalyticsSdk::addDesignEvent("First:run:" + std::to_string(i));
         ASSERT_NE(sdk.uploader(), nullptr);
-        // Refused twice, the events wait; up again, the first batch goes and the game quits.
+        // Offline, nothing is tried; then refused twice, the events wait; up again, the first
+        // batch goes and the game quits.
+        game->app().setOnline(false);
         ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->failures() >= 2; }));
+        EXPECT_EQ(collector.refused(), 0);
+        game->app().setOnline(true);
+        ASSERT_TRUE(runUntil(*game, [&] { return collector.refused() >= 2; }));
         EXPECT_EQ(sdk.uploader()->sentBytes(), 0u);
         EXPECT_TRUE(collector.received().empty());
         collector.down = false;

@@ -1,0 +1,109 @@
+#include "engine/ui/menu_navigation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/game.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/picture.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+
+struct Candidate {
+    Button* button;
+    Rect rect;
+};
+
+// The buttons that may take the focus now, with their places on screen.
+std::vector<Candidate> candidates(const UiSystem& ui, Scene& scene) {
+    std::vector<Candidate> out;
+    for (const UiSystem::Element& e : ui.layout(scene)) {
+        const Picture* pic = e.object->getComponent<Picture>();
+        Button* b = e.object->getComponent<Button>();
+        // A modal panel's blocking picture hides everything drawn under it.
+        if (pic && pic->isEnabled() && pic->blocksPointer && !b) out.clear();
+        if (b && b->isUsable() && e.rect.width > 0 && e.rect.height > 0) out.push_back({b, e.rect});
+    }
+    return out;
+}
+
+}  // namespace
+
+Button* MenuNavigation::focused() const {
+    const UiSystem* ui = game().subsystem<UiSystem>();
+    return ui ? ui->focus() : nullptr;
+}
+
+void MenuNavigation::move(Vec2 direction) {
+    UiSystem* ui = game().subsystem<UiSystem>();
+    if (!ui) return;
+    const std::vector<Candidate> list = candidates(*ui, *scene());
+    if (list.empty()) return;
+    Button* current = ui->focus();
+    auto at = std::find_if(list.begin(), list.end(), [&](const Candidate& c) { return c.button == current; });
+    if (at == list.end()) {
+        Button* start = first.get();
+        auto preferred =
+            std::find_if(list.begin(), list.end(), [&](const Candidate& c) { return c.button == start; });
+        if (preferred == list.end())
+            preferred =
+                std::min_element(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+                    return std::tie(a.rect.y, a.rect.x) < std::tie(b.rect.y, b.rect.x);
+                });
+        ui->setFocus(preferred->button);
+        return;
+    }
+    const Vec2 from = at->rect.centre();
+    const Vec2 d = glm::normalize(direction);
+    Button* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Candidate& c : list) {
+        if (c.button == current) continue;
+        const Vec2 v = c.rect.centre() - from;
+        const float along = glm::dot(v, d);
+        if (along <= 1) continue;
+        // Straight ahead beats nearer but far off to the side.
+        const float aside = std::abs(v.x * d.y - v.y * d.x);
+        const float score = along + 2 * aside;
+        if (score < bestScore) {
+            bestScore = score;
+            best = c.button;
+        }
+    }
+    if (best) ui->setFocus(best);
+}
+
+bool MenuNavigation::press() {
+    UiSystem* ui = game().subsystem<UiSystem>();
+    Button* b = ui ? ui->focus() : nullptr;
+    if (!b || !b->isUsable()) return false;
+    return b->click();
+}
+
+void MenuNavigation::frame() {
+    const Input& in = Input::of(game());
+    if (in.getButtonDown(up)) move({0, -1});
+    if (in.getButtonDown(down)) move({0, 1});
+    if (in.getButtonDown(left)) move({-1, 0});
+    if (in.getButtonDown(right)) move({1, 0});
+    if (in.getButtonDown(submit)) press();
+}
+
+void MenuNavigation::reflect(TypeBuilder<MenuNavigation>& t) {
+    t.field("up", &MenuNavigation::up)
+        .field("down", &MenuNavigation::down)
+        .field("left", &MenuNavigation::left)
+        .field("right", &MenuNavigation::right)
+        .field("submit", &MenuNavigation::submit)
+        .field("first", &MenuNavigation::first)
+        .method("move", &MenuNavigation::move)
+        .method("press", &MenuNavigation::press);
+}
+
+}  // namespace engine
