@@ -4,12 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/autoplay.h"
+#include "engine/assets/game_file.h"
 
 namespace app {
 namespace {
@@ -64,23 +62,6 @@ bool parseWhole(const std::string& text, unsigned long long max, unsigned long l
     return ec == std::errc{} && p == text.data() + text.size() && out <= max;
 }
 
-bool readFile(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "is a directory";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string> args) {
@@ -131,6 +112,10 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
             o.verbose = true;
         else if (name == "--data-dir" || name == "--assets" || name == "--screenshot" || name == "--scene") {
             if (value.empty()) return badValue(name == "--scene" ? "a scene name" : "a path");
+            // Files missing from the overlay come from the game's own folder, so a mistyped
+            // folder would go unnoticed.
+            if (std::error_code ec; name == "--assets" && !std::filesystem::is_directory(value, ec))
+                return badValue("a directory");
             if (name == "--data-dir")
                 o.dataDir = value;
             else if (name == "--assets")
@@ -164,7 +149,7 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
         } else if (name == "--script") {
             ScriptSource s{value, "", false};
             std::string why;
-            if (!readFile(value, s.text, why))
+            if (!engine::readGameFile(value, engine::kSmallFileLimit, s.text, why))
                 return bad("--script " + value + ": cannot be read (" + why + ")");
             o.scripts.push_back(std::move(s));
         } else if (name == "-c") {

@@ -214,12 +214,14 @@ void Gun::runCycle(ClipPlayer& anim) {
         case kReloading:
             if (anim.has(ReloadPose) && anim.normalizedTime(ReloadPose) > 0.9f) {
                 gunState = kReady;
-                // Cartridges left in the magazine are not added back.
+                // Cartridges left in the magazine are not added back. A magazine of less than
+                // nothing holds nothing (and takes nothing from the pack).
+                const int size = std::max(ClipSize, 0);
                 if (InfinityAmmo) {
-                    Clip = ClipSize;
-                } else if (AmmoPack >= ClipSize) {
-                    Clip = ClipSize;
-                    AmmoPack -= ClipSize;
+                    Clip = size;
+                } else if (AmmoPack >= size) {
+                    Clip = size;
+                    AmmoPack -= size;
                 } else {
                     Clip = AmmoPack;
                     AmmoPack = 0;

@@ -185,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "3000000000"},
         BadFile{"float_beyond_float", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
                 "objects[0].position: expected [x, y, z], got [1e+39,0,0]"},
+        BadFile{"number_beyond_double", "{\"objects\": [\n  {\"name\": \"A\", \"position\": [0, 1e999, 0]}]}",
+                "line 2, column 33: the number 1e999 is too large"},
         BadFile{"layer_out_of_range", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
                 "objects[0].layer: expected a layer number 0..31 or a layer name, got 4294967296"},
         BadFile{"too_deep", tooDeep(), tooDeepProblem()},

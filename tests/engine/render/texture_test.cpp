@@ -86,6 +86,12 @@ void PrintTo(const BadCase& c, std::ostream* os) {
 
 class BadTextures : public ::testing::TestWithParam<BadCase> {};
 
+// Longer than a path may be.
+const char* tooLongName() {
+    static const std::string name(5000, 'g');
+    return name.c_str();
+}
+
 TEST_P(BadTextures, AreReportedAndLeaveTheFieldEmpty) {
     testing_support::TestGame t;
     const BadCase& c = GetParam();
@@ -100,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
     Texture, BadTextures,
     ::testing::Values(BadCase{"missing", nullptr, "textures/missing.png does not exist"},
                       BadCase{"broken", "not a png", "textures/broken.png: not a readable image"},
-                      BadCase{"../secret", nullptr, "not a texture name"}),
-    [](const auto& info) { return std::string(info.index == 2 ? "escape" : info.param.name); });
+                      BadCase{"../secret", nullptr, "not a texture name"},
+                      BadCase{tooLongName(), nullptr, "ggg.png does not exist"}),
+    [](const auto& info) {
+        return std::string(info.index == 2 ? "escape" : info.index == 3 ? "name_too_long" : info.param.name);
+    });
 
 }  // namespace
