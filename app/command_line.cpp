@@ -32,6 +32,7 @@ const Flag kFlags[] = {
     {"--frames", "N", "run N frames, then quit"},
     {"--screenshot", "FILE", "save a PNG of the last frame (with --frames; not with --headless)"},
     {"--fps", "N", "frame rate of the simulated clock of --headless (default 60)"},
+    {"--window-size", "WxH", "the window's size in pixels at start (default 1280x720)"},
     {"--assets", "DIR",
      "find scene and template files in DIR before the game's own (test scenes, levels in the works)"},
     {"--verbose", nullptr, "echo every engine log line to stdout as \"log: TEXT\""},
@@ -137,6 +138,14 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
             if (value.empty() || *end || !std::isfinite(fps) || fps <= 0 || fps > 10000)
                 return badValue("a frame rate above 0 and up to 10000");
             o.fps = fps;
+        } else if (name == "--window-size") {
+            const size_t x = value.find('x');
+            unsigned long long w = 0, h = 0;
+            if (x == std::string::npos || !parseWhole(value.substr(0, x), 16384, w) ||
+                !parseWhole(value.substr(x + 1), 16384, h) || w < 64 || h < 64)
+                return badValue("a size from 64x64 to 16384x16384");
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (name == "--script") {
             ScriptSource s{value, "", false};
             std::string why;

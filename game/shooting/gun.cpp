@@ -269,7 +269,7 @@ void Gun::paintOverlay(Overlay& overlay) {
     if (Zooming) {
         if (!CrosshairZoom) return;
         float side = 1.8f * h;
-        overlay.drawTexture(Rect{(w - side) / 2, (h - side) / 2, side, side}, *CrosshairZoom);
+        overlay.drawCover(Rect{(w - side) / 2, (h - side) / 2, side, side}, *CrosshairZoom);
     } else if (CrosshairImg) {
         drawCrosshair(overlay, *CrosshairImg);
     }

@@ -19,9 +19,26 @@ CommandLine parse(const Args& args) {
 TEST(CommandLineFlags, SetTheirOptions) {
     testing_support::TempDir dir;
     auto script = dir.write("a.con", "echo a\n");
-    CommandLine cl = parse({"--headless", "--offscreen", "--data-dir", "/tmp/d", "--seed", "4294967295", "-c",
-                            "echo 1; echo 2", "--script", script.string(), "--scene=GamePlay", "--frames",
-                            "30", "--fps", "120", "--verbose", "--assets", dir.path().string()});
+    CommandLine cl = parse({"--headless",
+                            "--offscreen",
+                            "--data-dir",
+                            "/tmp/d",
+                            "--seed",
+                            "4294967295",
+                            "-c",
+                            "echo 1; echo 2",
+                            "--script",
+                            script.string(),
+                            "--scene=GamePlay",
+                            "--frames",
+                            "30",
+                            "--fps",
+                            "120",
+                            "--verbose",
+                            "--assets",
+                            dir.path().string(),
+                            "--window-size",
+                            "640x360"});
     ASSERT_EQ(cl.action, CommandLine::Action::Run) << cl.error;
     const app::AppOptions& o = cl.options;
     EXPECT_TRUE(o.headless);
@@ -33,6 +50,8 @@ TEST(CommandLineFlags, SetTheirOptions) {
     EXPECT_EQ(o.frames, 30);
     EXPECT_EQ(o.fps, 120);
     EXPECT_EQ(o.assets, dir.path());
+    EXPECT_EQ(o.windowWidth, 640);
+    EXPECT_EQ(o.windowHeight, 360);
     // Scripts keep their command-line order.
     ASSERT_EQ(o.scripts.size(), 2u);
     EXPECT_EQ(o.scripts[0].label, "-c");
@@ -79,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--fps", "0"}, "--fps N: expected a frame rate above 0 and up to 10000, got \"0\""},
         BadCase{{"--fps", "60x"}, "--fps N: expected a frame rate above 0 and up to 10000, got \"60x\""},
         BadCase{{"--scene", ""}, "--scene NAME: expected a scene name, got \"\""},
+        BadCase{{"--window-size", "640"},
+                "--window-size WxH: expected a size from 64x64 to 16384x16384, got \"640\""},
+        BadCase{{"--window-size", "32x32"},
+                "--window-size WxH: expected a size from 64x64 to 16384x16384, got \"32x32\""},
+        BadCase{{"--window-size", "640x-360"},
+                "--window-size WxH: expected a size from 64x64 to 16384x16384, got \"640x-360\""},
         BadCase{{"--headless=yes"}, "--headless takes no value"},
         BadCase{{"--script", "/nonexistent/x.con"},
                 "--script /nonexistent/x.con: cannot be read (No such file or directory)"},
