@@ -1,11 +1,17 @@
 #include "app/app.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <string>
 
+#include <stdlib.h>
+
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/console.h"
 #include "app/console_commands.h"
@@ -34,23 +40,52 @@ void onInterrupt(int) {
     interruptRequested = 1;
 }
 
+// A bot's run keeps its coins and unlocked levels out of the player's saved game: a data
+// directory of its own, removed when the run ends.
+class ScratchDataDir {
+  public:
+    ScratchDataDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sniper-autoplay-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDataDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 }  // namespace
 
 int runApp(const AppOptions& options) {
     registerAllTypes();
     engine::Log::setEcho(options.verbose);
+    // The bot's report is the output; the game's diagnostic lines would bury it.
+    if (options.autoplay) engine::Log::setQuiet(true);
     engine::Settings::load();
     game::GameConstants::setDefaults();
     engine::AssetKind::setOverlay(options.assets);
 
+    std::optional<ScratchDataDir> scratch;
+    if (options.autoplay && options.dataDir.empty()) {
+        scratch.emplace();
+        if (scratch->path().empty()) {
+            std::fprintf(stderr, "sniper: --autoplay: cannot make a data directory of its own (%s)\n",
+                         std::strerror(errno));
+            return 2;
+        }
+    }
     engine::GameOptions go;
-    go.dataDir = options.dataDir;
-    // Headless runs repeat exactly; a player's game differs from one start to the next.
+    go.dataDir = scratch ? scratch->path() : options.dataDir;
+    // Headless runs and the bot repeat exactly; a player's game differs from one start to the next.
     if (options.seed)
         go.seed = *options.seed;
-    else if (!options.headless)
+    else if (!options.headless && !options.autoplay)
         go.seed = std::random_device{}();
-    go.simulatedClock = options.headless;
+    go.simulatedClock = options.headless || options.autoplay;
     go.fps = options.fps;
     go.logToFile = true;
     go.openFiles = openGameFiles;
@@ -76,6 +111,15 @@ int runApp(const AppOptions& options) {
             console.addScript(s.label, s.text);
     }
 
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    if (options.autoplay) {
+        int status = runAutoplay(game, console, *options.autoplay, &interruptRequested);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        return status;
+    }
+
     // A name with no scene file is a bad value for --scene; a file with errors has its own lines.
     if (std::error_code ec; !std::filesystem::exists(engine::scenePath(options.firstScene), ec)) {
         std::fprintf(stderr, "sniper: --scene NAME: expected the name of a file in scenes/, got \"%s\"\n%s\n",
@@ -88,8 +132,6 @@ int runApp(const AppOptions& options) {
         return 2;
     }
 
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
     RunRules rules;
     rules.frames = options.frames;
     rules.quitWhenScriptsEnd = options.headless && !options.scripts.empty();

@@ -16,6 +16,14 @@ struct ScriptSource {
     bool commandList = false;  // -c: commands separated by ';' instead of lines
 };
 
+// --autoplay: a bot plays the levels instead of a player.
+struct AutoplayOptions {
+    std::vector<int> levels;            // in the order given
+    int stars = 3;                      // the stars each level must reach for exit status 0
+    std::filesystem::path report;       // JSON report; empty: none
+    std::filesystem::path screenshots;  // pictures per level; empty: none
+};
+
 struct AppOptions {
     bool headless = false;   // no window, no sound, simulated clock
     bool offscreen = false;  // draw through SDL's offscreen driver (software GL)
@@ -29,6 +37,8 @@ struct AppOptions {
     bool verbose = false;
     // Scene and template files here are found before the game's own.
     std::filesystem::path assets;
+    std::optional<AutoplayOptions> autoplay;
+    bool window = false;  // --window: an autoplay run shown in a window on the display
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "app/autoplay.h"
 
 namespace app {
 namespace {
@@ -34,6 +37,16 @@ const Flag kFlags[] = {
     {"--assets", "DIR",
      "find scene and template files in DIR before the game's own (test scenes, levels in the works)"},
     {"--verbose", nullptr, "echo every engine log line to stdout as \"log: TEXT\""},
+    {"--autoplay", "LEVELS",
+     "a bot plays LEVELS (1-40, 7 or 3,9,12; all 40 when left out) and reports each; headless unless "
+     "--offscreen or --window"},
+    {"--autoplay-report", "FILE", "with --autoplay: write the report as JSON to FILE"},
+    {"--stars", "N",
+     "with --autoplay: the stars (1 to 3, default 3) every level must reach for exit status 0"},
+    {"--screenshots", "DIR",
+     "with --autoplay: save per level a picture from the firing point and one through the scope (needs "
+     "--offscreen or --window)"},
+    {"--window", nullptr, "with --autoplay: play in a window on the display"},
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
 };
@@ -72,6 +85,9 @@ bool readFile(const std::string& path, std::string& text, std::string& error) {
 CommandLine parseCommandLine(std::span<const std::string> args) {
     CommandLine cl;
     AppOptions& o = cl.options;
+    AutoplayOptions autoplay;
+    bool autoplayAsked = false;
+    std::vector<std::string> seen;
     auto bad = [&](std::string why) {
         cl.action = CommandLine::Action::Bad;
         cl.error = std::move(why);
@@ -88,7 +104,11 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
         }
         const Flag* flag = findFlag(name);
         if (!flag) return bad("unknown flag " + name);
-        if (flag->value && !inlineValue) {
+        seen.push_back(flag->name);
+        // The levels of --autoplay may be left out.
+        if (name == "--autoplay" && !inlineValue && (i + 1 >= args.size() || args[i + 1].starts_with("-"))) {
+            value = kAllLevels;
+        } else if (flag->value && !inlineValue) {
             if (i + 1 >= args.size()) return bad(name + " needs a value (" + flag->value + ")");
             value = args[++i];
         } else if (!flag->value && inlineValue) {
@@ -140,7 +160,35 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
             o.scripts.push_back(std::move(s));
         } else if (name == "-c") {
             o.scripts.push_back(ScriptSource{"-c", value, true});
+        } else if (name == "--autoplay") {
+            std::vector<int> levels;
+            std::string why;
+            if (!parseLevelList(value, levels, why)) return bad("--autoplay LEVELS: " + why);
+            autoplay.levels = std::move(levels);
+            autoplayAsked = true;
+        } else if (name == "--autoplay-report" || name == "--screenshots") {
+            if (value.empty()) return badValue(name == "--screenshots" ? "a directory" : "a path");
+            (name == "--screenshots" ? autoplay.screenshots : autoplay.report) = value;
+        } else if (name == "--stars") {
+            unsigned long long n;
+            if (!parseWhole(value, 3, n) || n == 0) return badValue("1, 2 or 3");
+            autoplay.stars = static_cast<int>(n);
+        } else if (name == "--window") {
+            o.window = true;
         }
+    }
+    auto given = [&](const char* f) { return std::find(seen.begin(), seen.end(), f) != seen.end(); };
+    if (autoplayAsked) {
+        o.autoplay = autoplay;
+        if (!o.offscreen && !o.window) o.headless = true;
+        for (const char* f : {"--scene", "--frames", "--screenshot"})
+            if (given(f))
+                return bad(std::string(f) + " does not go with --autoplay, which arms its levels itself");
+        if (!autoplay.screenshots.empty() && o.headless)
+            return bad("--screenshots needs frames to be drawn, so not headless (add --offscreen)");
+    } else {
+        for (const char* f : {"--autoplay-report", "--stars", "--screenshots", "--window"})
+            if (given(f)) return bad(std::string(f) + " needs --autoplay");
     }
     if (!o.screenshot.empty() && o.headless)
         return bad("--screenshot needs frames to be drawn, so not with --headless (try --offscreen)");
@@ -172,7 +220,8 @@ std::string helpText() {
          "  sniper --headless -c help\n"
          "\nExit status: 0 when every script ran to its end (or the game quit); 1 at the first failed\n"
          "expect, after \"FAIL FILE:LINE: expected X, got Y\"; 2 at the first script error, after\n"
-         "\"ERROR FILE:LINE: REASON\", and for a bad flag or value.\n";
+         "\"ERROR FILE:LINE: REASON\", and for a bad flag or value. With --autoplay: 0 when every level\n"
+         "reached the stars asked, 1 when one did not.\n";
     return s;
 }
 

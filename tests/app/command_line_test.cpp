@@ -83,7 +83,54 @@ INSTANTIATE_TEST_SUITE_P(
                 "--script /nonexistent/x.con: cannot be read (No such file or directory)"},
         BadCase{{"--script", "/"}, "--script /: cannot be read (is a directory)"},
         BadCase{{"--headless", "--screenshot", "a.png"},
-                "--screenshot needs frames to be drawn, so not with --headless (try --offscreen)"}));
+                "--screenshot needs frames to be drawn, so not with --headless (try --offscreen)"},
+        // The bot's level lists and the flags that go with it.
+        BadCase{{"--autoplay", "0"}, "--autoplay LEVELS: level 0 is not one of 1 to 40"},
+        BadCase{{"--autoplay", "1-41"}, "--autoplay LEVELS: level 41 is not one of 1 to 40"},
+        BadCase{{"--autoplay", "9-3"}, "--autoplay LEVELS: 9-3 runs backwards"},
+        BadCase{{"--autoplay", "3,,4"}, "--autoplay LEVELS: an empty item in \"3,,4\""},
+        BadCase{{"--autoplay", "3,"}, "--autoplay LEVELS: an empty item in \"3,\""},
+        BadCase{{"--autoplay", "seven"}, "--autoplay LEVELS: \"seven\" is not a level number"},
+        BadCase{{"--autoplay", "2-"}, "--autoplay LEVELS: \"\" is not a level number"},
+        BadCase{{"--autoplay", "1 2"}, "--autoplay LEVELS: \"1 2\" is not a level number"},
+        BadCase{{"--autoplay", "1-5,4"}, "--autoplay LEVELS: level 4 is listed twice"},
+        BadCase{{"--autoplay="}, "--autoplay LEVELS: expected levels as 1-40, 7 or 3,9,12, got nothing"},
+        BadCase{{"--autoplay", "--stars", "4"}, "--stars N: expected 1, 2 or 3, got \"4\""},
+        BadCase{{"--autoplay", "--stars", "0"}, "--stars N: expected 1, 2 or 3, got \"0\""},
+        BadCase{{"--stars", "2"}, "--stars needs --autoplay"},
+        BadCase{{"--autoplay-report", "r.json"}, "--autoplay-report needs --autoplay"},
+        BadCase{{"--autoplay", "--scene", "GamePlay"},
+                "--scene does not go with --autoplay, which arms its levels itself"},
+        BadCase{{"--autoplay", "--screenshots", "shots"},
+                "--screenshots needs frames to be drawn, so not headless (add --offscreen)"}));
+
+TEST(CommandLineFlags, AutoplaySetsItsOptions) {
+    CommandLine cl = parse({"--stars", "2", "--autoplay", "3,9,12", "--autoplay-report", "r.json",
+                            "--offscreen", "--screenshots", "shots"});
+    ASSERT_EQ(cl.action, CommandLine::Action::Run) << cl.error;
+    ASSERT_TRUE(cl.options.autoplay);
+    const app::AutoplayOptions& a = *cl.options.autoplay;
+    EXPECT_EQ(a.levels, (std::vector<int>{3, 9, 12}));
+    EXPECT_EQ(a.stars, 2);
+    EXPECT_EQ(a.report, "r.json");
+    EXPECT_EQ(a.screenshots, "shots");
+    EXPECT_FALSE(cl.options.headless);
+
+    // Without levels it plays them all, in order, and headless unless a window is asked for.
+    for (const Args& args : {Args{"--autoplay"}, Args{"--autoplay", "--verbose"}}) {
+        CommandLine all = parse(args);
+        ASSERT_TRUE(all.options.autoplay) << all.error;
+        ASSERT_EQ(all.options.autoplay->levels.size(), 40u);
+        EXPECT_EQ(all.options.autoplay->levels.front(), 1);
+        EXPECT_EQ(all.options.autoplay->levels.back(), 40);
+        EXPECT_EQ(all.options.autoplay->stars, 3);
+        EXPECT_TRUE(all.options.headless);
+    }
+    CommandLine windowed = parse({"--autoplay=7,1-3", "--window"});
+    ASSERT_TRUE(windowed.options.autoplay) << windowed.error;
+    EXPECT_EQ(windowed.options.autoplay->levels, (std::vector<int>{7, 1, 2, 3}));
+    EXPECT_FALSE(windowed.options.headless);
+}
 
 TEST(CommandLineFlags, HelpAndVersionWinOverRunning) {
     EXPECT_EQ(parse({"--headless", "--help"}).action, CommandLine::Action::Help);
@@ -107,6 +154,7 @@ TEST(GameExecutable, BadValuePrintsTheUsageAndExits2) {
         {{"--frames", "many"}, "sniper: --frames N: expected a whole number of at least 1, got \"many\""},
         {{"--headless", "--scene", "NoSuch"},
          "sniper: --scene NAME: expected the name of a file in scenes/, got \"NoSuch\""},
+        {{"--autoplay", "2,40,41"}, "sniper: --autoplay LEVELS: level 41 is not one of 1 to 40"},
     };
     for (const auto& [args, message] : cases) {
         testing_support::TempDir data;

@@ -1,0 +1,665 @@
+#include "app/autoplay_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/assets/template.h"
+#include "engine/core/game.h"
+#include "engine/input/input.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/registry/type_registry.h"
+#include "engine/ui/button.h"
+#include "game/ballistics/as_bullet.h"
+#include "game/ballistics/hit_normal.h"
+#include "game/play/dialog_script.h"
+#include "game/play/game_play_manager.h"
+#include "game/play/level_manager.h"
+#include "game/shooting/fire_controls.h"
+#include "game/shooting/fps_controller.h"
+#include "game/shooting/gun.h"
+#include "game/shooting/gun_handdle.h"
+#include "game/shooting/view_aim.h"
+#include "game/state/game_constants.h"
+#include "game/world/enemy_check_points.h"
+
+namespace app {
+
+using namespace engine;
+
+namespace {
+
+// Game seconds after the level starts before the bot moves (the rifle rises into place).
+constexpr double kSettleSeconds = 1.0;
+// Game seconds the objective box may take to go away once sent.
+constexpr double kObjectiveSeconds = 5.0;
+// Game seconds the bot waits for a target to come into sight before it spends its bullets away.
+constexpr double kNoTargetPatience = 3.0;
+// While it waits, it looks again this often (game seconds).
+constexpr double kLookAgain = 0.1;
+// Simulated seconds after which a level that has not ended is given up.
+constexpr double kGiveUpSeconds = 900;
+// The breath counts as held, and the scope as settled, this close to their targets.
+constexpr float kBreathHeld = 0.05f;
+constexpr float kFovSettled = 0.5f;
+// Receivers this close behind the one struck first share its trailing-ray pass even at the
+// shortest pass, so they score with it.
+constexpr float kPassMates = 1.0f;
+// Slower than this (metres a second) a target counts as standing still.
+constexpr float kStill = 0.05f;
+// A line with an innocent this far behind its target is never taken: a pass at full speed
+// reaches that far.
+constexpr float kInnocentReach = 25.0f;
+// The launch path is tested in straight pieces of this many seconds of flight.
+constexpr float kPieceSeconds = 0.01f;
+// A scope step shows at least this many metres above and below the target.
+constexpr float kScopeHalfField = 4.0f;
+constexpr float kAwayPitch = 45.0f;
+const char* const kInnocentTag = "hit_body";
+
+// --- The bullet's launch path --------------------------------------------------------------
+
+struct Launch {
+    float speed = 0;
+    Vec3 gravity{0};
+    float horizon = 0;  // seconds of flight looked along
+};
+
+struct Crossing {
+    float distance = 0;  // along the path
+    Collider* collider = nullptr;
+    SceneObject* struck = nullptr;  // the hit record's object
+};
+
+// The launch the rifle gives its bullets: the template's speed and detection reach, and gravity
+// when its body falls.
+bool launchOf(const game::Gun& gun, Scene& scene, Launch& out) {
+    const Template* tmpl = gun.Bullets.get();
+    const SceneObject* proto = tmpl ? tmpl->prototype() : nullptr;
+    const game::AS_Bullet* bullet = proto ? proto->getComponent<game::AS_Bullet>() : nullptr;
+    if (!bullet || bullet->ForceShoot <= 0) return false;
+    out.speed = bullet->ForceShoot;
+    const RigidBody* body = proto->getComponent<RigidBody>();
+    out.gravity = body && body->useGravity() ? PhysicsWorld::of(scene).gravity() : Vec3(0);
+    out.horizon = std::max(bullet->DetectorLength, 1.0f) / out.speed;
+    return true;
+}
+
+Vec3 pathPoint(const Vec3& start, const Vec3& velocity, const Vec3& gravity, float t) {
+    return start + velocity * t + 0.5f * gravity * t * t;
+}
+
+struct Aim {
+    Vec3 direction{0};
+    Vec3 meets{0};  // where the path meets the target
+};
+
+// The direction to launch in from `start` so that the path meets a point at `target` moving
+// with `velocity`: the flight time and the aim above the point found together.
+Aim launchTowards(const Launch& launch, const Vec3& start, const Vec3& target, const Vec3& velocity) {
+    float t = glm::length(target - start) / launch.speed;
+    Vec3 d = target - start;
+    for (int i = 0; i < 4; ++i) {
+        d = target + velocity * t - start - 0.5f * launch.gravity * t * t;
+        t = glm::length(d) / launch.speed;
+    }
+    return {normalizedOrZero(d), target + velocity * t};
+}
+
+game::Hit_Normal* receiverOn(const SceneObject& o) {
+    return o.getComponent<game::Hit_Normal>();
+}
+
+bool isInnocent(const Crossing& c) {
+    return (c.struck && c.struck->tag() == kInnocentTag) || c.collider->object().tag() == kInnocentTag;
+}
+
+// The colliders the path launched along `direction` crosses, nearest first, from the first one
+// up to `beyond` metres past it.
+std::vector<Crossing> crossings(PhysicsWorld& world, const Launch& launch, const Vec3& start,
+                                const Vec3& direction, float beyond) {
+    std::vector<Crossing> out;
+    const Vec3 velocity = direction * launch.speed;
+    float along = 0;
+    for (float t = 0; t < launch.horizon; t += kPieceSeconds) {
+        Vec3 a = pathPoint(start, velocity, launch.gravity, t);
+        Vec3 b = pathPoint(start, velocity, launch.gravity, t + kPieceSeconds);
+        float length = glm::length(b - a);
+        std::vector<Crossing> piece;
+        for (const RaycastHit& hit : world.raycastAll(a, b - a, length)) {
+            if (!hit.collider) continue;
+            bool seen = false;
+            for (const Crossing& c : out) seen = seen || c.collider == hit.collider;
+            if (!seen) piece.push_back({along + hit.distance, hit.collider, hit.object});
+        }
+        std::sort(piece.begin(), piece.end(),
+                  [](const Crossing& x, const Crossing& y) { return x.distance < y.distance; });
+        out.insert(out.end(), piece.begin(), piece.end());
+        along += length;
+        if (!out.empty() && along > out.front().distance + beyond) break;
+    }
+    return out;
+}
+
+// How far out a shot meets a moving target; -1 for one that stands still.
+float meetsAt(const Vec3& start, const Aim& aim, const Vec3& velocity) {
+    return glm::length(velocity) > kStill ? glm::length(aim.meets - start) : -1.0f;
+}
+
+// What a shot along `path` scores at `target`: the target must be what it strikes first (for a
+// moving target, which the path meets `meets` metres out, nothing else may come before), with no
+// innocent anywhere in the pass; receivers right by the struck point score with it.
+std::optional<float> shotValue(const std::vector<Crossing>& path, const SceneObject& target, float meets) {
+    for (const Crossing& c : path)
+        if (isInnocent(c)) return std::nullopt;
+    float struck = meets;
+    if (meets < 0) {
+        if (path.empty() || &path.front().collider->object() != &target) return std::nullopt;
+        struck = path.front().distance;
+    } else {
+        for (const Crossing& c : path)
+            if (c.distance < meets - kPassMates && &c.collider->object() != &target) return std::nullopt;
+    }
+    std::vector<const game::Hit_Normal*> counted{receiverOn(target)};
+    float value = static_cast<float>(counted.front()->num);
+    for (const Crossing& c : path) {
+        const game::Hit_Normal* r = receiverOn(c.collider->object());
+        if (!r || std::abs(c.distance - struck) > kPassMates) continue;
+        if (std::find(counted.begin(), counted.end(), r) != counted.end()) continue;
+        counted.push_back(r);
+        value += static_cast<float>(r->num);
+    }
+    return value;
+}
+
+// Points worth aiming at on a collider, in its object's space: its middle first, then towards
+// its sides, so a target half behind cover can still be shot.
+std::vector<Vec3> aimPoints(const Collider& c) {
+    const Vec3 m = c.center();
+    Vec3 reach(0);
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&c))
+        reach = box->size() * 0.3f;
+    else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c))
+        reach = Vec3(sphere->radius() * 0.5f);
+    else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        reach = Vec3(capsule->radius() * 0.5f);
+        reach[std::clamp(capsule->direction(), 0, 2)] = capsule->height() * 0.3f;
+    }
+    std::vector<Vec3> points{m};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {1.0f, -1.0f}) {
+            if (reach[axis] <= 0) continue;
+            Vec3 p = m;
+            p[axis] += sign * reach[axis];
+            points.push_back(p);
+        }
+    return points;
+}
+
+}  // namespace
+
+void AutoplaySettings::registerType() {
+    Registry::instance().addStatic<AutoplaySettings>(
+        "Autoplay", [](Game&) { return nullptr; },
+        [](TypeBuilder<AutoplaySettings>& t) { t.staticField("aimAway", &AutoplaySettings::aimAway); });
+}
+
+struct AutoplayPlayer::Plan {
+    Ref<game::Hit_Normal> receiver;  // none: a shot aimed away from every target
+    Ref<Collider> collider;
+    Vec3 localPoint{0};
+    Vec3 awayDirection{0};
+    bool urgent = false;
+    float value = 0;
+    float distance = 0;
+    std::string name;
+};
+
+// Where a receiver's object was last seen, for the lead on a moving target, and whether it has
+// fallen apart: its pieces held in place when first seen and none is held any more.
+struct AutoplayPlayer::Track {
+    Ref<SceneObject> object;
+    Vec3 position{0};
+    double time = 0;
+    Vec3 velocity{0};
+    bool heldPieces = false;
+    bool broken = false;
+};
+
+namespace {
+
+struct Rig {
+    game::FPSController* view = nullptr;
+    game::GunHanddle* guns = nullptr;
+    game::FireControls* fire = nullptr;
+    game::Gun* gun = nullptr;
+    Camera* camera = nullptr;
+};
+
+Rig rigOf(Scene& scene) {
+    Rig r;
+    std::vector<game::FPSController*> views = scene.findObjectsOfType<game::FPSController>();
+    if (views.size() != 1) return r;
+    r.view = views[0];
+    r.camera = r.view->FPSCamera.get();
+    r.guns = r.view->object().getComponent<game::GunHanddle>();
+    r.fire = r.view->object().getComponent<game::FireControls>();
+    r.gun = r.guns ? r.guns->CurrentGun.get() : nullptr;
+    return r;
+}
+
+bool complete(const Rig& r) {
+    return r.view && r.camera && r.guns && r.fire && r.gun;
+}
+
+// The receivers of the armed level that score, innocents left out.
+std::vector<game::Hit_Normal*> scoringReceivers(SceneObject& group) {
+    std::vector<game::Hit_Normal*> out;
+    for (game::Hit_Normal* c : group.getComponentsInChildren<game::Hit_Normal>()) {
+        if (!c->isActiveAndEnabled() || c->num <= 0) continue;
+        const SceneObject& o = c->object();
+        bool innocent = o.tag() == kInnocentTag;
+        for (const Collider* col : o.getComponents<Collider>())
+            if (const RigidBody* body = col->attachedRigidbody())
+                innocent = innocent || body->object().tag() == kInnocentTag;
+        if (!innocent) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+AutoplayPlayer::AutoplayPlayer(Game& game, int level) : game_(game), level_(level) {
+    result_.level = level;
+    if (game::GameConstants::isTabledLevel(level)) {
+        result_.thresholds[0] = game::GameConstants::oneStar[static_cast<size_t>(level - 1)];
+        result_.thresholds[1] = game::GameConstants::twoStar[static_cast<size_t>(level - 1)];
+        result_.thresholds[2] = game::GameConstants::threeStar[static_cast<size_t>(level - 1)];
+    }
+}
+
+AutoplayPlayer::~AutoplayPlayer() {
+    breathe(false);
+}
+
+bool AutoplayPlayer::findLevel() {
+    Scene& scene = game_.scene();
+    game::GamePlayManager* gpm = scene.findObjectOfType<game::GamePlayManager>(true);
+    game::LevelManager* lm = gpm ? gpm->lm.get() : nullptr;
+    if (!gpm || !lm) {
+        finish(std::string("the gameplay scene has no ") + (gpm ? "LevelManager" : "GamePlayManager"));
+        return false;
+    }
+    supervisor_ = gpm;
+    levelTable_ = lm;
+    const auto& groups = lm->levels;
+    SceneObject* group =
+        level_ <= static_cast<int>(groups.size()) ? groups[static_cast<size_t>(level_ - 1)].get() : nullptr;
+    if (!group || !group->activeInHierarchy()) {
+        finish("not in the gameplay scene");
+        return false;
+    }
+    group_ = group;
+    result_.bullets = lm->bulletPerLevel;
+    if (!complete(rigOf(scene))) {
+        finish("the gameplay scene has no player rig with a rifle");
+        return false;
+    }
+    startPlayTime_ = game_.clock().playTime();
+    startRealTime_ = game_.clock().realTime();
+    return true;
+}
+
+void AutoplayPlayer::finish(std::string ended) {
+    breathe(false);
+    result_.score = game::GameConstants::score;
+    result_.gameSeconds = game_.clock().playTime() - startPlayTime_;
+    result_.ended = std::move(ended);
+    finished_ = true;
+}
+
+void AutoplayPlayer::finishWithOutcome() {
+    result_.played = true;
+    if (phase_ == Phase::Awaiting)
+        result_.shots.back().points = game::GameConstants::score - scoreBeforeShot_;
+    result_.completed = game::GameConstants::isLevelComplete;
+    if (result_.completed)
+        if (game::LevelManager* lm = levelTable_.get())
+            for (const Ref<SceneObject>& star : lm->stars) result_.stars += star && star->activeSelf();
+    std::string ended;
+    if (result_.completed)
+        ended = log_.contains("3-Star") ? "three stars"
+                : log_.contains("2-Star checkScore") || log_.contains("1-Star checkScore")
+                    ? "bullets spent"
+                    : "completed by the level";
+    else if (log_.contains("GameOver checkScore"))
+        ended = "bullets spent";
+    else if (log_.contains("enemyHitCount: 2"))
+        ended = "enemies reached their finish";
+    else if (log_.contains("player triggered"))
+        ended = "the player walked into a fail volume";
+    else
+        // What else ends a level before its bullets are spent: a shot innocent.
+        ended = "an innocent was shot";
+    if (gaveUpLooking_) ended += ", once no target was in sight";
+    finish(ended);
+}
+
+void AutoplayPlayer::breathe(bool hold) {
+    if (hold == breathHeld_) return;
+    Input& in = Input::of(game_);
+    if (hold)
+        in.pressButton("Cancel");
+    else
+        in.releaseButton("Cancel");
+    breathHeld_ = hold;
+}
+
+void AutoplayPlayer::update() {
+    if (finished_) return;
+    if (phase_ == Phase::Starting && !group_ && !findLevel()) return;
+    game::GamePlayManager* gpm = supervisor_.get();
+    if (!gpm || !group_) return finish("the level's objects went away");
+    if (gpm->adCheck) return finishWithOutcome();
+    if (game_.clock().realTime() - startRealTime_ > kGiveUpSeconds) {
+        result_.played = true;  // but not to an end: it counts as failed
+        return finish("given up: no end after " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s");
+    }
+    track();
+    if (gpm->oneTimeCheck && phase_ != Phase::Awaiting) {
+        // Decided: the rest of the level runs out by itself.
+        breathe(false);
+        phase_ = Phase::Decided;
+    }
+    switch (phase_) {
+        case Phase::Starting:
+            if (game_.clock().playTime() - startPlayTime_ < kSettleSeconds || dismissObjective()) return;
+            if (picture_) picture_(Picture::FiringPoint);
+            phase_ = Phase::Choosing;
+            return;
+        case Phase::Choosing: {
+            double now = game_.clock().playTime();
+            if (!rifleReady() || !settled() || now < lookAgainAt_) return;
+            auto plan = std::make_unique<Plan>();
+            bool found = !AutoplaySettings::aimAway && choose(*plan);
+            if (!found) {
+                lookAgainAt_ = now + kLookAgain;
+                if (!AutoplaySettings::aimAway) {
+                    if (noTargetSince_ < 0) noTargetSince_ = now;
+                    if (now - noTargetSince_ < kNoTargetPatience) return;
+                }
+                if (!aimAway(*plan)) return;
+                gaveUpLooking_ = !AutoplaySettings::aimAway;
+            }
+            noTargetSince_ = -1;
+            plan_ = std::move(plan);
+            Rig rig = rigOf(game_.scene());
+            if (!rig.gun->Zooming) rig.fire->zoom();
+            breathe(true);
+            phase_ = Phase::Steadying;
+            return;
+        }
+        case Phase::Steadying:
+            return steady();
+        case Phase::Awaiting:
+            return await();
+        case Phase::Decided:
+            return;
+    }
+}
+
+// The objective box is read and sent away with its own button, as a player does; true while it is
+// still up (it shrinks away over a moment).
+bool AutoplayPlayer::dismissObjective() {
+    if (game_.clock().playTime() - startPlayTime_ > kSettleSeconds + kObjectiveSeconds) return false;
+    bool up = false;
+    for (game::DialogScript* box : game_.scene().findObjectsOfType<game::DialogScript>()) {
+        up = true;
+        if (objectiveDismissed_) continue;
+        for (Button* button : box->object().getComponentsInChildren<Button>())
+            if (button->click()) {
+                objectiveDismissed_ = true;
+                break;
+            }
+    }
+    return up;
+}
+
+void AutoplayPlayer::track() {
+    double now = game_.clock().playTime();
+    for (game::Hit_Normal* r : scoringReceivers(*group_)) {
+        SceneObject& o = r->object();
+        Vec3 p = o.transform().position();
+        auto it = std::find_if(tracks_.begin(), tracks_.end(),
+                               [&](const Track& t) { return t.object.get() == &o; });
+        bool held = false;
+        for (const RigidBody* piece : o.getComponentsInChildren<RigidBody>())
+            held = held || (&piece->object() != &o && piece->isKinematic());
+        if (it == tracks_.end()) {
+            tracks_.push_back({&o, p, now, Vec3(0), held, false});
+            continue;
+        }
+        if (now > it->time) it->velocity = (p - it->position) / static_cast<float>(now - it->time);
+        it->position = p;
+        it->time = now;
+        it->broken = it->broken || (it->heldPieces && !held);
+    }
+    std::erase_if(tracks_, [](const Track& t) { return !t.object; });
+}
+
+bool AutoplayPlayer::rifleReady() const {
+    Rig rig = rigOf(game_.scene());
+    if (!complete(rig)) return false;
+    const game::Gun& g = *rig.gun;
+    return g.Active && g.gunState == game::Gun::kReady && g.AmmoIn >= 1 &&
+           game_.clock().playTime() > g.timefire + g.FireRate;
+}
+
+// Nothing of the last shot is still under way: no bullet flies, the view is the player's again
+// and time runs at its normal pace.
+bool AutoplayPlayer::settled() const {
+    Rig rig = rigOf(game_.scene());
+    return complete(rig) && !game_.scene().findObjectOfType<game::AS_Bullet>() &&
+           rig.camera->isActiveAndEnabled() && game_.clock().scale() > 0.99f;
+}
+
+bool AutoplayPlayer::choose(Plan& plan) {
+    Scene& scene = game_.scene();
+    Rig rig = rigOf(scene);
+    Launch launch;
+    if (!complete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
+    PhysicsWorld& world = PhysicsWorld::of(scene);
+    const Vec3 eye = rig.camera->transform().position();
+    const float near = rig.camera->nearClipPlane;
+    bool chase = false;
+    for (const game::EnemyCheckPoints* point : group_->getComponentsInChildren<game::EnemyCheckPoints>(true))
+        chase = chase || point->object().tag() == "enemyFinish";
+    bool found = false;
+    for (game::Hit_Normal* receiver : scoringReceivers(*group_)) {
+        SceneObject& o = receiver->object();
+        Vec3 velocity(0);
+        bool broken = false;
+        for (const Track& t : tracks_)
+            if (t.object.get() == &o) {
+                velocity = t.velocity;
+                broken = t.broken;
+            }
+        // A player lets a target that falls apart go: it is gone in a moment.
+        if (broken || o.isPendingDestroy()) continue;
+        for (Collider* collider : o.getComponents<Collider>()) {
+            if (!collider->isInWorld() || collider->isTrigger()) continue;
+            for (const Vec3& local : aimPoints(*collider)) {
+                Vec3 point = o.transform().transformPoint(local);
+                float distance = glm::length(point - eye);
+                if (distance < near * 2) continue;
+                // In plain sight from the firing point...
+                RaycastHit seen;
+                if (!world.raycast(eye, point - eye, distance + 0.5f, seen) || !seen.collider ||
+                    &seen.collider->object() != &o)
+                    continue;
+                // ...and on the bullet's path, with no innocent in the pass.
+                Vec3 start = eye + (point - eye) / distance * near;
+                Aim aim = launchTowards(launch, start, point, velocity);
+                std::vector<Crossing> path = crossings(world, launch, start, aim.direction, kInnocentReach);
+                std::optional<float> worth = shotValue(path, o, meetsAt(start, aim, velocity));
+                if (!worth) continue;
+                float value = *worth;
+                // Where enemies run for a finish, the runners go first: the level is lost when they get
+                // there.
+                bool urgent = chase && glm::length(velocity) > kStill;
+                if (!found || urgent > plan.urgent || (urgent == plan.urgent && value > plan.value) ||
+                    (urgent == plan.urgent && value == plan.value && distance < plan.distance)) {
+                    plan.urgent = urgent;
+                    plan.receiver = receiver;
+                    plan.collider = collider;
+                    plan.localPoint = local;
+                    plan.value = value;
+                    plan.distance = distance;
+                    plan.name = o.path();
+                    found = true;
+                }
+                break;  // the first point of a collider that can be shot stands for it
+            }
+        }
+    }
+    return found;
+}
+
+// A direction with no target on the path: away from the level's targets, up into the sky.
+bool AutoplayPlayer::aimAway(Plan& plan) {
+    Scene& scene = game_.scene();
+    Rig rig = rigOf(scene);
+    Launch launch;
+    if (!complete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
+    const Vec3 eye = rig.camera->transform().position();
+    Vec3 towards(0);
+    for (Component* r : scoringReceivers(*group_))
+        towards += normalizedOrZero(r->object().transform().position() - eye);
+    towards.y = 0;
+    float yaw = glm::length(towards) > 1e-3f ? glm::degrees(std::atan2(-towards.x, -towards.z)) : 0.0f;
+    PhysicsWorld& world = PhysicsWorld::of(scene);
+    for (float pitch : {kAwayPitch, rig.view->maximumY})
+        for (int turn = 0; turn < 8; ++turn) {
+            Quat q =
+                angleAxis(yaw + 45.0f * static_cast<float>(turn), axis::up) * angleAxis(pitch, axis::left);
+            Vec3 dir = q * axis::forward;
+            bool clear = true;
+            for (const Crossing& c : crossings(world, launch, eye, dir, 0))
+                clear = clear && !receiverOn(c.collider->object()) && !isInnocent(c);
+            if (!clear) continue;
+            plan.awayDirection = dir;
+            plan.name.clear();
+            return true;
+        }
+    return false;
+}
+
+// The launch direction for the plan from where the rifle fires now, and how far out it meets a
+// moving target (-1 for one standing still); false when the target is gone.
+bool AutoplayPlayer::aimAt(const Plan& plan, Vec3& direction, float& meets) const {
+    meets = -1;
+    if (!plan.receiver) {
+        direction = plan.awayDirection;
+        return true;
+    }
+    Collider* collider = plan.collider.get();
+    if (!collider || !plan.receiver->isActiveAndEnabled()) return false;
+    Scene& scene = game_.scene();
+    Rig rig = rigOf(scene);
+    Launch launch;
+    if (!complete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
+    SceneObject& o = collider->object();
+    Vec3 velocity(0);
+    for (const Track& t : tracks_)
+        if (t.object.get() == &o) velocity = t.velocity;
+    Vec3 start = rig.camera->viewportToWorldPoint(Vec2(0, 0), rig.camera->nearClipPlane);
+    Aim aim = launchTowards(launch, start, o.transform().transformPoint(plan.localPoint), velocity);
+    direction = aim.direction;
+    meets = meetsAt(start, aim, velocity);
+    return glm::length(direction) > 0;
+}
+
+void AutoplayPlayer::steady() {
+    Rig rig = rigOf(game_.scene());
+    Vec3 dir;
+    float meets;
+    if (!complete(rig) || !aimAt(*plan_, dir, meets)) {
+        phase_ = Phase::Choosing;
+        return;
+    }
+    // The scope step that still shows the target with some ground around it.
+    const std::vector<float>& steps = rig.gun->ZoomFOVLists;
+    int want = rig.gun->IndexZoom;
+    if (!steps.empty()) {
+        float needed =
+            plan_->receiver ? 2 * glm::degrees(std::atan2(kScopeHalfField, plan_->distance)) : 180.0f;
+        auto fov = [&](int i) { return steps[static_cast<size_t>(i)]; };
+        int widest = 0;
+        want = -1;
+        for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
+            if (fov(i) > fov(widest)) widest = i;
+            if (fov(i) >= needed && (want < 0 || fov(i) < fov(want))) want = i;
+        }
+        if (want < 0) want = widest;
+    }
+    if (want != rig.gun->IndexZoom) {
+        rig.guns->ZoomAdjust(want > rig.gun->IndexZoom ? 1 : -1);
+        return;
+    }
+    if (!rig.gun->Zooming) rig.fire->zoom();
+    bool scoped =
+        steps.empty() || std::abs(rig.camera->fieldOfView - steps[static_cast<size_t>(want)]) < kFovSettled;
+    if (!scoped || rig.view->breathHolderVal > kBreathHeld || !rifleReady()) return;
+
+    // The camera sits off the pivot it turns about, so a second turn takes out what the first moved it.
+    for (int round = 0; round < 2; ++round) {
+        const Vec3 eye = rig.camera->transform().position();
+        game::aimViewAt(*rig.view, eye + dir * 1000.0f);
+        if (!aimAt(*plan_, dir, meets)) {
+            phase_ = Phase::Choosing;
+            return;
+        }
+    }
+    if (plan_->receiver) {
+        // The shot must leave on the planned line from where the rifle fires now.
+        Scene& scene = game_.scene();
+        Launch launch;
+        launchOf(*rig.gun, scene, launch);
+        Vec3 start = rig.camera->viewportToWorldPoint(Vec2(0, 0), rig.camera->nearClipPlane);
+        std::vector<Crossing> path = crossings(PhysicsWorld::of(scene), launch, start,
+                                               rig.camera->transform().forward(), kInnocentReach);
+        if (!shotValue(path, plan_->collider->object(), meets)) {
+            phase_ = Phase::Choosing;
+            return;
+        }
+        if (picture_ && !scopePictureTaken_) {
+            scopePictureTaken_ = true;
+            picture_(Picture::Scope);
+            return;  // fired after the frame the picture shows
+        }
+    }
+    fire();
+}
+
+void AutoplayPlayer::fire() {
+    Rig rig = rigOf(game_.scene());
+    float before = rig.gun->timefire;
+    scoreBeforeShot_ = game::GameConstants::score;
+    rig.fire->shoot();
+    if (rig.gun->timefire == before) return;  // the rifle was not ready after all
+    result_.shots.push_back({plan_->name, 0});
+    breathe(false);
+    phase_ = Phase::Awaiting;
+}
+
+void AutoplayPlayer::await() {
+    if (!settled() || !rifleReady()) return;
+    result_.shots.back().points = game::GameConstants::score - scoreBeforeShot_;
+    phase_ = Phase::Choosing;
+}
+
+}  // namespace app
