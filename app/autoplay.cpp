@@ -44,13 +44,13 @@ int reachedStars(const AutoplayResult& r) {
     return r.completed ? r.stars : 0;
 }
 
-std::string fixed1(double x) {
+std::string oneDecimal(double x) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", x);
     return buf;
 }
 
-std::string line(const AutoplayResult& r) {
+std::string levelLine(const AutoplayResult& r) {
     char buf[256];
     if (!r.played) {
         std::snprintf(buf, sizeof buf, "level %2d  not played: %s", r.level, r.ended.c_str());
@@ -62,18 +62,18 @@ std::string line(const AutoplayResult& r) {
                              std::to_string(r.thresholds[2]);
     std::string bullets = std::to_string(r.shots.size()) + " of " + std::to_string(r.bullets);
     std::snprintf(buf, sizeof buf, "level %2d  %s  score %3d of %-9s  bullets %-8s  %6s s  %s", r.level,
-                  stars.c_str(), r.score, thresholds.c_str(), bullets.c_str(), fixed1(r.gameSeconds).c_str(),
-                  r.ended.c_str());
+                  stars.c_str(), r.score, thresholds.c_str(), bullets.c_str(),
+                  oneDecimal(r.gameSeconds).c_str(), r.ended.c_str());
     return buf;
 }
 
-struct Summary {
+struct RunSummary {
     int levels = 0, byStars[4] = {0, 0, 0, 0}, failed = 0, notPlayed = 0, reached = 0, bullets = 0;
     double gameSeconds = 0;
 };
 
-Summary summarise(const std::vector<AutoplayResult>& results, int starsAsked) {
-    Summary s;
+RunSummary summariseRun(const std::vector<AutoplayResult>& results, int starsAsked) {
+    RunSummary s;
     for (const AutoplayResult& r : results) {
         ++s.levels;
         if (!r.played)
@@ -89,7 +89,7 @@ Summary summarise(const std::vector<AutoplayResult>& results, int starsAsked) {
     return s;
 }
 
-std::string summaryLine(const Summary& s, int starsAsked, double wallSeconds) {
+std::string summaryLine(const RunSummary& s, int starsAsked, double wallSeconds) {
     std::string text = std::to_string(s.levels) + (s.levels == 1 ? " level: " : " levels: ") +
                        std::to_string(s.byStars[3]) + " with 3 stars, " + std::to_string(s.byStars[2]) +
                        " with 2, " + std::to_string(s.byStars[1]) + " with 1, " + std::to_string(s.failed) +
@@ -97,12 +97,12 @@ std::string summaryLine(const Summary& s, int starsAsked, double wallSeconds) {
     if (s.notPlayed) text += ", " + std::to_string(s.notPlayed) + " not played";
     text += "; " + std::to_string(s.reached) + " of " + std::to_string(s.levels) + " reached " +
             std::to_string(starsAsked) + (starsAsked == 1 ? " star" : " stars") + "; " +
-            std::to_string(s.bullets) + " bullets, " + fixed1(s.gameSeconds) + " s of game time, " +
-            fixed1(wallSeconds) + " s of wall time";
+            std::to_string(s.bullets) + " bullets, " + oneDecimal(s.gameSeconds) + " s of game time, " +
+            oneDecimal(wallSeconds) + " s of wall time";
     return text;
 }
 
-nlohmann::json reportJson(const std::vector<AutoplayResult>& results, const Summary& s, int starsAsked,
+nlohmann::json reportJson(const std::vector<AutoplayResult>& results, const RunSummary& s, int starsAsked,
                           std::uint32_t seed, double wallSeconds) {
     nlohmann::json levels = nlohmann::json::array();
     for (const AutoplayResult& r : results) {
@@ -139,9 +139,9 @@ nlohmann::json reportJson(const std::vector<AutoplayResult>& results, const Summ
 }
 
 // The bar redrawn in place on a terminal: levels done, and where the bot is in this one.
-class Progress {
+class ProgressBar {
   public:
-    Progress() : on_(::isatty(STDOUT_FILENO) == 1) {}
+    ProgressBar() : on_(::isatty(STDOUT_FILENO) == 1) {}
     void show(size_t done, size_t total, int level, size_t shots) {
         if (!on_) return;
         size_t filled = total ? kProgressWidth * done / total : 0;
@@ -246,7 +246,7 @@ int runAutoplay(engine::Game& game, Console& console, const AutoplayOptions& opt
     }
     auto pictureErrors = std::make_shared<std::vector<std::string>>();
 
-    Progress progress;
+    ProgressBar progress;
     std::vector<AutoplayResult> results;
     bool stopped = false;
     int scriptStatus = 0;
@@ -284,7 +284,7 @@ int runAutoplay(engine::Game& game, Console& console, const AutoplayOptions& opt
             break;
         }
         results.push_back(result);
-        progress.print(line(results.back()));
+        progress.print(levelLine(results.back()));
     }
     if (!game.hasQuit()) {
         game.quit();
@@ -292,7 +292,7 @@ int runAutoplay(engine::Game& game, Console& console, const AutoplayOptions& opt
     }
 
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    Summary summary = summarise(results, options.stars);
+    RunSummary summary = summariseRun(results, options.stars);
     progress.print(summaryLine(summary, options.stars, wall) + (stopped ? " (stopped early)" : ""));
     int status = summary.reached == static_cast<int>(options.levels.size()) ? 0 : 1;
     if (!options.report.empty()) {

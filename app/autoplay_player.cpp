@@ -63,13 +63,13 @@ const char* const kInnocentTag = "hit_body";
 
 // --- The bullet's launch path --------------------------------------------------------------
 
-struct Launch {
+struct BulletLaunch {
     float speed = 0;
     Vec3 gravity{0};
     float horizon = 0;  // seconds of flight looked along
 };
 
-struct Crossing {
+struct PathCrossing {
     float distance = 0;  // along the path
     Collider* collider = nullptr;
     SceneObject* struck = nullptr;  // the hit record's object
@@ -77,7 +77,7 @@ struct Crossing {
 
 // The launch the rifle gives its bullets: the template's speed and detection reach, and gravity
 // when its body falls.
-bool launchOf(const game::Gun& gun, Scene& scene, Launch& out) {
+bool launchOf(const game::Gun& gun, Scene& scene, BulletLaunch& out) {
     const Template* tmpl = gun.Bullets.get();
     const SceneObject* proto = tmpl ? tmpl->prototype() : nullptr;
     const game::AS_Bullet* bullet = proto ? proto->getComponent<game::AS_Bullet>() : nullptr;
@@ -93,14 +93,15 @@ Vec3 pathPoint(const Vec3& start, const Vec3& velocity, const Vec3& gravity, flo
     return start + velocity * t + 0.5f * gravity * t * t;
 }
 
-struct Aim {
+struct LaunchAim {
     Vec3 direction{0};
     Vec3 meets{0};  // where the path meets the target
 };
 
 // The direction to launch in from `start` so that the path meets a point at `target` moving
 // with `velocity`: the flight time and the aim above the point found together.
-Aim launchTowards(const Launch& launch, const Vec3& start, const Vec3& target, const Vec3& velocity) {
+LaunchAim launchTowards(const BulletLaunch& launch, const Vec3& start, const Vec3& target,
+                        const Vec3& velocity) {
     float t = glm::length(target - start) / launch.speed;
     Vec3 d = target - start;
     for (int i = 0; i < 4; ++i) {
@@ -114,30 +115,30 @@ game::Hit_Normal* receiverOn(const SceneObject& o) {
     return o.getComponent<game::Hit_Normal>();
 }
 
-bool isInnocent(const Crossing& c) {
+bool isInnocent(const PathCrossing& c) {
     return (c.struck && c.struck->tag() == kInnocentTag) || c.collider->object().tag() == kInnocentTag;
 }
 
 // The colliders the path launched along `direction` crosses, nearest first, from the first one
 // up to `beyond` metres past it.
-std::vector<Crossing> crossings(PhysicsWorld& world, const Launch& launch, const Vec3& start,
-                                const Vec3& direction, float beyond) {
-    std::vector<Crossing> out;
+std::vector<PathCrossing> pathCrossings(PhysicsWorld& world, const BulletLaunch& launch, const Vec3& start,
+                                        const Vec3& direction, float beyond) {
+    std::vector<PathCrossing> out;
     const Vec3 velocity = direction * launch.speed;
     float along = 0;
     for (float t = 0; t < launch.horizon; t += kPieceSeconds) {
         Vec3 a = pathPoint(start, velocity, launch.gravity, t);
         Vec3 b = pathPoint(start, velocity, launch.gravity, t + kPieceSeconds);
         float length = glm::length(b - a);
-        std::vector<Crossing> piece;
+        std::vector<PathCrossing> piece;
         for (const RaycastHit& hit : world.raycastAll(a, b - a, length)) {
             if (!hit.collider) continue;
             bool seen = false;
-            for (const Crossing& c : out) seen = seen || c.collider == hit.collider;
+            for (const PathCrossing& c : out) seen = seen || c.collider == hit.collider;
             if (!seen) piece.push_back({along + hit.distance, hit.collider, hit.object});
         }
         std::sort(piece.begin(), piece.end(),
-                  [](const Crossing& x, const Crossing& y) { return x.distance < y.distance; });
+                  [](const PathCrossing& x, const PathCrossing& y) { return x.distance < y.distance; });
         out.insert(out.end(), piece.begin(), piece.end());
         along += length;
         if (!out.empty() && along > out.front().distance + beyond) break;
@@ -146,27 +147,30 @@ std::vector<Crossing> crossings(PhysicsWorld& world, const Launch& launch, const
 }
 
 // How far out a shot meets a moving target; -1 for one that stands still.
-float meetsAt(const Vec3& start, const Aim& aim, const Vec3& velocity) {
+float meetsAt(const Vec3& start, const LaunchAim& aim, const Vec3& velocity) {
     return glm::length(velocity) > kStill ? glm::length(aim.meets - start) : -1.0f;
 }
 
 // What a shot along `path` scores at `target`: the target must be what it strikes first (for a
 // moving target, which the path meets `meets` metres out, nothing else may come before), with no
 // innocent anywhere in the pass; receivers right by the struck point score with it.
-std::optional<float> shotValue(const std::vector<Crossing>& path, const SceneObject& target, float meets) {
-    for (const Crossing& c : path)
+std::optional<float> shotValue(const std::vector<PathCrossing>& path, const SceneObject& target,
+                               float meets) {
+    for (const PathCrossing& c : path)
         if (isInnocent(c)) return std::nullopt;
     float struck = meets;
     if (meets < 0) {
         if (path.empty() || &path.front().collider->object() != &target) return std::nullopt;
         struck = path.front().distance;
     } else {
-        for (const Crossing& c : path)
+        for (const PathCrossing& c : path)
             if (c.distance < meets - kPassMates && &c.collider->object() != &target) return std::nullopt;
     }
-    std::vector<const game::Hit_Normal*> counted{receiverOn(target)};
-    float value = static_cast<float>(counted.front()->num);
-    for (const Crossing& c : path) {
+    const game::Hit_Normal* own = receiverOn(target);
+    if (!own) return std::nullopt;
+    std::vector<const game::Hit_Normal*> counted{own};
+    float value = static_cast<float>(own->num);
+    for (const PathCrossing& c : path) {
         const game::Hit_Normal* r = receiverOn(c.collider->object());
         if (!r || std::abs(c.distance - struck) > kPassMates) continue;
         if (std::find(counted.begin(), counted.end(), r) != counted.end()) continue;
@@ -232,7 +236,7 @@ struct AutoplayPlayer::Track {
 
 namespace {
 
-struct Rig {
+struct PlayerRig {
     game::FPSController* view = nullptr;
     game::GunHanddle* guns = nullptr;
     game::FireControls* fire = nullptr;
@@ -240,8 +244,8 @@ struct Rig {
     Camera* camera = nullptr;
 };
 
-Rig rigOf(Scene& scene) {
-    Rig r;
+PlayerRig rigOf(Scene& scene) {
+    PlayerRig r;
     std::vector<game::FPSController*> views = scene.findObjectsOfType<game::FPSController>();
     if (views.size() != 1) return r;
     r.view = views[0];
@@ -252,7 +256,7 @@ Rig rigOf(Scene& scene) {
     return r;
 }
 
-bool complete(const Rig& r) {
+bool rigComplete(const PlayerRig& r) {
     return r.view && r.camera && r.guns && r.fire && r.gun;
 }
 
@@ -273,7 +277,11 @@ std::vector<game::Hit_Normal*> scoringReceivers(SceneObject& group) {
 
 }  // namespace
 
-AutoplayPlayer::AutoplayPlayer(Game& game, int level) : game_(game), level_(level) {
+AutoplayPlayer::AutoplayPlayer(Game& game, int level)
+    : game_(game),
+      level_(level),
+      startPlayTime_(game.clock().playTime()),
+      startRealTime_(game.clock().realTime()) {
     result_.level = level;
     if (game::GameConstants::isTabledLevel(level)) {
         result_.thresholds[0] = game::GameConstants::oneStar[static_cast<size_t>(level - 1)];
@@ -305,12 +313,10 @@ bool AutoplayPlayer::findLevel() {
     }
     group_ = group;
     result_.bullets = lm->bulletPerLevel;
-    if (!complete(rigOf(scene))) {
+    if (!rigComplete(rigOf(scene))) {
         finish("the gameplay scene has no player rig with a rifle");
         return false;
     }
-    startPlayTime_ = game_.clock().playTime();
-    startRealTime_ = game_.clock().realTime();
     return true;
 }
 
@@ -397,7 +403,7 @@ void AutoplayPlayer::update() {
             }
             noTargetSince_ = -1;
             plan_ = std::move(plan);
-            Rig rig = rigOf(game_.scene());
+            PlayerRig rig = rigOf(game_.scene());
             if (!rig.gun->Zooming) rig.fire->zoom();
             breathe(true);
             phase_ = Phase::Steadying;
@@ -452,8 +458,8 @@ void AutoplayPlayer::track() {
 }
 
 bool AutoplayPlayer::rifleReady() const {
-    Rig rig = rigOf(game_.scene());
-    if (!complete(rig)) return false;
+    PlayerRig rig = rigOf(game_.scene());
+    if (!rigComplete(rig)) return false;
     const game::Gun& g = *rig.gun;
     return g.Active && g.gunState == game::Gun::kReady && g.AmmoIn >= 1 &&
            game_.clock().playTime() > g.timefire + g.FireRate;
@@ -462,16 +468,16 @@ bool AutoplayPlayer::rifleReady() const {
 // Nothing of the last shot is still under way: no bullet flies, the view is the player's again
 // and time runs at its normal pace.
 bool AutoplayPlayer::settled() const {
-    Rig rig = rigOf(game_.scene());
-    return complete(rig) && !game_.scene().findObjectOfType<game::AS_Bullet>() &&
+    PlayerRig rig = rigOf(game_.scene());
+    return rigComplete(rig) && !game_.scene().findObjectOfType<game::AS_Bullet>() &&
            rig.camera->isActiveAndEnabled() && game_.clock().scale() > 0.99f;
 }
 
 bool AutoplayPlayer::choose(Plan& plan) {
     Scene& scene = game_.scene();
-    Rig rig = rigOf(scene);
-    Launch launch;
-    if (!complete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
+    PlayerRig rig = rigOf(scene);
+    BulletLaunch launch;
+    if (!rigComplete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
     PhysicsWorld& world = PhysicsWorld::of(scene);
     const Vec3 eye = rig.camera->transform().position();
     const float near = rig.camera->nearClipPlane;
@@ -503,8 +509,9 @@ bool AutoplayPlayer::choose(Plan& plan) {
                     continue;
                 // ...and on the bullet's path, with no innocent in the pass.
                 Vec3 start = eye + (point - eye) / distance * near;
-                Aim aim = launchTowards(launch, start, point, velocity);
-                std::vector<Crossing> path = crossings(world, launch, start, aim.direction, kInnocentReach);
+                LaunchAim aim = launchTowards(launch, start, point, velocity);
+                std::vector<PathCrossing> path =
+                    pathCrossings(world, launch, start, aim.direction, kInnocentReach);
                 std::optional<float> worth = shotValue(path, o, meetsAt(start, aim, velocity));
                 if (!worth) continue;
                 float value = *worth;
@@ -532,9 +539,9 @@ bool AutoplayPlayer::choose(Plan& plan) {
 // A direction with no target on the path: away from the level's targets, up into the sky.
 bool AutoplayPlayer::aimAway(Plan& plan) {
     Scene& scene = game_.scene();
-    Rig rig = rigOf(scene);
-    Launch launch;
-    if (!complete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
+    PlayerRig rig = rigOf(scene);
+    BulletLaunch launch;
+    if (!rigComplete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
     const Vec3 eye = rig.camera->transform().position();
     Vec3 towards(0);
     for (Component* r : scoringReceivers(*group_))
@@ -548,7 +555,7 @@ bool AutoplayPlayer::aimAway(Plan& plan) {
                 angleAxis(yaw + 45.0f * static_cast<float>(turn), axis::up) * angleAxis(pitch, axis::left);
             Vec3 dir = q * axis::forward;
             bool clear = true;
-            for (const Crossing& c : crossings(world, launch, eye, dir, 0))
+            for (const PathCrossing& c : pathCrossings(world, launch, eye, dir, 0))
                 clear = clear && !receiverOn(c.collider->object()) && !isInnocent(c);
             if (!clear) continue;
             plan.awayDirection = dir;
@@ -569,25 +576,25 @@ bool AutoplayPlayer::aimAt(const Plan& plan, Vec3& direction, float& meets) cons
     Collider* collider = plan.collider.get();
     if (!collider || !plan.receiver->isActiveAndEnabled()) return false;
     Scene& scene = game_.scene();
-    Rig rig = rigOf(scene);
-    Launch launch;
-    if (!complete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
+    PlayerRig rig = rigOf(scene);
+    BulletLaunch launch;
+    if (!rigComplete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
     SceneObject& o = collider->object();
     Vec3 velocity(0);
     for (const Track& t : tracks_)
         if (t.object.get() == &o) velocity = t.velocity;
     Vec3 start = rig.camera->viewportToWorldPoint(Vec2(0, 0), rig.camera->nearClipPlane);
-    Aim aim = launchTowards(launch, start, o.transform().transformPoint(plan.localPoint), velocity);
+    LaunchAim aim = launchTowards(launch, start, o.transform().transformPoint(plan.localPoint), velocity);
     direction = aim.direction;
     meets = meetsAt(start, aim, velocity);
     return glm::length(direction) > 0;
 }
 
 void AutoplayPlayer::steady() {
-    Rig rig = rigOf(game_.scene());
+    PlayerRig rig = rigOf(game_.scene());
     Vec3 dir;
     float meets;
-    if (!complete(rig) || !aimAt(*plan_, dir, meets)) {
+    if (!rigComplete(rig) || !aimAt(*plan_, dir, meets)) {
         phase_ = Phase::Choosing;
         return;
     }
@@ -627,11 +634,11 @@ void AutoplayPlayer::steady() {
     if (plan_->receiver) {
         // The shot must leave on the planned line from where the rifle fires now.
         Scene& scene = game_.scene();
-        Launch launch;
+        BulletLaunch launch;
         launchOf(*rig.gun, scene, launch);
         Vec3 start = rig.camera->viewportToWorldPoint(Vec2(0, 0), rig.camera->nearClipPlane);
-        std::vector<Crossing> path = crossings(PhysicsWorld::of(scene), launch, start,
-                                               rig.camera->transform().forward(), kInnocentReach);
+        std::vector<PathCrossing> path = pathCrossings(PhysicsWorld::of(scene), launch, start,
+                                                       rig.camera->transform().forward(), kInnocentReach);
         if (!shotValue(path, plan_->collider->object(), meets)) {
             phase_ = Phase::Choosing;
             return;
@@ -646,7 +653,7 @@ void AutoplayPlayer::steady() {
 }
 
 void AutoplayPlayer::fire() {
-    Rig rig = rigOf(game_.scene());
+    PlayerRig rig = rigOf(game_.scene());
     float before = rig.gun->timefire;
     scoreBeforeShot_ = game::GameConstants::score;
     rig.fire->shoot();
