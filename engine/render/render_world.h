@@ -26,7 +26,8 @@ class RenderWorld : public SceneExtension {
 
     // Cameras that draw, in drawing order: by depth, equal depths in the order they were made.
     std::vector<Camera*> drawingCameras() const;
-    // The environment in force: the first live one, or null for the defaults.
+    // The environment in force: the newest live one (a place shown over the scene brings its own
+    // light and air, and the scene's comes back when it is hidden), or null for the defaults.
     const Environment* environment() const;
 };
 

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "engine/render/environment.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_world.h"
@@ -83,3 +84,19 @@ TEST(ParticleBurst, ThrowsItsParticlesOnStartLetsThemFallAndFadeAndCanRemoveItse
 }
 
 }  // namespace
+
+TEST(RenderWorld, AnEnvironmentShownOverTheScenesOwnRulesUntilItIsHidden) {
+    testing_support::TestGame t;
+    SceneObject& base = t.scene().createObject("Scene Air");
+    base.addComponent<Environment>();
+    SceneObject& place = t.scene().createObject("Place Air");
+    place.addComponent<Environment>();
+    place.setActive(false);
+    t.frames(1);
+    RenderWorld& w = *t.scene().findExt<RenderWorld>();
+    EXPECT_EQ(&w.environment()->object(), &base);
+    place.setActive(true);
+    EXPECT_EQ(&w.environment()->object(), &place);
+    place.setActive(false);
+    EXPECT_EQ(&w.environment()->object(), &base);
+}
