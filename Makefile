@@ -4,7 +4,7 @@ SNIPER := ./build/app/sniper
 # The game starts on its main menu; PLAY_SCENE=GamePlay goes straight to the range.
 PLAY_SCENE ?= MainMenu
 
-.PHONY: play test deps build asan bench format clean
+.PHONY: play test deps build asan bench format format-check clean
 
 play: build
 	$(SNIPER) --scene $(PLAY_SCENE) $(ARGS)
@@ -29,6 +29,10 @@ bench: build
 
 format:
 	@find app engine game services tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# Fails, naming the files, when a source differs from .clang-format (CI runs it).
+format-check:
+	@find app engine game services tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build build-asan

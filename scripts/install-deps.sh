@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libopenal-dev libimgui-dev
-  nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format
   # The analytics SDK uploads its events over HTTP.
   libcurl4-openssl-dev
   fonts-dejavu-core libgl1-mesa-dri
