@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "engine/render/environment.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_world.h"
@@ -83,3 +84,19 @@ TEST(ParticleBurst, ThrowsItsParticlesOnStartLetsThemFallAndFadeAndCanRemoveItse
 }
 
 }  // namespace
+
+TEST(RenderWorld, TheLastCreatedLiveEnvironmentIsInForce) {
+    testing_support::TestGame t;
+    SceneObject& base = t.scene().createObject("Scene Air");
+    base.addComponent<Environment>();
+    SceneObject& set = t.scene().createObject("Scenery Air");
+    set.setActive(false);
+    set.addComponent<Environment>();
+    t.frames(1);
+    RenderWorld& w = *t.scene().findExt<RenderWorld>();
+    EXPECT_EQ(w.environment(), base.getComponent<Environment>());
+    set.setActive(true);
+    EXPECT_EQ(w.environment(), set.getComponent<Environment>());
+    set.setActive(false);
+    EXPECT_EQ(w.environment(), base.getComponent<Environment>());
+}
