@@ -70,7 +70,11 @@ int runApp(const AppOptions& options) {
                      engine::AssetKind::root().c_str());
         return 2;
     }
-    engine::Settings::load();
+    // Bindings, layers and links come from there; a game without them is not the game.
+    if (!engine::Settings::load()) {
+        std::fprintf(stderr, "sniper: the game cannot start without its settings (see the line above)\n");
+        return 2;
+    }
     game::GameConstants::setDefaults();
     engine::AssetKind::setOverlay(options.assets);
 

@@ -33,7 +33,9 @@ struct AppOptions {
     std::string firstScene = "MainMenu";
     long long frames = -1;  // -1: until quit
     std::filesystem::path screenshot;
-    double fps = 60;  // headless frame rate of the simulated clock
+    double fps = 60;         // headless frame rate of the simulated clock
+    int windowWidth = 1280;  // the window's size at start, in pixels
+    int windowHeight = 720;
     bool verbose = false;
     // Scene and template files here are found before the game's own.
     std::filesystem::path assets;

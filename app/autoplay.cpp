@@ -214,6 +214,9 @@ LevelOutcome playLevel(engine::Game& game, int level, const LevelPlay& how, Auto
     // Armed as level selection arms it: the level, the rifle last chosen, then the scene.
     game::GameConstants::activeLevel = level;
     game::GameConstants::activeCharacter = game.prefs().getInt(game::GameConstants::lastActiveGun, 0) + 1;
+    // Each level is played from the run's seed, so its result does not hang on the levels played
+    // before it (the bullet camera's random style changes how far a slowed bullet flies per pass).
+    game.random().setSeed(game.options().seed);
     engine::LogCapture problems;
     if (!game.loadSceneNow("GamePlay")) {
         error = problems.lines().empty() ? "the file has errors" : problems.lines().front();

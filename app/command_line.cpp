@@ -4,12 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/autoplay.h"
+#include "engine/assets/game_file.h"
 
 namespace app {
 namespace {
@@ -34,6 +32,7 @@ const Flag kFlags[] = {
     {"--frames", "N", "run N frames, then quit"},
     {"--screenshot", "FILE", "save a PNG of the last frame (with --frames; not with --headless)"},
     {"--fps", "N", "frame rate of the simulated clock of --headless (default 60)"},
+    {"--window-size", "WxH", "the window's size in pixels at start (default 1280x720)"},
     {"--assets", "DIR",
      "find scene and template files in DIR before the game's own (test scenes, levels in the works)"},
     {"--verbose", nullptr, "echo every engine log line to stdout as \"log: TEXT\""},
@@ -61,23 +60,6 @@ bool parseWhole(const std::string& text, unsigned long long max, unsigned long l
     if (text.empty() || text.front() == '-' || text.front() == '+') return false;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && p == text.data() + text.size() && out <= max;
-}
-
-bool readFile(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "is a directory";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
 }
 
 }  // namespace
@@ -130,6 +112,10 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
             o.verbose = true;
         else if (name == "--data-dir" || name == "--assets" || name == "--screenshot" || name == "--scene") {
             if (value.empty()) return badValue(name == "--scene" ? "a scene name" : "a path");
+            // Files missing from the overlay come from the game's own folder, so a mistyped
+            // folder would go unnoticed.
+            if (std::error_code ec; name == "--assets" && !std::filesystem::is_directory(value, ec))
+                return badValue("a directory");
             if (name == "--data-dir")
                 o.dataDir = value;
             else if (name == "--assets")
@@ -152,10 +138,18 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
             if (value.empty() || *end || !std::isfinite(fps) || fps <= 0 || fps > 10000)
                 return badValue("a frame rate above 0 and up to 10000");
             o.fps = fps;
+        } else if (name == "--window-size") {
+            const size_t x = value.find('x');
+            unsigned long long w = 0, h = 0;
+            if (x == std::string::npos || !parseWhole(value.substr(0, x), 16384, w) ||
+                !parseWhole(value.substr(x + 1), 16384, h) || w < 64 || h < 64)
+                return badValue("a size from 64x64 to 16384x16384");
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (name == "--script") {
             ScriptSource s{value, "", false};
             std::string why;
-            if (!readFile(value, s.text, why))
+            if (!engine::readGameFile(value, engine::kSmallFileLimit, s.text, why))
                 return bad("--script " + value + ": cannot be read (" + why + ")");
             o.scripts.push_back(std::move(s));
         } else if (name == "-c") {

@@ -31,6 +31,8 @@ bool addSubsystems(engine::Game& game, const AppOptions& options) {
     } else {
         engine::WindowOptions wo;
         wo.offscreen = options.offscreen;
+        wo.width = options.windowWidth;
+        wo.height = options.windowHeight;
         std::string error;
         std::unique_ptr<engine::Window> window = engine::Window::open(wo, error);
         std::unique_ptr<engine::GlRenderer> gl =

@@ -7,6 +7,7 @@
 #include "game/ballistics/as_bullet_hiter.h"
 #include "game/ballistics/as_ragdoll_replace.h"
 #include "game/ballistics/as_sound_on_hit.h"
+#include "game/ballistics/bullet_holes.h"
 #include "game/ballistics/dummy_target.h"
 #include "game/ballistics/hit_body.h"
 #include "game/ballistics/hit_head.h"
@@ -37,6 +38,7 @@
 #include "game/shooting/gun_handdle.h"
 #include "game/shooting/mouse_looking.h"
 #include "game/shooting/shell_drop.h"
+#include "game/shooting/view_hud.h"
 #include "game/state/game_constants.h"
 #include "game/world/camera_movement.h"
 #include "game/world/enemy.h"
@@ -66,6 +68,7 @@ void registerGameTypes() {
     r.add<ShellDrop>("ShellDrop");
     r.add<Crosshair>("Crosshair");
     r.add<FireControls>("FireControls");
+    r.add<ViewHud>("ViewHud");
 
     // Bases before the types that inherit their fields.
     r.add<AS_BulletHiter>("AS_BulletHiter");
@@ -81,6 +84,7 @@ void registerGameTypes() {
     r.add<AS_ActionCamera>("AS_ActionCamera");
     r.add<HowTo>("HowTo");
     r.add<AS_Bullet>("AS_Bullet");
+    r.add<BulletHoles>("BulletHoles");
     r.add<Status>("Status");
     r.add<AS_RagdollReplace>("AS_RagdollReplace");
     r.add<DummyTarget>("DummyTarget");

@@ -3,17 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
-
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <limits>
-#include <sstream>
 #include <utility>
 #include <vector>
+
+#include "engine/assets/game_file.h"
 
 namespace engine {
 namespace {
@@ -34,6 +34,47 @@ bool deeperThanAllowed(const nlohmann::json& root) {
     return false;
 }
 
+// "line L, column C" of the byte before `byte`, worked out from the text itself so that
+// messages look the same whatever the library's wording.
+std::string placeOf(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    size_t end = std::min<size_t>(byte > 0 ? byte - 1 : 0, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+// Finds where a read stopped on an error that the library reports without a place (a number
+// too large for a double): a second pass that builds nothing and notes the place.
+struct ErrorPlace : nlohmann::json_sax<nlohmann::json> {
+    size_t byte = 0;
+    std::string token;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& last,
+                     const nlohmann::json::exception&) override {
+        byte = position;
+        token = last;
+        return false;
+    }
+};
+
 }  // namespace
 
 bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& error) {
@@ -46,36 +87,30 @@ bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& er
         }
         return true;
     } catch (const nlohmann::json::parse_error& e) {
-        // Work out line and column from the byte offset ourselves, so messages look the same
-        // whatever the library's wording.
-        size_t line = 1, col = 1;
-        size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
         std::string what = e.what();
         // The library's message ends with its own reason after "parse error at ...: ".
         if (size_t p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
-        error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": malformed JSON (" +
-                what + ")";
+        error = placeOf(text, e.byte) + ": malformed JSON (" + what + ")";
+        return false;
+    } catch (const nlohmann::json::out_of_range&) {
+        // The only range error of reading: a number too large for a double (1e999).
+        out = nullptr;
+        ErrorPlace place;
+        nlohmann::json::sax_parse(text, &place);
+        // The place is that of the number's last digit; the message points at its first.
+        const size_t first = place.byte >= place.token.size() ? place.byte - place.token.size() + 1 : 0;
+        error = placeOf(text, first) + ": the number " + place.token + " is too large";
         return false;
     }
 }
 
 bool readJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be opened";
+    std::string text;
+    if (!readGameFile(file, kDataFileLimit, text, error)) {
+        error = "cannot be read (" + error + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseJsonText(text.str(), out, error);
+    return parseJsonText(text, out, error);
 }
 
 std::string jsonPath(const std::string& parent, const std::string& key) {

@@ -1,6 +1,7 @@
 #include "engine/assets/scene_file.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/assets/asset.h"
 #include "engine/assets/json_file.h"
@@ -132,13 +133,21 @@ void SceneBuilder::create(Node& node) {
     if (isInstance) {
         std::string error;
         auto loaded = Template::assetKind().load(templateName, error);
-        if (!loaded) {
+        if (loaded) {
+            obj = scene_.instantiateUnborn(*std::static_pointer_cast<const Template>(loaded), parent);
+            if (!obj) return;
+            if (hasName) obj->setName(name);
+        } else if (templateName.starts_with("levels/")) {
+            // One bad level file must not take the other levels down: its group stays, empty.
+            // The error names the level file and the place in it.
+            Log::error(label_ + ": " + jsonPath(node.path, "template") + ": level \"" + templateName +
+                       "\" left out: " + error);
+            obj = &scene_.createUnborn(hasName ? name : templateName.substr(7), parent);
+            leftOut_.push_back(obj);
+        } else {
             problem(jsonPath(node.path, "template"), "no template \"" + templateName + "\" (" + error + ")");
             return;
         }
-        obj = scene_.instantiateUnborn(*std::static_pointer_cast<const Template>(loaded), parent);
-        if (!obj) return;
-        if (hasName) obj->setName(name);
     } else {
         if (!hasName) {
             if (!j.contains("name")) problem(node.path, "an object needs a \"name\"");
@@ -265,10 +274,32 @@ void SceneBuilder::setFields(Node& node) {
             }
             Value v;
             std::string error;
-            if (!jsonToValue(*f->type, value, v, error, &resolver) || !f->set(self, v, error))
-                problem(fieldPath, error);
+            if (jsonToValue(*f->type, value, v, error, &resolver) && f->set(self, v, error)) continue;
+            if (auto kept = withoutLeftOut(value);
+                kept && jsonToValue(*f->type, *kept, v, error, &resolver) && f->set(self, v, error))
+                continue;
+            problem(fieldPath, error);
         }
     }
+}
+
+std::optional<nlohmann::json> SceneBuilder::withoutLeftOut(const nlohmann::json& value) const {
+    if (leftOut_.empty()) return std::nullopt;
+    auto inside = [&](const json& j) {
+        if (!j.is_string()) return false;
+        const std::string& ref = j.get_ref<const std::string&>();
+        return std::any_of(leftOut_.begin(), leftOut_.end(), [&](const SceneObject* group) {
+            const std::string prefix = group->path() + "/";
+            return ref.starts_with(prefix);
+        });
+    };
+    // A reference into a left-out level points at nothing; a list of them keeps the rest.
+    if (inside(value)) return json(nullptr);
+    if (!value.is_array() || std::none_of(value.begin(), value.end(), inside)) return std::nullopt;
+    json kept = json::array();
+    for (const auto& e : value)
+        if (!inside(e)) kept.push_back(e);
+    return kept;
 }
 
 bool SceneBuilder::step(size_t budget) {

@@ -2,9 +2,11 @@
 // Builds the objects of a scene file or a template file (see docs/scene-format.md). Building can
 // run in one go or a few objects at a time (asynchronous loads). Every problem is collected with
 // the file, the JSON path and what was expected; a file with problems builds nothing usable and
-// the caller discards the target scene.
+// the caller discards the target scene. A level file ("levels/...") that cannot be built is the
+// exception: it is logged and left out, its group stays empty and references into it are dropped.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,8 @@ class SceneBuilder : public SceneBuild {
     void addComponents(Node& node, SceneObject& obj, bool mergeWithExisting);
     void setFields(Node& node);
     void problem(const std::string& path, const std::string& what);
+    // `value` with its references into left-out levels dropped; nothing when it has none.
+    std::optional<nlohmann::json> withoutLeftOut(const nlohmann::json& value) const;
 
     Scene& scene_;
     std::string label_;
@@ -74,6 +78,7 @@ class SceneBuilder : public SceneBuild {
     std::vector<Node> nodes_;
     size_t cursor_ = 0;
     std::vector<std::string> problems_;
+    std::vector<SceneObject*> leftOut_;  // groups of level files that could not be built
 };
 
 }  // namespace engine

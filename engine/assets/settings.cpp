@@ -53,7 +53,7 @@ static bool install(const std::string& label, bool parsed, nlohmann::json doc, c
     State& s = state();
     s.label = label;
     bool ok = parsed && doc.is_object();
-    if (!ok) Log::error(label + ": " + (parsed ? "expected a JSON object" : error) + "; using defaults");
+    if (!ok) Log::error(label + ": " + (parsed ? "expected a JSON object" : error));
     s.root = ok ? std::move(doc) : nlohmann::json::object();
     applyLayers();
     return ok;

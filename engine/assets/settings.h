@@ -13,7 +13,8 @@ namespace engine {
 class Settings {
 public:
     // Reads the file (assets/settings.json unless given). False, with a logged reason, when it
-    // cannot be read; the settings are then empty and every module uses its defaults.
+    // cannot be read; the settings are then empty and every module uses its defaults (the game
+    // itself does not start).
     static bool load();
     static bool load(const std::filesystem::path& file);
     // For tests and tools.

@@ -47,6 +47,9 @@ struct ColliderNative {
     size_t standaloneIndex = 0;
     // A standalone collider that has been moved since it joined is kinematic to Bullet.
     bool moved = false;
+    // In the world's list of colliders without a shape in Bullet (out of reach, or none could
+    // be built), which are placed again when they move.
+    bool unplaced = false;
     // Said once: the collider reached beyond the world's reach and was kept out of it.
     bool outOfReachLogged = false;
 };
@@ -61,6 +64,10 @@ struct BodyNative {
     btVector3 velocityBeforeStep{0, 0, 0};
     bool awakeAtWriteBack = false;
     bool written = false;
+    // Out of the Bullet world because it stands beyond the world's reach; back once it returns.
+    bool keptOut = false;
+    // Said once, for the body and the colliders it holds.
+    bool outOfReachLogged = false;
 };
 
 struct JointNative {

@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/game_file.h"
 #include "engine/assets/json_file.h"
 #include "engine/core/log.h"
 
@@ -55,14 +54,12 @@ void PreferenceStore::remove(const std::string& key) {
 void PreferenceStore::load() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        moveAside("it cannot be read");
+    std::string text, error;
+    if (!readGameFile(file_, kSmallFileLimit, text, error)) {
+        moveAside(error);
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         moveAside("it is not a JSON object");
         return;

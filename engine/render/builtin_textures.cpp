@@ -76,6 +76,23 @@ Image crosshair() {
     });
 }
 
+// Open sights seen down the barrel: the front post's flat top on the aim point under its hood,
+// and the rear aperture close to the eye, a soft grey ring. Drawn at 1.8x the screen height like
+// the scope; everything else is clear, so the rifle's model stays in view.
+Image ironSights() {
+    const float s = 512, c = s / 2;
+    const Color metal{0.11f, 0.11f, 0.12f, 1};
+    return paint(512, 512, [&](Vec2 p) {
+        const float ring = std::abs(glm::length(p - Vec2(c)) - 100) / 10;
+        Color out{0.05f, 0.05f, 0.06f, 0.55f * std::clamp(1 - ring * ring, 0.0f, 1.0f)};
+        // The post rises from its block to the centre; the hood arches over it down to the block.
+        const float post = sdBox(p, Vec2(c, c + 20), Vec2(3, 20));
+        const float block = sdBox(p, Vec2(c, c + 46), Vec2(18, 8), 3);
+        const float hood = std::max(std::abs(sdCircle(p, Vec2(c, c + 14), 22)) - 2, p.y - (c + 40));
+        return over(out, metal, coverage(std::min({post, block, hood})));
+    });
+}
+
 Image scope() {
     const float s = 1024, c = s / 2;
     const float lens = s * 0.26f;  // drawn at 1.8x the screen height, the lens nearly fills it
@@ -167,6 +184,7 @@ BuiltinPainter builtinTexturePainter(std::string_view name) {
     if (name == "white") return [] { return Image(4, 4, Pixel{255, 255, 255, 255}); };
     if (name == "crosshair") return crosshair;
     if (name == "scope") return scope;
+    if (name == "ironsights") return ironSights;
     if (name == "star") return star;
     if (name == "coin") return coin;
     if (name == "lock") return lock;

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures the game draws without any file: a crosshair, a rifle scope (a round view with a
-// reticle and a black surround), star, coin and lock icons, and plain white.
+// reticle and a black surround), open sights (front post and rear aperture), star, coin and lock icons, and
+// plain white.
 
 #include <string_view>
 

@@ -22,4 +22,8 @@ void DrawList2D::addText(const Rect& rect, std::string text, const Color& color,
     items_.push_back(std::move(item));
 }
 
+void DrawList2D::erase(size_t index) {
+    if (index < items_.size()) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 }  // namespace engine

@@ -60,6 +60,8 @@ class DrawList2D {
     void addRect(const Rect& rect, const Color& color, const Texture* texture = nullptr);
     void addText(const Rect& rect, std::string text, const Color& color, const TextStyle& style);
     const std::vector<DrawItem>& items() const { return items_; }
+    // Takes out the item at `index`; the later ones move up a place.
+    void erase(size_t index);
     void clear() { items_.clear(); }
 
   private:

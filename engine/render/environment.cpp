@@ -35,6 +35,7 @@ void Environment::reflect(TypeBuilder<Environment>& t) {
     prop("fogColor", &EnvironmentSettings::fogColor);
     prop("fogStart", &EnvironmentSettings::fogStart);
     prop("fogEnd", &EnvironmentSettings::fogEnd);
+    t.field("priority", &E::priority);
 }
 
 }  // namespace engine

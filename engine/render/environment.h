@@ -1,6 +1,8 @@
 #pragma once
 // The light and air of a scene: one sun, ambient light, a sky gradient and distance fog. A scene
-// sets them with one Environment component; without one the defaults below apply.
+// sets them with an Environment component; without one the defaults below apply. Of several live
+// ones the highest `priority` holds (the first made among equals), so a part of a scene switched on
+// later (the scenery of the level being played) can bring its own sky over the scene's.
 
 #include <cstdint>
 
@@ -28,6 +30,7 @@ struct EnvironmentSettings {
 class Environment : public Component, public LiveMember {
   public:
     EnvironmentSettings settings;
+    int priority = 0;
 
     void enabled() override;
     void disabled() override;

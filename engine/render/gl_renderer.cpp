@@ -168,7 +168,19 @@ void instanceAttributes(GLsizeiptr base) {
 }  // namespace
 
 GlRenderer::GlRenderer(std::unique_ptr<Window> window) : window_(std::move(window)) {
-    setSize(window_->width(), window_->height());
+    followSurface();
+}
+
+void GlRenderer::followSurface() {
+    int w = 0, h = 0;
+    window_->drawableSize(w, h);
+    setSize(w, h);
+}
+
+// Before anything of the frame is laid out, so the UI, the overlay and the cameras all draw for
+// the size the surface has now.
+void GlRenderer::beginFrame(Game&) {
+    followSurface();
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(std::unique_ptr<Window> window, std::string& error) {
@@ -321,7 +333,6 @@ void GlRenderer::gather(const RenderWorld& world) {
 }
 
 void GlRenderer::drawFrame(Scene& scene) {
-    setSize(window_->width(), window_->height());
     lastInstances_ = lastDrawCalls_ = 0;
     lastTriangles_ = 0;
     glViewport(0, 0, width(), height());

@@ -31,6 +31,7 @@ class GlRenderer : public Renderer {
 
     bool drawsPictures() const override { return true; }
     Vec2 pointerScale() const override;
+    void beginFrame(Game& game) override;
     Window& window() const { return *window_; }
     // Handles the window's own events (close, F11, F12) for `game`.
     void attach(Game& game, EventPump& pump);
@@ -47,6 +48,8 @@ class GlRenderer : public Renderer {
     void present() override;
 
   private:
+    // Takes the size of the surface drawn into.
+    void followSurface();
     struct MeshBuffers {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/assets/game_file.h"
 
 namespace engine {
 namespace {
@@ -77,15 +77,14 @@ Image Image::halved() const {
 }
 
 bool Image::readPng(const std::filesystem::path& file, Image& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
+    std::string data;
+    if (!readGameFile(file, kDataFileLimit, data, error)) {
+        error = file.string() + ": cannot be read (" + error + ")";
         return false;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels =
-        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4);
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data.data()),
+                                                  static_cast<int>(data.size()), &w, &h, &channels, 4);
     if (!pixels) {
         error = file.string() + ": not a readable image (" + stbi_failure_reason() + ")";
         return false;

@@ -22,7 +22,9 @@ std::vector<Camera*> RenderWorld::drawingCameras() const {
 const Environment* RenderWorld::environment() const {
     const Environment* found = nullptr;
     environments.each([&](Environment& e) {
-        if (!found || e.creationOrder() > found->creationOrder()) found = &e;
+        if (!found || e.priority > found->priority ||
+            (e.priority == found->priority && e.creationOrder() < found->creationOrder()))
+            found = &e;
     });
     return found;
 }

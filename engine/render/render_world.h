@@ -26,9 +26,8 @@ class RenderWorld : public SceneExtension {
 
     // Cameras that draw, in drawing order: by depth, equal depths in the order they were made.
     std::vector<Camera*> drawingCameras() const;
-    // The environment in force: the live one created last (a part of the scene that is switched
-    // on, such as a level's scenery, brings its own light and air over the scene's), or null for
-    // the defaults.
+    // The environment in force: the live one of highest priority (the first made among equals),
+    // or null for the defaults.
     const Environment* environment() const;
 };
 

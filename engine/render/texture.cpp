@@ -42,7 +42,8 @@ AssetKind& Texture::assetKind() {
                 return nullptr;
             }
             std::filesystem::path file = AssetKind::root() / "textures" / (std::string(name) + ".png");
-            if (!std::filesystem::exists(file)) {
+            // Without an error code a name too long for the file system threw out of the game.
+            if (std::error_code ec; !std::filesystem::exists(file, ec)) {
                 error = file.string() + " does not exist";
                 return nullptr;
             }

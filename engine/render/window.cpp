@@ -1,8 +1,10 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -67,15 +69,68 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+
+// The size of the EGL surface being drawn into, when the current context is EGL's (offscreen,
+// Wayland, X11 through EGL).
+bool eglSurfaceSize(int& w, int& h) {
+    if (!epoxy_has_egl() || eglGetCurrentContext() == EGL_NO_CONTEXT) return false;
+    EGLint ew = 0, eh = 0;
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (surface == EGL_NO_SURFACE || !eglQuerySurface(display, surface, EGL_WIDTH, &ew) ||
+        !eglQuerySurface(display, surface, EGL_HEIGHT, &eh))
+        return false;
+    w = ew;
+    h = eh;
+    return true;
+}
+
+// The size of the GLX drawable being drawn into, on X11 without EGL. The functions are asked of
+// SDL's GL library, so nothing is loaded that the window does not use.
+bool glxDrawableSize(int& w, int& h) {
+    if (std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") != 0) return false;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+    static const auto display =
+        reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    static const auto drawable =
+        reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    static const auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+    if (!display || !drawable || !query) return false;
+    void* dpy = display();
+    const unsigned long current = drawable();
+    if (!dpy || !current) return false;
+    constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
+    unsigned int gw = 0, gh = 0;
+    query(dpy, current, kGlxWidth, &gw);
+    query(dpy, current, kGlxHeight, &gh);
+    if (gw == 0 || gh == 0) return false;
+    w = static_cast<int>(gw);
+    h = static_cast<int>(gh);
+    return true;
+}
+
+}  // namespace
+
+void Window::drawableSize(int& w, int& h) const {
+    // The window system's report can run ahead of the surface (a switch to fullscreen is reported
+    // at the desktop's size before the window has it) or fall behind it; a frame drawn at the
+    // reported size then shows only in part. The surface GL draws into is what counts.
+    if (eglSurfaceSize(w, h) || glxDrawableSize(w, h)) return;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
 int Window::width() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    drawableSize(w, h);
     return w;
 }
 
 int Window::height() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    drawableSize(w, h);
     return h;
 }
 

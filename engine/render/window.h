@@ -30,7 +30,9 @@ class Window {
     SDL_Window* sdl() const { return window_; }
     void* glContext() const { return context_; }
     bool offscreen() const { return offscreen_; }
-    // The drawable size in pixels.
+    // The size in pixels of the surface GL draws into, which is what a frame must match; the
+    // window system's own report of the window's size can differ from it for a while.
+    void drawableSize(int& width, int& height) const;
     int width() const;
     int height() const;
     // The refresh rate of the display the window is on (60 when the display does not say).

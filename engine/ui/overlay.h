@@ -6,6 +6,7 @@
 // starts each frame as opaque white and tints everything drawn after it is set.
 
 #include <string>
+#include <vector>
 
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/texture.h"
@@ -23,6 +24,22 @@ class Overlay {
     void drawRect(const Rect& rect) { list_.addRect(rect, color_); }
     // Text laid out in the rectangle, in the current colour, size and alignment.
     void drawText(const Rect& rect, const std::string& text) { list_.addText(rect, text, color_, text_); }
+    // A picture that stands in for the view, such as a raised scope or sights.
+    void drawCover(const Rect& rect, const Texture& texture) {
+        drawTexture(rect, texture);
+        covered_ = true;
+        // What was drawn to give way to it goes, latest first so the earlier places hold.
+        for (auto it = yielding_.rbegin(); it != yielding_.rend(); ++it) list_.erase(*it);
+        yielding_.clear();
+    }
+    // As drawText, for text that gives way to a cover (help): not drawn in a frame with one,
+    // whether the cover comes before or after it.
+    void drawYieldingText(const Rect& rect, const std::string& text) {
+        if (covered_) return;
+        const size_t before = list_.items().size();
+        drawText(rect, text);
+        if (list_.items().size() > before) yielding_.push_back(before);
+    }
 
     Color color() const { return color_; }
     void setColor(Color color) { color_ = color; }
@@ -37,6 +54,8 @@ class Overlay {
 
   private:
     DrawList2D& list_;
+    std::vector<size_t> yielding_;  // places in the list, in the order drawn
+    bool covered_ = false;
     float width_, height_;
     Color color_{1, 1, 1, 1};
     TextStyle text_;

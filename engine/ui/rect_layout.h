@@ -10,6 +10,8 @@
 // of its own size) that is placed at the anchor point plus `offset`. An element without a
 // RectLayout fills its parent.
 
+#include <algorithm>
+
 #include "engine/core/component.h"
 #include "engine/registry/type_registry.h"
 #include "engine/render/draw_list_2d.h"
@@ -20,6 +22,10 @@ class RectLayout : public Component {
   public:
     static constexpr float kReferenceWidth = 1280;
     static constexpr float kReferenceHeight = 720;
+    // Screen pixels per reference pixel on a screen of this size.
+    static float screenScale(float width, float height) {
+        return std::min(width / kReferenceWidth, height / kReferenceHeight);
+    }
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

@@ -87,7 +87,7 @@ std::vector<UiSystem::Element> UiSystem::layout(Scene& scene) const {
     const UiWorld* world = scene.findExt<UiWorld>();
     if (!world) return out;
     const float w = screenWidth(), h = screenHeight();
-    const float scale = std::min(w / RectLayout::kReferenceWidth, h / RectLayout::kReferenceHeight);
+    const float scale = RectLayout::screenScale(w, h);
     // The canvas covers the window; in reference pixels that may be wider or taller than 1280 x 720.
     const Rect screen{0, 0, w / scale, h / scale};
     for (Canvas* canvas : world->drawingCanvases())

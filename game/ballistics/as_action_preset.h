@@ -14,7 +14,7 @@ class AS_Bullet;
 class AS_BulletHiter;
 
 class AS_ActionPreset : public engine::Component {
-public:
+  public:
     engine::Ref<AS_ActionCamera> ActionCam;
 
     virtual void Shoot(engine::SceneObject& bullet);
@@ -23,6 +23,8 @@ public:
     virtual void TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point);
     virtual void OnBulletDestroy();
     void Initialize();
+    // What the player sees with this preset, for the help overlay's choice.
+    virtual const char* styleName() const { return "Bullet camera"; }
 
     void started() override { Initialize(); }
 
@@ -33,7 +35,7 @@ public:
             .method("Initialize", &AS_ActionPreset::Initialize);
     }
 
-protected:
+  protected:
     // The bullet's pose, as the presets name it: position, forward and right.
     struct BulletFrame {
         engine::Vec3 P, F, R;
@@ -43,38 +45,42 @@ protected:
 
 // Rides with the bullet; reacts to every hit report, even after a hit.
 class AP_BulletFollowPreset : public AS_ActionPreset {
-public:
+  public:
     void Shoot(engine::SceneObject& bullet) override;
     void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
     void TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
     void TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
+    const char* styleName() const override { return "Ride with the bullet"; }
     static void reflect(engine::TypeBuilder<AP_BulletFollowPreset>& t) { t.template base<AS_ActionPreset>(); }
 };
 
 // Slows time at launch, watches the target point, and takes the view over for the hit.
 class AP_FastHit : public AS_ActionPreset {
-public:
+  public:
     void Shoot(engine::SceneObject& bullet) override;
     void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
     void TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
     void TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
+    const char* styleName() const override { return "Replay the hit"; }
     static void reflect(engine::TypeBuilder<AP_FastHit>& t) { t.template base<AS_ActionPreset>(); }
 };
 
 // Like AP_FastHit at launch; follows the bullet in deep slow motion when a target is close.
 class AP_HitSlowPreset : public AP_FastHit {
-public:
+  public:
     void TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
     void TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
+    const char* styleName() const override { return "Slow-motion bullet"; }
     static void reflect(engine::TypeBuilder<AP_HitSlowPreset>& t) { t.template base<AP_FastHit>(); }
 };
 
 // Watches the bullet arrive from beside the target.
 class AP_SlowHitPreset : public AP_FastHit {
-public:
+  public:
     void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
     void TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
     void TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, engine::Vec3 point) override;
+    const char* styleName() const override { return "Watch from the target"; }
     static void reflect(engine::TypeBuilder<AP_SlowHitPreset>& t) { t.template base<AP_FastHit>(); }
 };
 

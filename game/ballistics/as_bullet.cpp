@@ -9,6 +9,7 @@
 #include "game/ballistics/as_action_camera.h"
 #include "game/ballistics/as_action_preset.h"
 #include "game/ballistics/as_bullet_hiter.h"
+#include "game/ballistics/bullet_holes.h"
 
 namespace game {
 
@@ -131,6 +132,9 @@ bool AS_Bullet::RayShoot(bool first) {
                 receiver->OnHit(hit, *this);
             } else {
                 spawnEffect(ParticleHit, hit);
+                // Nothing moves a surface without a body: the shot's mark can stay on it.
+                if (!hit.body)
+                    if (BulletHoles* holes = scene()->findObjectOfType<BulletHoles>()) holes->place(hit);
             }
             result = true;
         }

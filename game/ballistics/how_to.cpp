@@ -1,15 +1,60 @@
 #include "game/ballistics/how_to.h"
 
+#include <algorithm>
+
 #include "engine/core/game.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/overlay.h"
+#include "engine/ui/rect_layout.h"
 #include "game/ballistics/as_action_camera.h"
+#include "game/ballistics/as_action_preset.h"
 
 namespace game {
 
 using namespace engine;
 
+namespace {
+// The text block in reference pixels at its reference line height: ten lines, the widest about
+// 330 pixels.
+constexpr float kHelpMargin = 20;
+constexpr float kHelpLine = 24;
+constexpr Vec2 kHelpBlock{340, 10 * kHelpLine};
+// Below this line height the text cannot be read; the block keeps it on small windows.
+constexpr float kHelpSmallestLine = 9;
+}  // namespace
+
+Rect HowTo::helpArea(float screenWidth, float screenHeight) {
+    const float scale = RectLayout::screenScale(screenWidth, screenHeight);
+    const float textScale = std::max(scale, kHelpSmallestLine / kHelpLine);
+    return {kHelpMargin * scale, kHelpMargin * scale, kHelpBlock.x * textScale, kHelpBlock.y * textScale};
+}
+
 void HowTo::paintOverlay(Overlay& overlay) {
+    drawHelp(overlay);
+
+    if (!Input::of(game()).getKeyDown(Key::F)) return;
+    AS_ActionCamera* cam = scene()->findObjectOfType<AS_ActionCamera>();
+    if (!cam) return;
+    cam->PresetIndex += 1;
+    if (cam->PresetIndex >= static_cast<int>(cam->ActionPresets.size())) {
+        // -1 makes the camera pick a preset at random for each shot.
+        cam->PresetIndex = -1;
+        presetname = "Random Presets";
+        return;
+    }
+    const AS_ActionPreset* preset = cam->ActionPresets[static_cast<size_t>(cam->PresetIndex)].get();
+    presetname = preset ? preset->styleName() : "Preset " + std::to_string(cam->PresetIndex);
+}
+
+void HowTo::drawHelp(Overlay& overlay) const {
+    // While the action camera on this object has the view, the help gives way with the controls.
+    if (const Camera* own = getComponent<Camera>(); own && own->isEnabled()) return;
+    const float w = overlay.screenWidth(), h = overlay.screenHeight();
+    const Rect area = helpArea(w, h);
+    // Only in the top-left quarter, clear of the crosshair; a window too small for it has none.
+    if (area.x + area.width > w / 2 || area.y + area.height > h / 2) return;
+
     static const char* const kLines[] = {"",
                                          "  How to play",
                                          "",
@@ -25,18 +70,11 @@ void HowTo::paintOverlay(Overlay& overlay) {
         if (i) text += '\n';
         text += kLines[i];
     }
-    overlay.drawText(Rect{20, 20, 300, 170}, text + presetname);
-
-    if (!Input::of(game()).getKeyDown(Key::F)) return;
-    AS_ActionCamera* cam = scene()->findObjectOfType<AS_ActionCamera>();
-    if (!cam) return;
-    cam->PresetIndex += 1;
-    presetname = "Preset " + std::to_string(cam->PresetIndex);
-    if (cam->PresetIndex >= static_cast<int>(cam->ActionPresets.size())) {
-        // -1 makes the camera pick a preset at random for each shot.
-        cam->PresetIndex = -1;
-        presetname = "Random Presets";
-    }
+    const float line = overlay.fontSize();
+    overlay.setFontSize(kHelpLine * area.height / kHelpBlock.y);
+    // A raised scope or sights stand for the view: the help gives way to them.
+    overlay.drawYieldingText(area, text + presetname);
+    overlay.setFontSize(line);
 }
 
 }  // namespace game

@@ -1,5 +1,9 @@
 #include "game/ballistics/status.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigid_body.h"
@@ -17,7 +21,8 @@ constexpr float kDeadBodyLifetime = 5.0f;
 void Status::ApplyDamage(int damage, Vec3 velosity, int deadIndex) {
     // A dead character takes no more damage.
     if (hp < 1) return;
-    hp -= damage;
+    // Negative damage heals, up to the most hit points an int holds.
+    hp = static_cast<int>(std::min<std::int64_t>(std::int64_t{hp} - damage, std::numeric_limits<int>::max()));
     velositydamage = velosity;
     if (hp <= 0) Dead(deadIndex);
 }

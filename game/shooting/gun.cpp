@@ -214,12 +214,14 @@ void Gun::runCycle(ClipPlayer& anim) {
         case kReloading:
             if (anim.has(ReloadPose) && anim.normalizedTime(ReloadPose) > 0.9f) {
                 gunState = kReady;
-                // Cartridges left in the magazine are not added back.
+                // Cartridges left in the magazine are not added back. A magazine of less than
+                // nothing holds nothing (and takes nothing from the pack).
+                const int size = std::max(ClipSize, 0);
                 if (InfinityAmmo) {
-                    Clip = ClipSize;
-                } else if (AmmoPack >= ClipSize) {
-                    Clip = ClipSize;
-                    AmmoPack -= ClipSize;
+                    Clip = size;
+                } else if (AmmoPack >= size) {
+                    Clip = size;
+                    AmmoPack -= size;
                 } else {
                     Clip = AmmoPack;
                     AmmoPack = 0;
@@ -267,7 +269,7 @@ void Gun::paintOverlay(Overlay& overlay) {
     if (Zooming) {
         if (!CrosshairZoom) return;
         float side = 1.8f * h;
-        overlay.drawTexture(Rect{(w - side) / 2, (h - side) / 2, side, side}, *CrosshairZoom);
+        overlay.drawCover(Rect{(w - side) / 2, (h - side) / 2, side, side}, *CrosshairZoom);
     } else if (CrosshairImg) {
         drawCrosshair(overlay, *CrosshairImg);
     }

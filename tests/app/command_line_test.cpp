@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "engine/render/window.h"
 #include "tests/app/sniper_process_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -18,9 +19,26 @@ CommandLine parse(const Args& args) {
 TEST(CommandLineFlags, SetTheirOptions) {
     testing_support::TempDir dir;
     auto script = dir.write("a.con", "echo a\n");
-    CommandLine cl = parse({"--headless", "--offscreen", "--data-dir", "/tmp/d", "--seed", "4294967295", "-c",
-                            "echo 1; echo 2", "--script", script.string(), "--scene=GamePlay", "--frames",
-                            "30", "--fps", "120", "--verbose", "--assets", "/tmp/a"});
+    CommandLine cl = parse({"--headless",
+                            "--offscreen",
+                            "--data-dir",
+                            "/tmp/d",
+                            "--seed",
+                            "4294967295",
+                            "-c",
+                            "echo 1; echo 2",
+                            "--script",
+                            script.string(),
+                            "--scene=GamePlay",
+                            "--frames",
+                            "30",
+                            "--fps",
+                            "120",
+                            "--verbose",
+                            "--assets",
+                            dir.path().string(),
+                            "--window-size",
+                            "640x360"});
     ASSERT_EQ(cl.action, CommandLine::Action::Run) << cl.error;
     const app::AppOptions& o = cl.options;
     EXPECT_TRUE(o.headless);
@@ -31,7 +49,9 @@ TEST(CommandLineFlags, SetTheirOptions) {
     EXPECT_EQ(o.firstScene, "GamePlay");
     EXPECT_EQ(o.frames, 30);
     EXPECT_EQ(o.fps, 120);
-    EXPECT_EQ(o.assets, "/tmp/a");
+    EXPECT_EQ(o.assets, dir.path());
+    EXPECT_EQ(o.windowWidth, 640);
+    EXPECT_EQ(o.windowHeight, 360);
     // Scripts keep their command-line order.
     ASSERT_EQ(o.scripts.size(), 2u);
     EXPECT_EQ(o.scripts[0].label, "-c");
@@ -78,10 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--fps", "0"}, "--fps N: expected a frame rate above 0 and up to 10000, got \"0\""},
         BadCase{{"--fps", "60x"}, "--fps N: expected a frame rate above 0 and up to 10000, got \"60x\""},
         BadCase{{"--scene", ""}, "--scene NAME: expected a scene name, got \"\""},
+        BadCase{{"--window-size", "640"},
+                "--window-size WxH: expected a size from 64x64 to 16384x16384, got \"640\""},
+        BadCase{{"--window-size", "32x32"},
+                "--window-size WxH: expected a size from 64x64 to 16384x16384, got \"32x32\""},
+        BadCase{{"--window-size", "640x-360"},
+                "--window-size WxH: expected a size from 64x64 to 16384x16384, got \"640x-360\""},
         BadCase{{"--headless=yes"}, "--headless takes no value"},
         BadCase{{"--script", "/nonexistent/x.con"},
                 "--script /nonexistent/x.con: cannot be read (No such file or directory)"},
         BadCase{{"--script", "/"}, "--script /: cannot be read (is a directory)"},
+        // Read without a limit, a device ran out of memory.
+        BadCase{{"--script", "/dev/zero"}, "--script /dev/zero: cannot be read (is not a regular file)"},
+        BadCase{{"--assets", "/nonexistent/assets"},
+                "--assets DIR: expected a directory, got \"/nonexistent/assets\""},
+        BadCase{{"--assets", "/dev/null"}, "--assets DIR: expected a directory, got \"/dev/null\""},
         BadCase{{"--headless", "--screenshot", "a.png"},
                 "--screenshot needs frames to be drawn, so not with --headless (try --offscreen)"},
         // The bot's level lists and the flags that go with it.
@@ -175,6 +206,21 @@ TEST(GameExecutable, HelpAndVersionPrintAndExit0) {
     app_test::ProcessResult version = app_test::runSniper({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "sniper " SNIPER_VERSION "\n");
+}
+
+// Under the address sanitizer the graphics and sound drivers' own allocations made the leak
+// report abort the game at exit; the game runs under the same rules as the GL tests.
+TEST(GameExecutable, DrawsOffscreenAndExits0) {
+    std::string error;
+    engine::WindowOptions wo;
+    wo.offscreen = true;
+    if (!engine::Window::open(wo, error)) GTEST_SKIP() << "no offscreen window on this machine: " << error;
+    testing_support::TempDir data;
+    const std::filesystem::path shot = data.path() / "shot.png";
+    app_test::ProcessResult r = app_test::runSniper(
+        {"--offscreen", "--frames", "3", "--data-dir", data.path().string(), "--screenshot", shot.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << r.err;
 }
 
 }  // namespace

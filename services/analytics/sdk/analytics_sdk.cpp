@@ -164,6 +164,11 @@ void AnalyticsSdk::begin() {
 void AnalyticsSdk::openFile() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
+    // Opening a FIFO put in its place would block the start for ever, a device never end.
+    if (std::filesystem::exists(file_, ec) && !std::filesystem::is_regular_file(file_, ec)) {
+        engine::Log::error("analytics: " + file_.string() + " is not a regular file; events are not kept");
+        return;
+    }
     // A run killed in the middle of a line leaves it without its newline: cut it off, so the
     // next line starts clean and every complete event stays readable.
     std::ifstream in(file_, std::ios::binary | std::ios::ate);

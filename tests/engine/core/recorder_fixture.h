@@ -13,10 +13,11 @@ namespace core_test {
 std::vector<std::string>& events();
 
 class Recorder : public engine::Component {
-public:
+  public:
     std::string label = "?";
     engine::Ref<engine::SceneObject> other;
     engine::Ref<Recorder> partner;
+    std::vector<engine::Ref<engine::SceneObject>> crowd;
     int pings = 0;
 
     void created() override { events().push_back(label + ":created"); }
@@ -33,6 +34,7 @@ public:
         t.field("label", &Recorder::label)
             .field("other", &Recorder::other)
             .field("partner", &Recorder::partner)
+            .field("crowd", &Recorder::crowd)
             .field("pings", &Recorder::pings)
             .method("Ping", &Recorder::Ping);
     }

@@ -185,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "3000000000"},
         BadFile{"float_beyond_float", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
                 "objects[0].position: expected [x, y, z], got [1e+39,0,0]"},
+        BadFile{"number_beyond_double", "{\"objects\": [\n  {\"name\": \"A\", \"position\": [0, 1e999, 0]}]}",
+                "line 2, column 33: the number 1e999 is too large"},
         BadFile{"layer_out_of_range", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
                 "objects[0].layer: expected a layer number 0..31 or a layer name, got 4294967296"},
         BadFile{"too_deep", tooDeep(), tooDeepProblem()},
@@ -199,6 +201,48 @@ TEST_F(SceneLoading, EveryProblemOfAFileIsReported) {
     LogCapture log;
     EXPECT_FALSE(t.game().loadSceneNow("Bad"));
     EXPECT_EQ(log.lines().size(), 3u) << ::testing::PrintToString(log.lines());
+}
+
+TEST_F(SceneLoading, ABadLevelFileIsReportedAndLeftOutAndTheOtherLevelsLoad) {
+    t.assets().write("levels/level-01.json", R"({"name": "Level 01", "children": [{"name": "Robot"}]})");
+    t.assets().write("levels/level-02.json",
+                     "{\"name\": \"Level 02\",\n \"children\": [{\"name\": \"Tank\",}]}");
+    t.assets().write("levels/level-03.json", R"({"name": "Level 03", "children": [
+        {"name": "Soldier", "components": [{"type": "Recorder", "pings": "two"}]}]})");
+    t.writeScene("Play", R"({"objects": [
+        {"name": "Levels", "children": [
+            {"template": "levels/level-01", "name": "Level 01", "active": false, "position": [0, 0, 10]},
+            {"template": "levels/level-02", "name": "Level 02", "active": false, "position": [0, 0, 20]},
+            {"template": "levels/level-03", "name": "Level 03", "active": false, "position": [0, 0, 30]}]},
+        {"name": "System", "components": [{"type": "Recorder", "other": "Levels/Level 03/Soldier",
+            "crowd": ["Levels/Level 01/Robot", "Levels/Level 02/Tank", "Levels/Level 03/Soldier"]}]}
+    ]})");
+    LogCapture log;
+    ASSERT_TRUE(t.game().loadSceneNow("Play")) << ::testing::PrintToString(log.lines());
+    const std::string scene = scenePath("Play").string();
+    const std::string levels = (t.assets().path() / "levels").string();
+    const std::vector<std::string> expected = {
+        scene + ": objects[0].children[1].template: level \"levels/level-02\" left out: " + levels +
+            "/level-02.json: line 2, column 31: malformed JSON",
+        scene + ": objects[0].children[2].template: level \"levels/level-03\" left out: " + levels +
+            "/level-03.json: children[0].components[0].pings: expected an integer, got \"two\""};
+    for (const auto& e : expected)
+        EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& l) { return l.rfind(e, 0) == 0; }))
+            << "expected: " << e << "\nlogged:\n"
+            << ::testing::PrintToString(log.lines());
+
+    SceneObject* good = t.scene().find("Levels/Level 01");
+    SceneObject* bad = t.scene().find("Levels/Level 03");
+    ASSERT_TRUE(good && bad && t.scene().find("Levels/Level 02"));
+    EXPECT_NE(t.scene().find("Levels/Level 01/Robot"), nullptr);
+    EXPECT_EQ(bad->transform().childCount(), 0);
+    EXPECT_FALSE(bad->activeSelf());
+    EXPECT_EQ(bad->transform().position(), Vec3(0, 0, 30));
+    auto* rec = t.scene().find("System")->getComponent<Recorder>();
+    EXPECT_EQ(rec->other.get(), nullptr);
+    ASSERT_EQ(rec->crowd.size(), 1u);
+    EXPECT_EQ(rec->crowd[0].get(), t.scene().find("Levels/Level 01/Robot"));
 }
 
 TEST_F(SceneLoading, CopiesRepointInternalReferencesAndKeepOutsideOnes) {

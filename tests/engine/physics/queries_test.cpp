@@ -1,10 +1,12 @@
 // Ray and overlap queries: what they find, what they skip, and what a hit says.
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/physics/hinge_joint.h"
 #include "engine/physics/mesh_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -241,6 +243,77 @@ TEST_F(PhysicsTest, AColliderBeyondTheWorldsReachIsKeptOutAndTheRestWorks) {
     RaycastHit hit;
     ASSERT_TRUE(world().raycast({0, 100, 0}, axis::down, 200, hit));
     EXPECT_EQ(hit.collider->object().name(), "Crate 0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, WhatGoesBeyondTheWorldsReachIsKeptOutUntilItComesBack) {
+    // Enough scenery for the broadphase to rebuild its tree, which a body out there used to
+    // corrupt (freed twice).
+    for (int i = 0; i < 150; ++i)
+        box("Crate " + std::to_string(i),
+            {static_cast<float>(i % 15) * 3, 0.5f, static_cast<float>(i / 15) * 3});
+    ground();
+    const Vec3 far(1e20f);
+    const struct {
+        const char* name;
+        bool body, hinged, placedThere, carried, flung;
+    } cases[] = {
+        {"a body placed out there", true, false, true, false, false},
+        {"a body moved out there", true, false, false, false, false},
+        {"a body carried out there by its parent", true, false, false, true, false},
+        {"a hinged body moved out there", true, true, false, false, false},
+        {"a body flung out there", true, false, false, false, true},
+        {"a collider moved out there", false, false, false, false, false},
+    };
+    float x = -10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec3 home(x -= 3, 5, 0);
+        LogCapture log;
+        SceneObject* carrier = c.carried ? &scene().createObject("Carrier") : nullptr;
+        SceneObject& o = scene().createObject(c.name, carrier ? &carrier->transform() : nullptr);
+        o.transform().setPosition(c.placedThere ? far : home);
+        o.addComponent<SphereCollider>();
+        if (c.body) o.addComponent<RigidBody>();
+        if (c.hinged) o.addComponent<HingeJoint>();
+        steps(3);
+        Transform& moved = carrier ? carrier->transform() : o.transform();
+        if (c.flung) {
+            o.getComponent<RigidBody>()->setVelocity({0, 1e5f, 0});
+            steps(550);
+            ASSERT_GT(o.transform().position().y, 1e6f);
+        } else if (!c.placedThere) {
+            moved.setPosition(far);
+        }
+        steps(3);
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& l) {
+                                    return l.find(c.name) != std::string::npos &&
+                                           l.find("kept out of the world") != std::string::npos;
+                                }),
+                  1)
+            << ::testing::PrintToString(log.lines());
+        RaycastHit hit;
+        ASSERT_TRUE(world().raycast({0, 100, 0}, axis::down, 200, hit));
+        EXPECT_EQ(hit.collider->object().name(), "Crate 0");
+
+        // Back within reach, it is in the world again: a free body falls to the ground, a hinged
+        // one hangs on its joint, a collider is found where it stands.
+        if (carrier)
+            carrier->transform().setPosition(Vec3(0));
+        else
+            o.transform().setPosition(home);
+        if (c.flung) o.getComponent<RigidBody>()->setVelocity(Vec3(0));
+        steps(100);
+        ASSERT_TRUE(world().raycast({home.x, 100, 0}, axis::down, 200, hit));
+        EXPECT_EQ(&hit.collider->object(), &o);
+        const bool falls = c.body && !c.hinged;
+        EXPECT_NEAR(o.transform().position().y, falls ? 0.5f : 5.0f, 0.05f);
+        EXPECT_EQ(log.lines().size(), 1u) << "said once";
+    }
 }
 
 }  // namespace

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <thread>
 
+#include "engine/assets/game_file.h"
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "tests/support/test_env.h"
@@ -51,6 +54,8 @@ TEST(PreferenceStore, ValuesSurviveASaveAndAReload) {
 struct CorruptCase {
     const char* name;
     const char* text;
+    // Puts something other than a file of `text` in the file's place.
+    void (*make)(const std::filesystem::path& file) = nullptr;
 };
 void PrintTo(const CorruptCase& c, std::ostream* os) {
     *os << c.name;
@@ -60,7 +65,11 @@ class CorruptFiles : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(CorruptFiles, AreMovedAsideAndTheGameGoesOnFromDefaults) {
     TempDir dir;
-    auto file = dir.write("prefs.json", GetParam().text);
+    auto file = dir.path() / "prefs.json";
+    if (GetParam().make)
+        GetParam().make(file);
+    else
+        dir.write("prefs.json", GetParam().text);
     LogCapture log;
     PreferenceStore s(file);
     EXPECT_EQ(s.size(), 0u);
@@ -80,14 +89,25 @@ TEST_P(CorruptFiles, AreMovedAsideAndTheGameGoesOnFromDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CorruptFiles,
-    ::testing::Values(CorruptCase{"empty", ""}, CorruptCase{"truncated", "{\"int\": {\"currency\": 1"},
-                      CorruptCase{"not_json", "currency=100"}, CorruptCase{"not_an_object", "[1, 2]"},
-                      CorruptCase{"string_value", R"({"int": {"currency": "lots"}})"},
-                      CorruptCase{"float_in_int", R"({"int": {"currency": 1.5}})"},
-                      CorruptCase{"unknown_section", R"({"int": {}, "strings": {"a": "b"}})"},
-                      CorruptCase{"too_big", R"({"int": {"currency": 99999999999}})"},
-                      CorruptCase{"too_big_unsigned", R"({"int": {"currency": 18446744073709551615}})"},
-                      CorruptCase{"float_beyond_float", R"({"float": {"volume": 1e39}})"}),
+    ::testing::Values(
+        CorruptCase{"empty", ""}, CorruptCase{"truncated", "{\"int\": {\"currency\": 1"},
+        CorruptCase{"not_json", "currency=100"}, CorruptCase{"not_an_object", "[1, 2]"},
+        CorruptCase{"string_value", R"({"int": {"currency": "lots"}})"},
+        CorruptCase{"float_in_int", R"({"int": {"currency": 1.5}})"},
+        CorruptCase{"unknown_section", R"({"int": {}, "strings": {"a": "b"}})"},
+        CorruptCase{"too_big", R"({"int": {"currency": 99999999999}})"},
+        CorruptCase{"too_big_unsigned", R"({"int": {"currency": 18446744073709551615}})"},
+        CorruptCase{"float_beyond_float", R"({"float": {"volume": 1e39}})"},
+        // Read without a limit, these ran out of memory or blocked for ever.
+        CorruptCase{"link_to_an_endless_device", "",
+                    [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+        CorruptCase{"fifo", "",
+                    [](const std::filesystem::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+        CorruptCase{"larger_than_the_limit", "",
+                    [](const std::filesystem::path& f) {
+                        std::ofstream(f) << "{}";
+                        std::filesystem::resize_file(f, kSmallFileLimit + 1);
+                    }}),
     [](const auto& info) { return info.param.name; });
 
 // A child process sets and saves a counter in a loop and reports each saved value; the parent

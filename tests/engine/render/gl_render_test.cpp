@@ -1,6 +1,7 @@
 // Pictures drawn through the offscreen GL path: what the cameras, masks, draw order, UI and
 // screenshots put on the screen.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -161,6 +162,21 @@ TEST_F(GlRender, UiDrawsOverTheViewAndAnInactivePanelDoesNot) {
     t.scene().find("HUD/Panel")->setActive(true);
     img = frame();
     EXPECT_TRUE(near(img.pixel(kWidth - 4, kHeight - 4), Pixel{255, 0, 255, 255}));
+}
+
+// The window system may report a size the surface drawn into does not have (a switch to
+// fullscreen is reported at the desktop's size before the window has it): the frame follows the
+// surface, so all of it shows, view and UI alike, not a corner of a larger frame.
+TEST_F(GlRender, TheFrameFollowsTheSurfaceWhateverSizeTheWindowReports) {
+    SDL_SetWindowSize(renderer->window().sdl(), kWidth * 2, kHeight * 2);
+    Image img = frame();
+    ASSERT_EQ(img.width(), kWidth);
+    ASSERT_EQ(img.height(), kHeight);
+    EXPECT_EQ(renderer->width(), kWidth);
+    EXPECT_TRUE(near(centre(img), kRed));
+    EXPECT_TRUE(near(img.pixel(kWidth - 4, kHeight - 4), kBlue));
+    EXPECT_TRUE(near(img.pixel(kWidth - 4, 4), kBlue));
+    EXPECT_TRUE(near(img.pixel(kWidth / 2 - 4, kHeight / 2 - 4), kYellow));
 }
 
 TEST_F(GlRender, ScreenshotFileHoldsTheFrame) {

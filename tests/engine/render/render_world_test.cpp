@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
+#include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_world.h"
+#include "engine/render/streak.h"
 #include "tests/support/test_env.h"
 
 using namespace engine;
@@ -83,20 +86,56 @@ TEST(ParticleBurst, ThrowsItsParticlesOnStartLetsThemFallAndFadeAndCanRemoveItse
     EXPECT_FALSE(ref) << "the object goes once every particle has faded";
 }
 
+// The scene's own sky, then a scenery set's switched on over it, then switched off again.
+TEST(RenderWorld, TheLiveEnvironmentOfHighestPriorityHoldsAndTheFirstMadeAmongEquals) {
+    testing_support::TestGame t;
+    t.writeScene("Skies", R"({"objects": [
+      {"name": "Scene Sky", "components": [{"type": "Environment", "fogEnd": 100}]},
+      {"name": "Second Sky", "components": [{"type": "Environment", "fogEnd": 200}]},
+      {"name": "Set Sky", "active": false, "components": [{"type": "Environment", "fogEnd": 300, "priority": 1}]}]})");
+    ASSERT_TRUE(t.game().loadSceneNow("Skies"));
+    t.frames(1);
+    auto fogEnd = [&] { return t.scene().findExt<RenderWorld>()->environment()->settings.fogEnd; };
+    EXPECT_EQ(fogEnd(), 100);
+    t.scene().find("Set Sky")->setActive(true);
+    EXPECT_EQ(fogEnd(), 300);
+    t.scene().find("Set Sky")->setActive(false);
+    t.scene().find("Scene Sky")->setActive(false);
+    EXPECT_EQ(fogEnd(), 200);
+}
+
 }  // namespace
 
-TEST(RenderWorld, TheLastCreatedLiveEnvironmentIsInForce) {
+// A tracer along Z, seen by a camera looking down the same line from behind it (riding with the
+// bullet) or from across the range: its thickness follows its nearest point's distance, so it is
+// the same thin line on screen at either distance; the camera drawn on top is the one it serves.
+TEST(Streak, KeepsItsThicknessOnScreenFromEveryDistance) {
     testing_support::TestGame t;
-    SceneObject& base = t.scene().createObject("Scene Air");
-    base.addComponent<Environment>();
-    SceneObject& set = t.scene().createObject("Scenery Air");
-    set.setActive(false);
-    set.addComponent<Environment>();
+    SceneObject& eye = t.scene().createObject("Eye");
+    Camera& cam = eye.addComponent<Camera>();
+    cam.fieldOfView = 60;
+    SceneObject& other = t.scene().createObject("Behind");
+    other.addComponent<Camera>().depth = -1;
+    other.transform().setPosition({0, 0, -500});
+    SceneObject& bullet = t.scene().createObject("Bullet");
+    SceneObject& tracer = t.scene().createObject("Tracer", &bullet.transform());
+    tracer.transform().setLocalEulerAngles({90, 0, 0});
+    tracer.transform().setLocalScale({0.05f, 0.8f, 0.05f});
+    tracer.addComponent<MeshRenderer>().mesh = PrimitiveMesh::Capsule;
+    Streak& streak = tracer.addComponent<Streak>();
+    const float perUnit = 2 * std::tan(glm::radians(30.0f)) * streak.thickness;
+
+    for (float behind : {2.0f, 300.0f}) {
+        bullet.transform().setPosition({0, 0, behind});
+        t.frames(1);
+        const Vec3 s = tracer.transform().localScale();
+        // The near end lies 0.8 closer than the bullet.
+        EXPECT_NEAR(s.x, (behind - 0.8f) * perUnit, 1e-5f) << behind;
+        EXPECT_NEAR(s.z, s.x, 1e-6f);
+        EXPECT_FLOAT_EQ(s.y, 0.8f);
+    }
+    // Too close for the near plane to show it: as thin as it is at the plane.
+    bullet.transform().setPosition({0, 0, 0.5f});
     t.frames(1);
-    RenderWorld& w = *t.scene().findExt<RenderWorld>();
-    EXPECT_EQ(w.environment(), base.getComponent<Environment>());
-    set.setActive(true);
-    EXPECT_EQ(w.environment(), set.getComponent<Environment>());
-    set.setActive(false);
-    EXPECT_EQ(w.environment(), base.getComponent<Environment>());
+    EXPECT_NEAR(tracer.transform().localScale().x, cam.nearClipPlane * perUnit, 1e-6f);
 }

@@ -48,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltinCase{"crosshair", 64, {0.1f, 0.1f}, true}, BuiltinCase{"crosshair", 64, {0.5f, 0.25f}, false},
         // The scope: a clear lens between the reticle lines, black all round it.
         BuiltinCase{"scope", 1024, {0.6f, 0.4f}, true}, BuiltinCase{"scope", 1024, {0.02f, 0.5f}, false},
-        BuiltinCase{"scope", 1024, {0.5f, 0.02f}, false}, BuiltinCase{"star", 128, {0.5f, 0.55f}, false},
+        BuiltinCase{"scope", 1024, {0.5f, 0.02f}, false},
+        // Open sights: the view clear above the post's top at the centre and round the edge (where
+        // the rifle shows), the post solid below the centre.
+        BuiltinCase{"ironsights", 512, {0.5f, 0.48f}, true},
+        BuiltinCase{"ironsights", 512, {0.5f, 0.53f}, false},
+        BuiltinCase{"ironsights", 512, {0.7f, 0.75f}, true}, BuiltinCase{"star", 128, {0.5f, 0.55f}, false},
         BuiltinCase{"star", 128, {0.05f, 0.95f}, true}, BuiltinCase{"coin", 128, {0.5f, 0.5f}, false},
         BuiltinCase{"coin", 128, {0.02f, 0.02f}, true}, BuiltinCase{"lock", 128, {0.2f, 0.7f}, false},
         BuiltinCase{"lock", 128, {0.5f, 0.3f}, true}),
@@ -81,6 +86,12 @@ void PrintTo(const BadCase& c, std::ostream* os) {
 
 class BadTextures : public ::testing::TestWithParam<BadCase> {};
 
+// Longer than a path may be.
+const char* tooLongName() {
+    static const std::string name(5000, 'g');
+    return name.c_str();
+}
+
 TEST_P(BadTextures, AreReportedAndLeaveTheFieldEmpty) {
     testing_support::TestGame t;
     const BadCase& c = GetParam();
@@ -95,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
     Texture, BadTextures,
     ::testing::Values(BadCase{"missing", nullptr, "textures/missing.png does not exist"},
                       BadCase{"broken", "not a png", "textures/broken.png: not a readable image"},
-                      BadCase{"../secret", nullptr, "not a texture name"}),
-    [](const auto& info) { return std::string(info.index == 2 ? "escape" : info.param.name); });
+                      BadCase{"../secret", nullptr, "not a texture name"},
+                      BadCase{tooLongName(), nullptr, "ggg.png does not exist"}),
+    [](const auto& info) {
+        return std::string(info.index == 2 ? "escape" : info.index == 3 ? "name_too_long" : info.param.name);
+    });
 
 }  // namespace

@@ -218,4 +218,24 @@ TEST(UiPaint, OverlayFirstThenCanvasesBySortOrderWithScaledTextAndPressedTint) {
     EXPECT_EQ(items[5].color, (Color{0, 0, 0, 0.5f})) << "the higher sort order draws last";
 }
 
+// Help text gives way to a picture that covers the view, whichever of them is painted first;
+// other text stays where it was drawn.
+TEST(UiPaint, YieldingTextGivesWayToACoverDrawnBeforeOrAfterIt) {
+    Texture scope{Image(4, 4)};
+    for (bool coverFirst : {false, true}) {
+        DrawList2D list;
+        Overlay o(list, 1280, 720);
+        o.drawText({0, 0, 10, 10}, "score");
+        if (coverFirst) o.drawCover({0, 0, 1280, 720}, scope);
+        o.drawYieldingText({0, 0, 10, 10}, "help one");
+        o.drawYieldingText({0, 0, 10, 10}, "help two");
+        o.drawText({0, 0, 10, 10}, "ammo");
+        if (!coverFirst) o.drawCover({0, 0, 1280, 720}, scope);
+        std::vector<std::string> drawn;
+        for (const DrawItem& d : list.items()) drawn.push_back(d.texture ? "cover" : d.text);
+        EXPECT_EQ(drawn, coverFirst ? (std::vector<std::string>{"score", "cover", "ammo"})
+                                    : (std::vector<std::string>{"score", "ammo", "cover"}));
+    }
+}
+
 }  // namespace

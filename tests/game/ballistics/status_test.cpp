@@ -76,6 +76,16 @@ TEST_F(StatusTest, DamageKillsWhenHitPointsRunOut) {
     }
 }
 
+TEST_F(StatusTest, NegativeDamageHealsUpToTheMostHitPointsAnIntHolds) {
+    Status& s = figure();
+    s.ApplyDamage(-50, Vec3(0, 0, 1), 0);
+    EXPECT_EQ(s.hp, 150);
+    // Subtracting the most negative int overflowed.
+    s.ApplyDamage(std::numeric_limits<int>::min(), Vec3(0, 0, 1), 0);
+    EXPECT_EQ(s.hp, std::numeric_limits<int>::max());
+    EXPECT_EQ(deadBody(), nullptr);
+}
+
 TEST_F(StatusTest, DeadCharacterIgnoresDamage) {
     Status& s = figure();
     s.ApplyDamage(100, Vec3(0, 0, 5), 0);

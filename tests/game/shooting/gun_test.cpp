@@ -104,6 +104,30 @@ TEST_F(RigTest, ACaseLeavesAlongTheEjectionPointsRightAxisAndIsGoneAfterFiveSeco
     EXPECT_EQ(t.scene().find("Case"), nullptr);
 }
 
+TEST_F(RigTest, AReloadFillsTheMagazineFromThePackWhateverSizesTheyAreGiven) {
+    struct Case {
+        const char* fields;
+        int clip, pack;
+    };
+    const Case cases[] = {
+        {R"("ClipSize": 5, "AmmoPack": 3, "InfinityAmmo": false)", 3, 0},
+        {R"("ClipSize": 5, "AmmoPack": 12, "InfinityAmmo": false)", 5, 7},
+        {R"("ClipSize": 2147483647, "AmmoPack": 2147483647, "InfinityAmmo": false)", 2147483647, 0},
+        // A magazine of less than nothing holds nothing; taking it from the pack overflowed.
+        {R"("ClipSize": -2147483648, "AmmoPack": 90, "InfinityAmmo": false)", 0, 90},
+        {R"("ClipSize": -2147483648, "AmmoPack": 90, "InfinityAmmo": true)", 0, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        load({std::string(R"("Clip": 0, )") + c.fields});
+        Gun& g = gun();
+        g.Reload();
+        t.seconds(3);
+        EXPECT_EQ(g.Clip, c.clip);
+        EXPECT_EQ(g.AmmoPack, c.pack);
+    }
+}
+
 struct Painted {
     std::vector<DrawItem> items;
 };

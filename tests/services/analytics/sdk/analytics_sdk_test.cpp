@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,18 @@ TEST(AnalyticsSdk, AKillDuringABurstLeavesEveryCompletedEventReadable) {
     expectCompleteAndNumbered(after);
     EXPECT_EQ(after.events.size(), before.events.size() - before.unreadable + 2);
     EXPECT_EQ(after.events.back()["id"], "After:kill:1");
+}
+
+TEST(AnalyticsSdk, AnEventsFileThatIsNotAFileIsReportedAndTheStartGoesOn) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "analytics");
+    // Opened to be read, a FIFO blocked the start for ever.
+    ASSERT_EQ(mkfifo((dir.path() / "analytics/events.ndjson").c_str(), 0600), 0);
+    auto game = gameAt(dir.path());
+    AnalyticsSdk& sdk = AnalyticsSdk::of(*game);
+    engine::LogCapture log;
+    sdk.start();
+    EXPECT_TRUE(log.containsSubstring("events.ndjson is not a regular file; events are not kept"));
 }
 
 TEST(AnalyticsSdk, ATornLastLineIsSkippedWithOneWarningAndTheFileKept) {

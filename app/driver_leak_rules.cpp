@@ -1,6 +1,9 @@
+// The leak checker's rules for the graphics and sound drivers, in one place for every program
+// that uses them: the game and the GL tests link this in.
 // SDL and Mesa unload their GL libraries when the last context goes. The leak checker then
 // cannot tell what they still held at exit and reports it as ours, and the thread-local storage
 // of an unloaded library trips its scan of the threads. Keeping the libraries mapped avoids both.
+// Without the address sanitizer this file is empty.
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -10,12 +13,13 @@
 // The leak checker's walk of dynamic thread-local storage trips over what the GL libraries leave
 // there; their thread-locals hold no memory of ours.
 // Without that walk, what only thread-locals point at looks unowned: the loader's bookkeeping
-// for the libraries kept below and SDL's per-thread error text.
+// for the libraries kept below and SDL's per-thread error text. The sound server's client
+// library keeps a little for the whole run, allocated where the game's sound starts.
 extern "C" const char* __lsan_default_options() {
-    return "use_tls=0";
+    return "use_tls=0:print_suppressions=0";
 }
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:add_to_global_resize\nleak:_dl_\nleak:libSDL2\n";
+    return "leak:add_to_global_resize\nleak:_dl_\nleak:libSDL2\nleak:libpulse\n";
 }
 
 namespace {

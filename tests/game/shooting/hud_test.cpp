@@ -1,0 +1,133 @@
+// The gameplay scene's screen as shipped: the HUD's buttons lie apart at every window shape, the
+// controls and the help give way while the bullet-time camera has the view, and the help keeps
+// out of the middle and away while the sights are up.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/null_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/overlay.h"
+#include "engine/ui/ui_system.h"
+#include "game/ballistics/as_action_camera.h"
+#include "game/ballistics/how_to.h"
+#include "game/shooting/gun.h"
+#include "tests/support/test_env.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr std::pair<int, int> kScreens[] = {{1280, 720},  {640, 360},  {320, 240},
+                                            {1920, 1080}, {1024, 768}, {2560, 1080}};
+
+class ShippedHud : public ::testing::Test {
+  protected:
+    ShippedHud() {
+        t.useShippedAssets();
+        t.game().loadScene("GamePlay");
+        t.frames(2);
+    }
+    SceneObject& find(const char* path) {
+        SceneObject* o = t.scene().find(path);
+        EXPECT_TRUE(o) << path;
+        return *o;
+    }
+    std::vector<DrawItem> overlay(int w, int h) {
+        DrawList2D list;
+        Overlay o(list, static_cast<float>(w), static_cast<float>(h));
+        t.scene().dispatchOverlay(o);
+        return list.items();
+    }
+    static bool isHelp(const DrawItem& item) {
+        return item.kind == DrawItem::Kind::Text && item.text.find("How to play") != std::string::npos;
+    }
+
+    testing_support::TestGame t;
+};
+
+TEST_F(ShippedHud, ButtonsNeverOverlapOnAnyWindowShape) {
+    for (auto [w, h] : kScreens) {
+        NullRenderer renderer(w, h);
+        UiSystem ui(t.game(), &renderer);
+        std::vector<UiSystem::Element> buttons;
+        // The HUD's own; a modal panel may lie over them.
+        for (const UiSystem::Element& e : ui.layout(t.scene()))
+            if (e.object->getComponent<Button>() && e.object->transform().root().object().name() == "HUD")
+                buttons.push_back(e);
+        ASSERT_GE(buttons.size(), 7u);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const Rect a = buttons[i].rect, b = buttons[j].rect;
+                const float across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+                const float down = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+                EXPECT_FALSE(across > 0 && down > 0) << buttons[i].object->name() << " and "
+                                                     << buttons[j].object->name() << " at " << w << "x" << h;
+            }
+    }
+}
+
+TEST_F(ShippedHud, ControlsAndHelpGiveWayWhileTheActionCameraHasTheView) {
+    NullRenderer renderer(1280, 720);
+    UiSystem ui(t.game(), &renderer);
+    const Canvas& hud = *find("HUD").getComponent<Canvas>();
+    const Rect fire = [&] {
+        for (const UiSystem::Element& e : ui.layout(t.scene()))
+            if (e.object->name() == "Fire") return e.rect;
+        return Rect{};
+    }();
+    ASSERT_GT(fire.width, 0);
+    ASSERT_TRUE(hud.isEnabled());
+    std::vector<DrawItem> drawn = overlay(1280, 720);
+    ASSERT_EQ(std::count_if(drawn.begin(), drawn.end(), isHelp), 1);
+
+    auto* cam = t.scene().findObjectOfType<game::AS_ActionCamera>();
+    cam->ActionBullet(10);
+    t.frames(2);
+    EXPECT_FALSE(hud.isEnabled());
+    EXPECT_EQ(ui.buttonAt(t.scene(), fire.centre()), nullptr);
+    drawn = overlay(1280, 720);
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), isHelp), 0);
+
+    cam->ClearTarget();
+    t.frames(1);
+    EXPECT_TRUE(hud.isEnabled());
+    EXPECT_NE(ui.buttonAt(t.scene(), fire.centre()), nullptr);
+    drawn = overlay(1280, 720);
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), isHelp), 1);
+}
+
+TEST_F(ShippedHud, HelpScalesWithTheWindowAndKeepsToTheTopLeftQuarter) {
+    const Rect reference = game::HowTo::helpArea(1280, 720);
+    for (auto [w, h] : kScreens) {
+        std::vector<DrawItem> drawn = overlay(w, h);
+        auto help = std::find_if(drawn.begin(), drawn.end(), isHelp);
+        ASSERT_NE(help, drawn.end()) << w << "x" << h;
+        const Rect r = help->rect;
+        EXPECT_LE(r.x + r.width, w / 2.0f) << w << "x" << h;
+        EXPECT_LE(r.y + r.height, h / 2.0f) << w << "x" << h;
+        // Never smaller than readable; otherwise it grows and shrinks with the rest of the UI.
+        const float scale = std::min(w / 1280.0f, h / 720.0f);
+        EXPECT_NEAR(help->style.size, std::max(24 * scale, 9.0f), 1e-3f) << w << "x" << h;
+        EXPECT_NEAR(r.width, reference.width * help->style.size / 24, 1e-3f) << w << "x" << h;
+    }
+    // Too small a window to keep it out of the middle: no help at all.
+    std::vector<DrawItem> tiny = overlay(160, 120);
+    EXPECT_EQ(std::count_if(tiny.begin(), tiny.end(), isHelp), 0);
+}
+
+TEST_F(ShippedHud, RaisedSightsHideTheHelp) {
+    auto* gun = find("Player/FPSmain/ViewCamera/Rifles/Rifle1").getComponent<game::Gun>();
+    ASSERT_TRUE(gun && gun->Active);
+    gun->Zooming = true;
+    std::vector<DrawItem> drawn = overlay(1280, 720);
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), isHelp), 0);
+    EXPECT_EQ(
+        std::count_if(drawn.begin(), drawn.end(),
+                      [&](const DrawItem& d) { return d.texture && d.texture == gun->CrosshairZoom.get(); }),
+        1);
+}
+
+}  // namespace
