@@ -14,12 +14,15 @@ constexpr float kMargin = 8;
 constexpr int kVisibleLines = 16;
 }  // namespace
 
-InGameConsoleView::InGameConsoleView(engine::Renderer& renderer, const InGameConsole& console, const Console& commands)
+InGameConsoleView::InGameConsoleView(engine::Renderer& renderer, const InGameConsole& console,
+                                     const Console& commands)
     : renderer_(renderer), console_(console), commands_(commands) {
     painter_ = renderer_.addPainter([this](engine::DrawList2D& out) { paint(out); });
 }
 
-InGameConsoleView::~InGameConsoleView() { renderer_.removePainter(painter_); }
+InGameConsoleView::~InGameConsoleView() {
+    renderer_.removePainter(painter_);
+}
 
 void InGameConsoleView::paint(engine::DrawList2D& out) const {
     if (!console_.isOpen()) return;
@@ -35,12 +38,14 @@ void InGameConsoleView::paint(engine::DrawList2D& out) const {
     const size_t begin = end > static_cast<size_t>(kVisibleLines) ? end - kVisibleLines : 0;
     float y = kMargin + kLineHeight * static_cast<float>(kVisibleLines - (end - begin));
     for (size_t i = begin; i < end; ++i, y += kLineHeight)
-        out.addText({kMargin, y, width - 2 * kMargin, kLineHeight}, lines[i], engine::Color{0.85f, 0.9f, 0.95f, 1}, style);
+        out.addText({kMargin, y, width - 2 * kMargin, kLineHeight}, lines[i],
+                    engine::Color{0.85f, 0.9f, 0.95f, 1}, style);
 
     const std::string& line = console_.inputLine();
     const size_t cursor = std::min(console_.cursor(), line.size());
     const std::string input = "> " + line.substr(0, cursor) + "|" + line.substr(cursor);
-    out.addText({kMargin, y, width - 2 * kMargin, kLineHeight}, input, engine::Color{1, 0.9f, 0.5f, 1}, style);
+    out.addText({kMargin, y, width - 2 * kMargin, kLineHeight}, input, engine::Color{1, 0.9f, 0.5f, 1},
+                style);
 }
 
 }  // namespace app

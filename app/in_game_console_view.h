@@ -13,7 +13,7 @@ class InGameConsole;
 class Console;
 
 class InGameConsoleView {
-public:
+  public:
     // Paints through `renderer` every frame until destroyed.
     InGameConsoleView(engine::Renderer& renderer, const InGameConsole& console, const Console& commands);
     ~InGameConsoleView();
@@ -22,7 +22,7 @@ public:
 
     void paint(engine::DrawList2D& out) const;
 
-private:
+  private:
     engine::Renderer& renderer_;
     const InGameConsole& console_;
     const Console& commands_;

@@ -28,7 +28,8 @@ CommandResult tap(CommandContext& c) {
 CommandResult axis(CommandContext& c) {
     engine::Value v;
     std::string error;
-    if (!engine::parseText(engine::Codec<float>::type(), c.args[1], v, error, nullptr)) return CommandResult::error(error);
+    if (!engine::parseText(engine::Codec<float>::type(), c.args[1], v, error, nullptr))
+        return CommandResult::error(error);
     engine::Input::of(c.game).setAxis(c.args[0], *v.as<float>());
     return CommandResult::done();
 }
@@ -37,7 +38,8 @@ CommandResult key(CommandContext& c) {
     engine::Key k = engine::keyByName(c.args[0]);
     if (k == engine::Key::None) return CommandResult::error("unknown key \"" + c.args[0] + "\"");
     const std::string& state = c.args[1];
-    if (state != "down" && state != "up") return CommandResult::error("expected down or up, got \"" + state + "\"");
+    if (state != "down" && state != "up")
+        return CommandResult::error("expected down or up, got \"" + state + "\"");
     // The key goes through the event pump like a keyboard's, so every listener sees it: the
     // in-game console, the window's F11 and F12, and the game's input.
     auto* pump = c.game.subsystem<engine::EventPump>();
@@ -62,7 +64,8 @@ void addInputCommands(Console& console) {
     console.add({"tap", "tap NAME", "virtual button NAME down for one frame, then up", 1, 1, tap});
     console.add({"axis", "axis NAME VALUE", "hold virtual axis NAME at VALUE until set again", 2, 2, axis});
     console.add({"key", "key KEYNAME down|up",
-                 "a raw key: LeftShift, Escape, Backquote, F, Q, R, F11, F12, A-Z, 0-9, Space, Return", 2, 2, key});
+                 "a raw key: LeftShift, Escape, Backquote, F, Q, R, F11, F12, A-Z, 0-9, Space, Return", 2, 2,
+                 key});
 }
 
 }  // namespace app

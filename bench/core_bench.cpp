@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 class Ticker : public Component {
-public:
+  public:
     int ticks = 0;
     float speed = 1;
     Ref<SceneObject> target;
@@ -31,7 +31,7 @@ public:
 };
 
 class Passive : public Component {
-public:
+  public:
     Vec3 offset{0};
     static void reflect(TypeBuilder<Passive>& t) { t.field("offset", &Passive::offset); }
 };
@@ -48,8 +48,10 @@ void BM_FrameOf10kObjects1kTicking(benchmark::State& state) {
     testing_support::TestGame t;
     for (int i = 0; i < 10000; ++i) {
         SceneObject& o = t.scene().createObject("O" + std::to_string(i));
-        if (i % 10 == 0) o.addComponent<Ticker>();
-        else if (i % 10 == 1) o.addComponent<Passive>();
+        if (i % 10 == 0)
+            o.addComponent<Ticker>();
+        else if (i % 10 == 1)
+            o.addComponent<Passive>();
     }
     t.frames(2);
     for (auto _ : state) t.game().runFrame();
@@ -57,8 +59,9 @@ void BM_FrameOf10kObjects1kTicking(benchmark::State& state) {
 BENCHMARK(BM_FrameOf10kObjects1kTicking)->Unit(benchmark::kMicrosecond);
 
 std::string objectNode(int i, int depth) {
-    std::string node = R"({"name": "N)" + std::to_string(i) + R"(", "position": [1, 2, 3], "components": [)" +
-                       R"({"type": "Ticker", "speed": 2.5, "target": null}, {"type": "Passive", "offset": [0, 1, 0]}])";
+    std::string node =
+        R"({"name": "N)" + std::to_string(i) + R"(", "position": [1, 2, 3], "components": [)" +
+        R"({"type": "Ticker", "speed": 2.5, "target": null}, {"type": "Passive", "offset": [0, 1, 0]}])";
     if (depth > 0) {
         node += R"(, "children": [)";
         for (int k = 0; k < 6; ++k) node += (k ? "," : "") + objectNode(i * 10 + k, depth - 1);
@@ -79,9 +82,11 @@ void BM_Instantiate50ObjectTemplate(benchmark::State& state) {
                     R"(", "components": [{"type": "Ticker"}], "children": [)" + grand + "]}";
     }
     std::string error;
-    auto tmpl = Template::fromText("Fifty", R"({"name": "Root", "components": [{"type": "Ticker", "target": "Root/C0"}], "children": [)" +
-                                               children + "]}",
-                                   error);
+    auto tmpl = Template::fromText(
+        "Fifty",
+        R"({"name": "Root", "components": [{"type": "Ticker", "target": "Root/C0"}], "children": [)" +
+            children + "]}",
+        error);
     if (!tmpl) {
         state.SkipWithError(error.c_str());
         return;

@@ -118,11 +118,13 @@ AnimationClip::AnimationClip(std::string name, float length, int layer, bool loo
     : name_(std::move(name)), length_(length), layer_(layer), loop_(loop), tracks_(std::move(tracks)) {}
 
 Vec3 AnimationClip::sample(const std::vector<Keyframe<Vec3>>& keys, float time) {
-    return sampleKeys(keys, time, Vec3(0), [](const Vec3& a, const Vec3& b, float t) { return glm::mix(a, b, t); });
+    return sampleKeys(keys, time, Vec3(0),
+                      [](const Vec3& a, const Vec3& b, float t) { return glm::mix(a, b, t); });
 }
 
 Quat AnimationClip::sample(const std::vector<Keyframe<Quat>>& keys, float time) {
-    return sampleKeys(keys, time, kIdentity, [](const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, t); });
+    return sampleKeys(keys, time, kIdentity,
+                      [](const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, t); });
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const nlohmann::json& j,

@@ -30,16 +30,26 @@ std::vector<AssetKind*>& allKinds() {
 }
 }  // namespace
 
-AssetKind::AssetKind(std::string name) : name_(std::move(name)) { allKinds().push_back(this); }
+AssetKind::AssetKind(std::string name) : name_(std::move(name)) {
+    allKinds().push_back(this);
+}
 
 void AssetKind::clearAllCaches() {
     for (AssetKind* k : allKinds()) k->clearCache();
 }
 
-const std::filesystem::path& AssetKind::root() { return rootPath(); }
-void AssetKind::setRoot(std::filesystem::path root) { rootPath() = std::move(root); }
-const std::filesystem::path& AssetKind::overlay() { return overlayPath(); }
-void AssetKind::setOverlay(std::filesystem::path folder) { overlayPath() = std::move(folder); }
+const std::filesystem::path& AssetKind::root() {
+    return rootPath();
+}
+void AssetKind::setRoot(std::filesystem::path root) {
+    rootPath() = std::move(root);
+}
+const std::filesystem::path& AssetKind::overlay() {
+    return overlayPath();
+}
+void AssetKind::setOverlay(std::filesystem::path folder) {
+    overlayPath() = std::move(folder);
+}
 
 std::filesystem::path AssetKind::locate(const std::filesystem::path& relative) {
     if (!overlayPath().empty()) {
@@ -66,9 +76,13 @@ std::shared_ptr<const void> AssetKind::load(std::string_view name, std::string& 
     return asset;
 }
 
-void AssetKind::put(const std::string& name, std::shared_ptr<const void> asset) { cache_[name] = std::move(asset); }
+void AssetKind::put(const std::string& name, std::shared_ptr<const void> asset) {
+    cache_[name] = std::move(asset);
+}
 
-void AssetKind::clearCache() { cache_.clear(); }
+void AssetKind::clearCache() {
+    cache_.clear();
+}
 
 void logAssetProblem(const AssetKind& kind, std::string_view name, const std::string& error) {
     Log::error(kind.name() + " \"" + std::string(name) + "\": " + error);

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Settings {
-public:
+  public:
     // Reads the file (assets/settings.json unless given). False, with a logged reason, when it
     // cannot be read; the settings are then empty and every module uses its defaults (the game
     // itself does not start).

@@ -14,8 +14,8 @@ Template::~Template() = default;
 
 namespace {
 
-std::shared_ptr<const Template> build(const std::string& name, SceneBuilder& builder, std::unique_ptr<Scene> holder,
-                                      std::string& error) {
+std::shared_ptr<const Template> build(const std::string& name, SceneBuilder& builder,
+                                      std::unique_ptr<Scene> holder, std::string& error) {
     if (!builder.finish()) {
         error.clear();
         for (const auto& p : builder.problems()) error += (error.empty() ? "" : "; ") + p;

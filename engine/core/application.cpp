@@ -12,9 +12,13 @@ extern char** environ;
 
 namespace engine {
 
-Application::~Application() { reapOpeners(false); }
+Application::~Application() {
+    reapOpeners(false);
+}
 
-void Application::quit() { game_.quit(); }
+void Application::quit() {
+    game_.quit();
+}
 
 int Application::frameRateCap() const {
     if (targetFrameRate_ <= 0) return std::max(displayFrameRate_, 0);

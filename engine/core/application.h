@@ -12,7 +12,7 @@ namespace engine {
 class Game;
 
 class Application {
-public:
+  public:
     explicit Application(Game& game) : game_(game) {}
     ~Application();
     Application(const Application&) = delete;
@@ -43,7 +43,7 @@ public:
     bool screenNeverSleeps() const { return neverSleep_; }
     void setScreenNeverSleeps(bool never) { neverSleep_ = never; }
 
-private:
+  private:
     void reapOpeners(bool wait);
 
     Game& game_;

@@ -5,7 +5,7 @@ namespace engine {
 // Game time. Frame time and play time are scaled by the time scale; real time never is.
 // The physics step length is game seconds per step and may be changed while running.
 class Clock {
-public:
+  public:
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
     static constexpr float kDefaultPhysicsStep = 0.02f;
     static constexpr float kMaxTimeScale = 100.0f;
@@ -31,7 +31,7 @@ public:
     float normalPhysicsStep() const { return normalPhysicsStep_; }
     long long frameCount() const { return frameCount_; }
 
-private:
+  private:
     float scale_ = 1.0f;
     float frameTime_ = 0.0f;
     float unscaledFrameTime_ = 0.0f;

@@ -51,6 +51,8 @@ void Layers::resetNames() {
 }
 
 // Asked on every query, so it is worked out when the names change, not each time.
-std::uint32_t Layers::defaultQueryMask() { return cachedMask(); }
+std::uint32_t Layers::defaultQueryMask() {
+    return cachedMask();
+}
 
 }  // namespace engine

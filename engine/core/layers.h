@@ -10,7 +10,7 @@
 namespace engine {
 
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
     static constexpr int kDefault = 0;
     static constexpr int kIgnoreRaycast = 2;
@@ -22,9 +22,11 @@ public:
     static void resetNames();
     // Every layer but "Ignore Raycast".
     static std::uint32_t defaultQueryMask();
-    static constexpr std::uint32_t maskOf(int layer) { return layer >= 0 && layer < kCount ? 1u << layer : 0u; }
+    static constexpr std::uint32_t maskOf(int layer) {
+        return layer >= 0 && layer < kCount ? 1u << layer : 0u;
+    }
 
-private:
+  private:
     static std::array<std::string, kCount>& names();
     static std::uint32_t& cachedMask();
     static std::uint32_t computeMask();

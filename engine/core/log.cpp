@@ -21,9 +21,12 @@ LogState& state() {
 
 const char* prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
-        default: return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        default:
+            return "";
     }
 }
 
@@ -58,9 +61,15 @@ int Log::addSink(Sink sink) {
     return id;
 }
 
-void Log::removeSink(int id) { state().sinks.erase(id); }
-void Log::setEcho(bool echoToStdout) { state().echo = echoToStdout; }
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::removeSink(int id) {
+    state().sinks.erase(id);
+}
+void Log::setEcho(bool echoToStdout) {
+    state().echo = echoToStdout;
+}
+void Log::setQuiet(bool quiet) {
+    state().quiet = quiet;
+}
 
 void Log::setFile(const std::string& path) {
     LogState& s = state();
@@ -68,12 +77,13 @@ void Log::setFile(const std::string& path) {
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
 }
 
-
 LogCapture::LogCapture() {
     id_ = Log::addSink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::removeSink(id_); }
+LogCapture::~LogCapture() {
+    Log::removeSink(id_);
+}
 
 bool LogCapture::contains(std::string_view line) const {
     for (const auto& l : lines_)

@@ -11,7 +11,7 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     static void info(std::string_view text) { write(LogLevel::Info, text); }
@@ -31,7 +31,7 @@ public:
 
 // Collects the lines written while it lives.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -40,7 +40,7 @@ public:
     bool contains(std::string_view line) const;
     bool containsSubstring(std::string_view part) const;
 
-private:
+  private:
     int id_;
     std::vector<std::string> lines_;
 };

@@ -54,7 +54,9 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
     return glm::normalize(glm::quat_cast(basis));
 }
 
-Vec3 lerpClamped(const Vec3& a, const Vec3& b, float t) { return glm::mix(a, b, glm::clamp(t, 0.0f, 1.0f)); }
+Vec3 lerpClamped(const Vec3& a, const Vec3& b, float t) {
+    return glm::mix(a, b, glm::clamp(t, 0.0f, 1.0f));
+}
 
 Quat lerpClamped(const Quat& a, const Quat& b, float t) {
     t = glm::clamp(t, 0.0f, 1.0f);

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -18,17 +18,17 @@ public:
     std::uint32_t handleIndex() const { return index_; }
     std::uint32_t handleGeneration() const { return generation_; }
 
-private:
+  private:
     std::uint32_t index_;
     std::uint32_t generation_;
 };
 
 // The table every handle resolves through: slot index plus generation.
 class HandleTable {
-public:
+  public:
     static Object* resolve(std::uint32_t index, std::uint32_t generation);
 
-private:
+  private:
     friend class Object;
     struct Slot {
         Object* ptr = nullptr;
@@ -40,7 +40,7 @@ private:
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -51,8 +51,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const {
         if (generation_ == 0) return nullptr;
@@ -65,7 +64,7 @@ public:
     bool operator==(const T* other) const { return get() == other; }
     void reset() { generation_ = 0; }
 
-private:
+  private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;  // 0: never pointed at anything
 };

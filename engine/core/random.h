@@ -10,7 +10,7 @@ namespace engine {
 // Seeded random numbers. The distributions are our own so a seed gives the same sequence on
 // every standard library.
 class Random {
-public:
+  public:
     static constexpr std::uint32_t kDefaultSeed = 12345;
 
     explicit Random(std::uint32_t seed = kDefaultSeed) { setSeed(seed); }
@@ -25,7 +25,7 @@ public:
     // A rotation drawn uniformly over all orientations.
     Quat rotationUniform();
 
-private:
+  private:
     std::uint32_t next() { return static_cast<std::uint32_t>(engine_()); }
     std::mt19937 engine_;
 };

@@ -17,7 +17,7 @@ namespace engine {
 class Clock;
 
 class Routine {
-public:
+  public:
     enum class Wait { None, NextFrame, GameTime, RealTime };
 
     struct promise_type {
@@ -25,7 +25,9 @@ public:
         Wait wait = Wait::None;
         double until = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -51,7 +53,7 @@ public:
 
     Handle release() { return std::exchange(handle_, nullptr); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -65,8 +67,14 @@ struct RoutineWait {
 };
 }  // namespace detail
 
-inline detail::RoutineWait nextFrame() { return {Routine::Wait::NextFrame, 0}; }
-inline detail::RoutineWait waitSeconds(double seconds) { return {Routine::Wait::GameTime, seconds}; }
-inline detail::RoutineWait waitRealSeconds(double seconds) { return {Routine::Wait::RealTime, seconds}; }
+inline detail::RoutineWait nextFrame() {
+    return {Routine::Wait::NextFrame, 0};
+}
+inline detail::RoutineWait waitSeconds(double seconds) {
+    return {Routine::Wait::GameTime, seconds};
+}
+inline detail::RoutineWait waitRealSeconds(double seconds) {
+    return {Routine::Wait::RealTime, seconds};
+}
 
 }  // namespace engine

@@ -7,14 +7,17 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(Scene* scene, std::string name)
+    : scene_(scene), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     // Components go first, while the object they belong to is still whole.
     while (!components_.empty()) components_.pop_back();
 }
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -31,8 +34,10 @@ void SceneObject::refreshActiveInHierarchy() {
         // Hooks may add components; index so the loop survives it.
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
-            if (now) scene_->componentBecameActive(c);
-            else if (c.created_ && c.enabled_) c.disabled();
+            if (now)
+                scene_->componentBecameActive(c);
+            else if (c.created_ && c.enabled_)
+                c.disabled();
             if (activeInHierarchy_ != now) return;  // a hook flipped us back; that call did the rest
         }
     }
@@ -74,8 +79,10 @@ void SceneObject::detachFromParent() {
 }
 
 void SceneObject::attachToParent() {
-    if (Transform* p = transform_.parent_) p->children_.push_back(&transform_);
-    else if (scene_) scene_->roots_.push_back(this);
+    if (Transform* p = transform_.parent_)
+        p->children_.push_back(&transform_);
+    else if (scene_)
+        scene_->roots_.push_back(this);
 }
 
 int SceneObject::rootIndex() const {

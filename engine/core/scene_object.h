@@ -14,7 +14,7 @@ class Component;
 class Scene;
 
 class SceneObject : public Object {
-public:
+  public:
     // Objects are made by a Scene (createObject, instantiate, loading) or by a Template.
     SceneObject(Scene* scene, std::string name);
     ~SceneObject() override;
@@ -89,7 +89,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Component;

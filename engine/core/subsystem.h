@@ -8,7 +8,7 @@ class Scene;
 // An engine module (window, renderer, physics, audio, input, ...) hooked into the game loop.
 // Subsystems run in the order they were added to the game and are destroyed in the reverse order.
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
     // Start of a frame: poll the window, devices and input.
     virtual void beginFrame(Game&) {}

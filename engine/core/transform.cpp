@@ -14,9 +14,13 @@ std::uint64_t& stampCounter() {
 }
 }  // namespace
 
-void Transform::touch() { stamp_ = ++stampCounter(); }
+void Transform::touch() {
+    stamp_ = ++stampCounter();
+}
 
-std::uint64_t Transform::latestStamp() { return stampCounter(); }
+std::uint64_t Transform::latestStamp() {
+    return stampCounter();
+}
 
 std::uint64_t Transform::hierarchyStamp() const {
     std::uint64_t s = stamp_;
@@ -45,7 +49,9 @@ Mat4 Transform::localToWorld() const {
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 Vec3 Transform::position() const {
     return parent_ ? Vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1)) : localPosition_;
@@ -94,11 +100,17 @@ void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees)
     setRotation(q * rotation());
 }
 
-void Transform::rotate(const Vec3& eulerDegrees) { setLocalRotation(localRotation_ * fromEuler(eulerDegrees)); }
+void Transform::rotate(const Vec3& eulerDegrees) {
+    setLocalRotation(localRotation_ * fromEuler(eulerDegrees));
+}
 
-Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorld() * glm::vec4(p, 1)); }
+Vec3 Transform::transformPoint(const Vec3& p) const {
+    return Vec3(localToWorld() * glm::vec4(p, 1));
+}
 
-Vec3 Transform::inverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * glm::vec4(p, 1)); }
+Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocal() * glm::vec4(p, 1));
+}
 
 bool Transform::isChildOf(const Transform& ancestor) const {
     for (const Transform* p = this; p; p = p->parent_)

@@ -12,7 +12,7 @@ class SceneObject;
 
 // Position, rotation and scale of a scene object, relative to its parent.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -78,7 +78,7 @@ public:
     // The newest stamp given to any transform: when it has not risen, nothing anywhere moved.
     static std::uint64_t latestStamp();
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     void touch();

@@ -5,14 +5,14 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
+  public:
     // Edge lengths along the object's axes.
     const Vec3& size() const { return size_; }
     void setSize(const Vec3& size);
 
     static void reflect(TypeBuilder<BoxCollider>& t);
 
-private:
+  private:
     BuiltShape buildShape(const Vec3& scale, bool partOfBody) const override;
     Vec3 size_{1};
 };

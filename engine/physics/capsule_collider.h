@@ -6,7 +6,7 @@ namespace engine {
 
 // A cylinder with round ends along one of the object's axes; `height` is end to end.
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     void setRadius(float radius);
     float height() const { return height_; }
@@ -17,7 +17,7 @@ public:
 
     static void reflect(TypeBuilder<CapsuleCollider>& t);
 
-private:
+  private:
     BuiltShape buildShape(const Vec3& scale, bool partOfBody) const override;
     float radius_ = 0.5f;
     float height_ = 2;

@@ -22,7 +22,7 @@ struct BuiltShape;
 struct ColliderNative;
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -48,11 +48,11 @@ public:
 
     static void reflect(TypeBuilder<Collider>& t);
 
-protected:
+  protected:
     // A subclass whose shape parameters changed.
     void shapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     // The shape for the object's world scale; null when there is nothing to collide with.
     // `partOfBody`: the shape goes into a moving body's compound.

@@ -17,7 +17,7 @@ class btTriangleIndexVertexArray;
 namespace engine {
 
 class CollisionMesh {
-public:
+  public:
     // The mesh of a primitive name, or null.
     static const CollisionMesh* find(std::string_view name);
     // "box, sphere, capsule, cylinder, plane or cone", for messages.
@@ -35,7 +35,7 @@ public:
     CollisionMesh(const CollisionMesh&) = delete;
     CollisionMesh& operator=(const CollisionMesh&) = delete;
 
-private:
+  private:
     std::string name_;
     std::vector<Vec3> vertices_;
     std::vector<int> indices_;

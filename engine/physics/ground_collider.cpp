@@ -18,7 +18,7 @@ namespace {
 // length limit, infinite too. This one collides like a plane but reports the bounds of its
 // rectangle, with some depth below for objects pressed into it.
 class BoundedPlaneShape : public btStaticPlaneShape {
-public:
+  public:
     BoundedPlaneShape(float halfX, float halfZ)
         : btStaticPlaneShape(btVector3(0, 1, 0), 0), halfX_(halfX), halfZ_(halfZ) {}
 
@@ -48,7 +48,7 @@ public:
         callback->processTriangle(second, 0, 1);
     }
 
-private:
+  private:
     float halfX_, halfZ_;
 };
 

@@ -12,7 +12,7 @@ namespace engine {
 // along X per row, rows along Z, spread over `size.x` by `size.z`; a sample's height is its value
 // times `size.y`.
 class GroundCollider : public Collider {
-public:
+  public:
     const Vec3& size() const { return size_; }
     void setSize(const Vec3& size);
     const std::vector<float>& heights() const { return heights_; }
@@ -22,7 +22,7 @@ public:
 
     static void reflect(TypeBuilder<GroundCollider>& t);
 
-private:
+  private:
     BuiltShape buildShape(const Vec3& scale, bool partOfBody) const override;
     bool canJoinBody() const override { return false; }
     BuiltShape buildPlane(const Vec3& scale) const;

@@ -21,7 +21,7 @@ class RigidBody;
 struct JointNative;
 
 class Joint : public Component {
-public:
+  public:
     Joint();
     ~Joint() override;
 
@@ -42,7 +42,7 @@ public:
 
     static void reflect(TypeBuilder<Joint>& t);
 
-private:
+  private:
     friend class PhysicsWorld;
     // `frameInOwn` and `frameInConnected` put the joint's axis on the frame axis frameAxis().
     virtual std::unique_ptr<btTypedConstraint> buildConstraint(btRigidBody& own, btRigidBody* connected,

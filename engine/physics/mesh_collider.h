@@ -11,14 +11,14 @@ namespace engine {
 // with their convex hull, since moving triangle soups do not collide reliably. No mesh: no
 // shape.
 class MeshCollider : public Collider {
-public:
+  public:
     const std::string& mesh() const { return mesh_; }
     // False, leaving the mesh as it was, for a name that is not a primitive.
     bool setMesh(const std::string& name);
 
     static void reflect(TypeBuilder<MeshCollider>& t);
 
-private:
+  private:
     BuiltShape buildShape(const Vec3& scale, bool partOfBody) const override;
     std::string mesh_;
 };

@@ -7,7 +7,7 @@ namespace engine {
 // Steps the current scene's physics world once per game-loop physics step, by exactly the step
 // the loop passes (the game may change its length at run time; there is no sub-stepping).
 class PhysicsSubsystem : public Subsystem {
-public:
+  public:
     void physicsStep(Scene& scene, float step) override;
 };
 

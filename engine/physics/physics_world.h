@@ -23,7 +23,7 @@ class Joint;
 class RigidBody;
 
 class PhysicsWorld : public SceneExtension {
-public:
+  public:
     static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
     explicit PhysicsWorld(Scene& scene);
@@ -75,7 +75,7 @@ public:
     void addJoint(Joint& j);
     void removeJoint(Joint& j);
 
-private:
+  private:
     friend class Collider;
     friend class RigidBody;
     friend class Joint;

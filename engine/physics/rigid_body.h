@@ -26,11 +26,11 @@ enum class ForceMode {
 template <>
 struct EnumNames<ForceMode> {
     static constexpr std::pair<ForceMode, const char*> values[] = {{ForceMode::Force, "Force"},
-                                                                  {ForceMode::Impulse, "Impulse"}};
+                                                                   {ForceMode::Impulse, "Impulse"}};
 };
 
 class RigidBody : public Component {
-public:
+  public:
     RigidBody();
     ~RigidBody() override;
 
@@ -81,7 +81,7 @@ public:
 
     static void reflect(TypeBuilder<RigidBody>& t);
 
-private:
+  private:
     friend class PhysicsWorld;
     void settingsChanged();
 

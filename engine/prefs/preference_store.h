@@ -12,7 +12,7 @@
 namespace engine {
 
 class PreferenceStore {
-public:
+  public:
     using Entry = std::variant<int, float>;
 
     // Reads the file; one that cannot be read is moved aside and the store starts empty.
@@ -33,7 +33,7 @@ public:
     const std::filesystem::path& file() const { return file_; }
     size_t size() const { return values_.size(); }
 
-private:
+  private:
     void load();
     void moveAside(const std::string& why);
 

@@ -15,9 +15,13 @@ namespace game {
 
 using namespace engine;
 
-float AS_ActionCamera::now() const { return static_cast<float>(clock().realTime()); }
+float AS_ActionCamera::now() const {
+    return static_cast<float>(clock().realTime());
+}
 
-Vec3 AS_ActionCamera::Direction(Vec3 point1, Vec3 point2) { return normalizedOrZero(point1 - point2); }
+Vec3 AS_ActionCamera::Direction(Vec3 point1, Vec3 point2) {
+    return normalizedOrZero(point1 - point2);
+}
 
 void AS_ActionCamera::started() {
     for (auto& p : ActionPresets)
@@ -70,7 +74,8 @@ void AS_ActionCamera::updatePlacement() {
         if (Follow) ObjectFollowing = look;
     }
     if (SceneObject* follow = ObjectFollowing.get())
-        cameraPosition = follow->transform().position() + normalizedOrZero(CameraOffset) * (Length + LengthOffset);
+        cameraPosition =
+            follow->transform().position() + normalizedOrZero(CameraOffset) * (Length + LengthOffset);
 
     PhysicsWorld& world = PhysicsWorld::of(*scene());
     RaycastHit hit;
@@ -93,7 +98,8 @@ void AS_ActionCamera::updatePlacement() {
 void AS_ActionCamera::SetPosition(Vec3 position, bool blend) {
     cameraPosition = position;
     if (!blend) transform().setPosition(position);
-    if (SceneObject* look = ObjectLookAt.get()) CameraOffset = normalizedOrZero(position - look->transform().position());
+    if (SceneObject* look = ObjectLookAt.get())
+        CameraOffset = normalizedOrZero(position - look->transform().position());
     updatePlacement();
 }
 
@@ -114,7 +120,9 @@ void AS_ActionCamera::SlowmotionNow(float timescale, float slowduration) {
     clock().setScale(timescale);
 }
 
-void AS_ActionCamera::TimeSet(float scale) { timeScaleTarget = scale; }
+void AS_ActionCamera::TimeSet(float scale) {
+    timeScaleTarget = scale;
+}
 
 void AS_ActionCamera::TimeSetNow(float scale) {
     timeScaleTarget = scale;

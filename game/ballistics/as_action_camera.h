@@ -14,7 +14,7 @@ namespace game {
 class AS_ActionPreset;
 
 class AS_ActionCamera : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<AS_ActionPreset>> ActionPresets;
     int PresetIndex = 0;
     engine::Ref<engine::SceneObject> ObjectLookAt;
@@ -65,7 +65,7 @@ public:
     void physicsStep() override;
     static void reflect(engine::TypeBuilder<AS_ActionCamera>& t);
 
-private:
+  private:
     float now() const;
     void updatePlacement();
     // Every camera in the scene, in hierarchy order.

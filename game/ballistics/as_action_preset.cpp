@@ -14,7 +14,9 @@ AS_ActionPreset::BulletFrame AS_ActionPreset::frameOf(const SceneObject& bullet)
     return {t.position(), t.forward(), t.right()};
 }
 
-void AS_ActionPreset::Initialize() { ActionCam = scene()->findObjectOfType<AS_ActionCamera>(); }
+void AS_ActionPreset::Initialize() {
+    ActionCam = scene()->findObjectOfType<AS_ActionCamera>();
+}
 
 void AS_ActionPreset::Shoot(SceneObject&) {}
 

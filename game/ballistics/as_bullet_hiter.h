@@ -16,7 +16,7 @@ namespace game {
 class AS_Bullet;
 
 class AS_BulletHiter : public engine::Component {
-public:
+  public:
     engine::Asset<engine::Template> ParticleHit;
     engine::Ref<engine::SceneObject> RootObject;
     std::vector<engine::Asset<engine::AudioClip>> Sounds;

@@ -12,7 +12,7 @@
 namespace game {
 
 class AS_SoundOnHit : public engine::Component {
-public:
+  public:
     engine::Ref<engine::AudioSource> audiosource;
     std::vector<engine::Asset<engine::AudioClip>> Sounds;
 
@@ -22,7 +22,7 @@ public:
         t.field("audiosource", &AS_SoundOnHit::audiosource).field("Sounds", &AS_SoundOnHit::Sounds);
     }
 
-private:
+  private:
     // The source when there is one and something to play.
     engine::AudioSource* playable();
 };

@@ -14,7 +14,9 @@ namespace {
 constexpr float kStandUpAfter = 5.0f;
 
 // Rotations compare as equal within float noise, so a target resting still is not "hit".
-bool sameRotation(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f; }
+bool sameRotation(const Quat& a, const Quat& b) {
+    return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f;
+}
 }  // namespace
 
 void DummyTarget::started() {

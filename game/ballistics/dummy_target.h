@@ -7,7 +7,7 @@
 namespace game {
 
 class DummyTarget : public engine::Component {
-public:
+  public:
     engine::Ref<engine::SceneObject> Target;
     engine::Vec3 positionTemp{0};
     engine::Quat rotationTemp = engine::kIdentity;

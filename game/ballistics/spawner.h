@@ -9,7 +9,7 @@
 namespace game {
 
 class Spawner : public engine::Component {
-public:
+  public:
     engine::Asset<engine::Template> Objectman;
     float timeSpawn = 3;
     int enemyCount = 0;

@@ -9,19 +9,22 @@
 namespace game {
 
 class GameConstants {
-public:
+  public:
     struct Values {
         int activeLevel = 1;
         int activeMode = 1;
         int activeCharacter = 1;
         int score = 0;
         // Score thresholds of level n at index n - 1.
-        std::vector<int> oneStar = {8,  9,  6,  6,  7,  6,  8,  15, 16, 16, 10, 20, 10, 20, 15, 25, 15, 25, 7,  15,
-                                    15, 10, 15, 12, 20, 10, 10, 40, 15, 15, 10, 15, 25, 20, 15, 20, 25, 20, 40, 25};
-        std::vector<int> twoStar = {13, 10, 9,  12, 14, 16, 20, 20, 32, 20, 20, 20, 20, 30, 35, 55, 25, 50, 10, 35,
-                                    20, 20, 30, 24, 40, 20, 35, 80, 30, 30, 25, 30, 45, 40, 30, 40, 45, 30, 60, 35};
-        std::vector<int> threeStar = {14, 12, 12, 20, 21, 25, 46, 40, 46, 30, 40, 30, 40, 42, 60, 80, 45, 70, 20, 55,
-                                      30, 30, 40, 36, 41, 30, 55, 106, 50, 52, 32, 40, 65, 70, 40, 80, 65, 50, 80, 55};
+        std::vector<int> oneStar = {8,  9,  6,  6,  7,  6,  8,  15, 16, 16, 10, 20, 10, 20,
+                                    15, 25, 15, 25, 7,  15, 15, 10, 15, 12, 20, 10, 10, 40,
+                                    15, 15, 10, 15, 25, 20, 15, 20, 25, 20, 40, 25};
+        std::vector<int> twoStar = {13, 10, 9,  12, 14, 16, 20, 20, 32, 20, 20, 20, 20, 30,
+                                    35, 55, 25, 50, 10, 35, 20, 20, 30, 24, 40, 20, 35, 80,
+                                    30, 30, 25, 30, 45, 40, 30, 40, 45, 30, 60, 35};
+        std::vector<int> threeStar = {14, 12, 12, 20, 21, 25, 46, 40, 46, 30, 40, 30, 40, 42,
+                                      60, 80, 45, 70, 20, 55, 30, 30, 40, 36, 41, 30, 55, 106,
+                                      50, 52, 32, 40, 65, 70, 40, 80, 65, 50, 80, 55};
         bool isLevelComplete = false;
         int rateUsCount = 0;
         int privacyCount = 0;
@@ -35,12 +38,11 @@ public:
 
     static constexpr int kLevelCount = 40;
 
-private:
+  private:
     // The one record behind the fields below; setDefaults() starts it afresh.
     static Values& values();
 
-public:
-
+  public:
     static inline int& activeLevel = values().activeLevel;
     static inline int& activeMode = values().activeMode;
     static inline int& activeCharacter = values().activeCharacter;

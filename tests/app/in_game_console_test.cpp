@@ -5,8 +5,8 @@
 
 #include "app/in_game_console.h"
 #include "app/in_game_console_view.h"
-#include "engine/render/null_renderer.h"
 #include "engine/input/event_pump.h"
+#include "engine/render/null_renderer.h"
 #include "tests/app/console_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@ namespace testing_support {
 
 // A fresh directory, removed when the object goes away.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -20,14 +20,14 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path write(const std::string& relative, const std::string& text) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // A headless game whose assets root is a scratch folder the test fills in (asset caches start
 // empty); every type of the project is registered.
 class TestGame {
-public:
+  public:
     explicit TestGame(std::uint32_t seed = 1);
     ~TestGame();
     engine::Game& game() { return *game_; }
@@ -43,7 +43,7 @@ public:
     // Runs frames until `seconds` of game time have passed.
     void seconds(double s);
 
-private:
+  private:
     TempDir assets_;
     TempDir data_;
     std::filesystem::path previousRoot_;

@@ -199,7 +199,8 @@ TEST(AnimationClipFile, ProblemsAreReportedWithTheFileAndPlace) {
     EXPECT_EQ(AnimationClip::assetKind().load("Broken", error), nullptr);
     EXPECT_NE(error.find("Broken.json: line 2"), std::string::npos) << error;
     EXPECT_EQ(AnimationClip::assetKind().load("Missing", error), nullptr);
-    EXPECT_NE(error.find("Missing.json: cannot be read (No such file or directory)"), std::string::npos) << error;
+    EXPECT_NE(error.find("Missing.json: cannot be read (No such file or directory)"), std::string::npos)
+        << error;
 }
 
 }  // namespace

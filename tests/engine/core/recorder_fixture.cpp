@@ -7,6 +7,8 @@ std::vector<std::string>& events() {
     return e;
 }
 
-void registerRecorder() { engine::Registry::instance().add<Recorder>("Recorder"); }
+void registerRecorder() {
+    engine::Registry::instance().add<Recorder>("Recorder");
+}
 
 }  // namespace core_test

@@ -23,9 +23,9 @@ struct AxisCase {
 TEST(Transform, EulerAnglesFollowTheGameConventions) {
     const AxisCase cases[] = {
         {{0, 0, 0}, {0, 0, 1}},
-        {{0, 90, 0}, {1, 0, 0}},    // positive yaw turns right
-        {{90, 0, 0}, {0, -1, 0}},   // positive pitch about +X turns the forward axis down
-        {{0, 0, 90}, {0, 0, 1}},    // roll leaves forward alone
+        {{0, 90, 0}, {1, 0, 0}},   // positive yaw turns right
+        {{90, 0, 0}, {0, -1, 0}},  // positive pitch about +X turns the forward axis down
+        {{0, 0, 90}, {0, 0, 1}},   // roll leaves forward alone
         {{-30, 90, 0}, {0.866025f, 0.5f, 0}},
     };
     for (const auto& c : cases) expectNear(fromEuler(c.euler) * axis::forward, c.forward);

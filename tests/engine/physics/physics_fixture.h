@@ -18,7 +18,7 @@ namespace physics_test {
 constexpr float kStep = 0.02f;
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     PhysicsTest();
 
     engine::Scene& scene() { return t.scene(); }

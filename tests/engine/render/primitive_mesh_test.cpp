@@ -19,7 +19,7 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
 }
 
 class Shapes : public ::testing::TestWithParam<ShapeCase> {
-protected:
+  protected:
     // Coarser levels may fall short of the round sides but never stick out.
     void check(const MeshData& m, bool reachesBounds);
 };

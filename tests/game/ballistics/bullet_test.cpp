@@ -219,7 +219,8 @@ TEST_F(BallisticsTest, ReceiverEffectTakesPrecedenceOverTheBulletsOwn) {
 TEST_F(BallisticsTest, TrailingRaysLeaveNoGapWhenFramesAndStepsDoNotLineUp) {
     std::vector<CountingHiter*> boards;
     for (int i = 1; i <= 40; ++i) {
-        BoxCollider& w = wall("Board" + std::to_string(i), Vec3(0, 0, 7.5f * static_cast<float>(i)), Vec3(2, 2, 0.1f));
+        BoxCollider& w =
+            wall("Board" + std::to_string(i), Vec3(0, 0, 7.5f * static_cast<float>(i)), Vec3(2, 2, 0.1f));
         boards.push_back(&w.object().addComponent<CountingHiter>());
     }
     AS_Bullet& b = bullet(Vec3(0, 0, 0));

@@ -20,7 +20,7 @@ TEST(GameConstants, StarTablesHoldFortyLevelsAsPublished) {
         int level, one, two, three;
     };
     // Spot checks across the table, including its two odd rows (12: one == two; 25: three == two + 1).
-    const Row rows[] = {{1, 8, 13, 14}, {7, 8, 20, 46}, {12, 20, 20, 30}, {25, 20, 40, 41},
+    const Row rows[] = {{1, 8, 13, 14},    {7, 8, 20, 46},   {12, 20, 20, 30}, {25, 20, 40, 41},
                         {28, 40, 80, 106}, {34, 20, 40, 70}, {40, 25, 35, 55}};
     for (const Row& r : rows) {
         EXPECT_EQ(GameConstants::oneStar[r.level - 1], r.one) << "level " << r.level;
