@@ -41,6 +41,9 @@ struct TextStyle {
     float size = 24;  // pixels from the top of one line to the next
     TextAlign align = TextAlign::TopLeft;
     bool wrap = false;  // break lines at the rectangle's width
+    // Drawn a little down and right under the text when not fully clear, so light text stays
+    // readable over a light sky or snow.
+    Color shadow{0, 0, 0, 0};
 };
 
 struct DrawItem {

@@ -224,6 +224,8 @@ void GlPainter2D::addText(ImDrawList& dl, const DrawItem& item) const {
             break;
     }
     const ImU32 col = toImColor(item.color);
+    const ImU32 shadow = toImColor(item.style.shadow);
+    const float drop = std::max(1.0f, size / 14);
     for (const auto& [a, b] : lines) {
         const char* trimmed = b;
         while (trimmed > a && trimmed[-1] == ' ') --trimmed;
@@ -243,7 +245,11 @@ void GlPainter2D::addText(ImDrawList& dl, const DrawItem& item) const {
             default:
                 break;
         }
-        if (a < trimmed) dl.AddText(font, size, ImVec2(x, y), col, a, trimmed);
+        if (a < trimmed) {
+            if (item.style.shadow.a > 0)
+                dl.AddText(font, size, ImVec2(x + drop, y + drop), shadow, a, trimmed);
+            dl.AddText(font, size, ImVec2(x, y), col, a, trimmed);
+        }
         y += size;
     }
 }

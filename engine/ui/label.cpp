@@ -7,7 +7,8 @@ void Label::reflect(TypeBuilder<Label>& t) {
         .field("fontSize", &Label::fontSize)
         .field("color", &Label::color)
         .field("alignment", &Label::alignment)
-        .field("wrap", &Label::wrap);
+        .field("wrap", &Label::wrap)
+        .field("shadow", &Label::shadow);
 }
 
 }  // namespace engine

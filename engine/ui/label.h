@@ -18,6 +18,8 @@ class Label : public Component {
     TextAlign alignment = TextAlign::TopLeft;
     // Breaks lines at the rectangle's width; otherwise only at line breaks in the text.
     bool wrap = false;
+    // Under the text when not fully clear (see TextStyle).
+    Color shadow{0, 0, 0, 0};
 
     static void reflect(TypeBuilder<Label>& t);
 };

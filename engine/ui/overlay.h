@@ -48,6 +48,7 @@ class Overlay {
     TextAlign alignment() const { return text_.align; }
     void setAlignment(TextAlign align) { text_.align = align; }
     void setWrap(bool wrap) { text_.wrap = wrap; }
+    void setTextShadow(Color shadow) { text_.shadow = shadow; }
 
     float screenWidth() const { return width_; }
     float screenHeight() const { return height_; }

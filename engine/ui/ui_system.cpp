@@ -114,7 +114,7 @@ void UiSystem::paint(Scene& scene, DrawList2D& out) const {
         }
         if (const Label* label = o.getComponent<Label>(); label && label->isEnabled())
             out.addText(e.rect, label->text, label->color,
-                        TextStyle{label->fontSize * e.scale, label->alignment, label->wrap});
+                        TextStyle{label->fontSize * e.scale, label->alignment, label->wrap, label->shadow});
     }
     if (const Button* f = focus_.get(); f && f->isUsable())
         for (const Element& e : layout(scene))

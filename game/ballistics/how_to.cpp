@@ -72,8 +72,11 @@ void HowTo::drawHelp(Overlay& overlay) const {
     }
     const float line = overlay.fontSize();
     overlay.setFontSize(kHelpLine * area.height / kHelpBlock.y);
-    // A raised scope or sights stand for the view: the help gives way to them.
+    // A raised scope or sights stand for the view: the help gives way to them. The shadow keeps
+    // it readable over a light sky or snow.
+    overlay.setTextShadow({0, 0, 0, 0.75f});
     overlay.drawYieldingText(area, text + presetname);
+    overlay.setTextShadow({0, 0, 0, 0});
     overlay.setFontSize(line);
 }
 
