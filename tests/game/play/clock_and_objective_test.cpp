@@ -55,23 +55,21 @@ TEST(Timer, ShowsWholeMinutesAndSecondsNeverSixty) {
     EXPECT_EQ(label.text, "0:00");
 }
 
-TEST(DialogScript, WritesTheObjectiveOfTheModeAndLevel) {
+struct BoxCase {
+    int mode, level;
+    const char* text;
+};
+
+// Loads an objective box (authored "authored") beside `others` once per case, armed with the
+// case's mode and level, and checks the box's text.
+void expectBoxTexts(const std::string& others, std::initializer_list<BoxCase> cases) {
     testing_support::TestGame t;
     t.writeScene(
         "Box",
         R"({"objects": [{"name": "Box", "components": [{"type": "DialogScript", "dialogText": "Box/Text"}],
-        "children": [{"name": "Text", "components": [{"type": "Label", "text": "authored"}]}]}]})");
-    struct Case {
-        int mode, level;
-        const char* text;
-    };
-    for (Case c : {Case{1, 1, "Destroy  1 Robot !!"}, Case{1, 2, "Destroy  1 Tank !! !"},
-                   Case{1, 3, "Destroy  1 Mech Robot !!!"}, Case{1, 4, "Destroy  1 Enemies !!"},
-                   Case{1, 7, "Destroy  3 Enemies !!!"}, Case{1, 10, "Destroy  6 Enemies !!!"},
-                   Case{1, 11, "authored"}, Case{1, 40, "authored"},
-                   Case{2, 3, "Roam Free No Boundries Restricted !!  Do Whatever you want to !!"},
-                   Case{2, 41, "Roam Free No Boundries Restricted !!  Do Whatever you want to !!"},
-                   Case{3, 1, "authored"}}) {
+        "children": [{"name": "Text", "components": [{"type": "Label", "text": "authored"}]}]})" +
+            others + "]}");
+    for (BoxCase c : cases) {
         GameConstants::activeMode = c.mode;
         GameConstants::activeLevel = c.level;
         ASSERT_TRUE(t.game().loadSceneNow("Box"));
@@ -82,29 +80,29 @@ TEST(DialogScript, WritesTheObjectiveOfTheModeAndLevel) {
     GameConstants::activeMode = 1;
 }
 
+TEST(DialogScript, WritesTheObjectiveOfTheModeAndLevel) {
+    expectBoxTexts("", {{1, 1, "Destroy  1 Robot !!"},
+                        {1, 2, "Destroy  1 Tank !! !"},
+                        {1, 3, "Destroy  1 Mech Robot !!!"},
+                        {1, 4, "Destroy  1 Enemies !!"},
+                        {1, 7, "Destroy  3 Enemies !!!"},
+                        {1, 10, "Destroy  6 Enemies !!!"},
+                        {1, 11, "authored"},
+                        {1, 40, "authored"},
+                        {2, 3, "Roam Free No Boundries Restricted !!  Do Whatever you want to !!"},
+                        {2, 41, "Roam Free No Boundries Restricted !!  Do Whatever you want to !!"},
+                        {3, 1, "authored"}});
+}
+
 // A level past the tenth brings its own objective in its file; the fixed texts and free roam win.
 TEST(LevelObjective, WritesItsTextIntoTheBoxForLevelsPastTheTenthInTheLevelsMode) {
-    testing_support::TestGame t;
-    t.writeScene(
-        "Box",
-        R"({"objects": [{"name": "Box", "components": [{"type": "DialogScript", "dialogText": "Box/Text"}],
-        "children": [{"name": "Text", "components": [{"type": "Label", "text": "authored"}]}]},
-        {"name": "Level", "components": [{"type": "LevelObjective", "text": "Stop the convoy !!"}]}]})");
-    struct Case {
-        int mode, level;
-        const char* text;
-    };
-    for (Case c : {Case{1, 12, "Stop the convoy !!"}, Case{1, 40, "Stop the convoy !!"},
-                   Case{1, 5, "Destroy  2 Enemies !!!"}, Case{1, 41, "authored"},
-                   Case{2, 12, "Roam Free No Boundries Restricted !!  Do Whatever you want to !!"}}) {
-        GameConstants::activeMode = c.mode;
-        GameConstants::activeLevel = c.level;
-        ASSERT_TRUE(t.game().loadSceneNow("Box"));
-        t.frames(1);
-        EXPECT_EQ(t.scene().find("Box/Text")->getComponent<Label>()->text, c.text)
-            << c.mode << " " << c.level;
-    }
-    GameConstants::activeMode = 1;
+    expectBoxTexts(
+        R"(, {"name": "Level", "components": [{"type": "LevelObjective", "text": "Stop the convoy !!"}]})",
+        {{1, 12, "Stop the convoy !!"},
+         {1, 40, "Stop the convoy !!"},
+         {1, 5, "Destroy  2 Enemies !!!"},
+         {1, 41, "authored"},
+         {2, 12, "Roam Free No Boundries Restricted !!  Do Whatever you want to !!"}});
 }
 
 }  // namespace
