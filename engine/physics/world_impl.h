@@ -24,9 +24,19 @@ inline bool isTriggerObject(const btCollisionObject* o) {
     return o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms: 4 MB made and
+// touched before the first body arrives. A scene has a few hundred touching pairs, and past its
+// pools Bullet takes each new one from the heap.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

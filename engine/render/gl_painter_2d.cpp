@@ -67,8 +67,8 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
     io.Fonts->Clear();
 
     std::ifstream in(kFontFile, std::ios::binary);
-    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (fontData_.empty()) {
+    const std::vector<char> fontData{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (fontData.empty()) {
         Log::error(std::string("font ") + kFontFile +
                    " cannot be read (package fonts-dejavu-core); using ImGui's own font");
         fonts_.push_back(io.Fonts->AddFontDefault());
@@ -78,8 +78,9 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
             cfg.FontDataOwnedByAtlas = false;
             cfg.OversampleH = size < 24 ? 2 : 1;
             cfg.PixelSnapH = size < 24;
-            fonts_.push_back(io.Fonts->AddFontFromMemoryTTF(
-                fontData_.data(), static_cast<int>(fontData_.size()), size, &cfg, glyphRanges()));
+            fonts_.push_back(io.Fonts->AddFontFromMemoryTTF(const_cast<char*>(fontData.data()),
+                                                            static_cast<int>(fontData.size()), size, &cfg,
+                                                            glyphRanges()));
         }
     }
     uploadFontAtlas();
@@ -104,7 +105,10 @@ void GlPainter2D::uploadFontAtlas() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+    // The atlas is never rebuilt, so neither its pixels nor the copy of the font file it keeps
+    // for each baked size (three times the file) are needed once the glyphs are measured.
     atlas.ClearTexData();
+    atlas.ClearInputData();
 }
 
 GlPainter2D::~GlPainter2D() {

@@ -45,7 +45,6 @@ class GlPainter2D {
     void addText(ImDrawList& dl, const DrawItem& item) const;
 
     Window& window_;
-    std::vector<char> fontData_;
     std::vector<ImFont*> fonts_;  // smallest baked size first
     GLuint fontTexture_ = 0;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;

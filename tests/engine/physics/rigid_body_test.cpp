@@ -114,6 +114,17 @@ TEST_F(PhysicsTest, ASleepingBodyWakesForAForce) {
     EXPECT_GT(b.transform().position().y, 0.5f);
 }
 
+TEST_F(PhysicsTest, MoreTouchingPairsThanTheContactPoolsHoldAllStillCollide) {
+    // Each ball on the ground is one contact; 700 is past the pools the world keeps ready.
+    ground();
+    std::vector<RigidBody*> balls;
+    for (int i = 0; i < 700; ++i)
+        balls.push_back(
+            &body(ball("Ball", {static_cast<float>(i % 35) * 2, 1, static_cast<float>(i / 35) * 2})));
+    steps(100);
+    for (RigidBody* b : balls) ASSERT_NEAR(b->transform().position().y, 0.5f, 0.02f) << "a ball fell through";
+}
+
 TEST_F(PhysicsTest, BodiesAsleepOnWhatGoesAwayFall) {
     const struct {
         const char* what;
