@@ -1,7 +1,5 @@
 #include "services/analytics/sdk/event_uploader.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -10,6 +8,7 @@
 
 #include "engine/assets/json_file.h"
 #include "engine/core/log.h"
+#include "services/analytics/sdk/curl_library.h"
 
 namespace services {
 
@@ -45,8 +44,6 @@ EventUploader::EventUploader(std::filesystem::path events, std::string endpoint)
     // A file shorter than what was sent is a new one.
     std::uint64_t size = std::filesystem::exists(events_, ec) ? std::filesystem::file_size(events_, ec) : 0;
     if (sent_ > size) sent_ = 0;
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     worker_ = std::thread([this] { work(); });
 }
 
@@ -152,34 +149,36 @@ EventUploader::Result EventUploader::upload(std::uint64_t from) {
         r.ok = true;
         return r;
     }
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::get(r.error);
+    if (!lib) return r;
+    CURL* curl = lib->easyInit();
     if (!curl) {
         r.error = "no HTTP client";
         return r;
     }
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    headers = curl_slist_append(headers, "Expect:");  // send the body at once, without asking first
+    curl_slist* headers = lib->slistAppend(nullptr, "Content-Type: application/json");
+    headers = lib->slistAppend(headers, "Expect:");  // send the body at once, without asking first
     char errbuf[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, endpoint_.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discardBody);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &stopWhenAsked);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
-    CURLcode code = curl_easy_perform(curl);
+    lib->easySetopt(curl, CURLOPT_URL, endpoint_.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib->easySetopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, &discardBody);
+    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT, 15L);
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &stopWhenAsked);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, &stopping_);
+    CURLcode code = lib->easyPerform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib->slistFreeAll(headers);
+    lib->easyCleanup(curl);
     if (code != CURLE_OK)
-        r.error = errbuf[0] ? errbuf : curl_easy_strerror(code);
+        r.error = errbuf[0] ? errbuf : lib->easyStrerror(code);
     else if (status < 200 || status > 299)
         r.error = "the collector answered " + std::to_string(status);
     else

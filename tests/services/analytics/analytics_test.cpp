@@ -24,7 +24,15 @@ std::vector<nlohmann::json> eventsIn(const std::filesystem::path& file) {
     return out;
 }
 
-TEST(Analytics, DesignIdsJoinTheirPartsAndTheShortestPlainValue) {
+// Events raised with no SDK running are kept for the next one to start; these tests raise theirs
+// into a running one, so none is left over for a later test in the same process.
+class AnalyticsReports : public ::testing::Test {
+  protected:
+    testing_support::TestGame t;
+    services::AnalyticsSdk& sdk = services::AnalyticsSdk::of(t.game());
+};
+
+TEST_F(AnalyticsReports, DesignIdsJoinTheirPartsAndTheShortestPlainValue) {
     struct Case {
         const char* category;
         const char* name;
@@ -50,7 +58,7 @@ TEST(Analytics, DesignIdsJoinTheirPartsAndTheShortestPlainValue) {
     }
 }
 
-TEST(Analytics, EveryReportSendsItsEvents) {
+TEST_F(AnalyticsReports, EveryReportSendsItsEvents) {
     struct Case {
         std::function<void()> call;
         std::vector<std::string> lines;
