@@ -260,6 +260,10 @@ bool GlRenderer::setUp(std::string& error) {
     }
     glBindVertexArray(0);
     painter_ = std::make_unique<GlPainter2D>(*window_);
+    // Every program is built by now, the 2D painter's too, so the shader compiler's own tables
+    // can go: in the software driver they are some 6 MB. A program built later brings them back.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
     return true;
 }
 
