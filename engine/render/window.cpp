@@ -152,10 +152,11 @@ void Window::setFullscreen(bool on) {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
-    // The offscreen driver's swap shows nothing and so flushes nothing: the software driver
-    // would go on collecting the commands of frame after frame (tens of megabytes) until its
-    // own limit made it draw them.
-    if (offscreen_) glFlush();
+    // The offscreen driver's swap shows nothing and waits for nothing. A flush alone lets the
+    // software driver queue frame after frame whenever the game makes them faster than it draws
+    // them (level selection passed 300 MB in two seconds), so each frame is finished here, as a
+    // window's swap would.
+    if (offscreen_) glFinish();
 }
 
 }  // namespace engine
