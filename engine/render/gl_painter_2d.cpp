@@ -68,7 +68,7 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
     io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
 
     std::ifstream in(kFontFile, std::ios::binary);
-    const std::vector<char> fontData{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<char> fontData{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (fontData.empty()) {
         Log::error(std::string("font ") + kFontFile +
                    " cannot be read (package fonts-dejavu-core); using ImGui's own font");
@@ -79,9 +79,8 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
             cfg.FontDataOwnedByAtlas = false;
             cfg.OversampleH = size < 24 ? 2 : 1;
             cfg.PixelSnapH = size < 24;
-            fonts_.push_back(io.Fonts->AddFontFromMemoryTTF(const_cast<char*>(fontData.data()),
-                                                            static_cast<int>(fontData.size()), size, &cfg,
-                                                            glyphRanges()));
+            fonts_.push_back(io.Fonts->AddFontFromMemoryTTF(
+                fontData.data(), static_cast<int>(fontData.size()), size, &cfg, glyphRanges()));
         }
     }
     uploadFontAtlas();
