@@ -40,6 +40,7 @@ void TypeInfo::copyFields(const Component& src, Component& dst, const RemapTable
     const void* s = self(src);
     void* d = self(dst);
     for (const auto& f : fields_) f.copy(s, d, remap);
+    for (const auto& c : copies_) c(s, d);
 }
 
 namespace {

@@ -100,6 +100,8 @@ class TypeInfo final : public ComponentType {
     std::string name_;
     const TypeInfo* base_ = nullptr;
     std::vector<FieldInfo> fields_;
+    // State built in code that copies carry but no file or console reaches (copiedWith).
+    std::vector<std::function<void(const void* src, void* dst)>> copies_;
     std::vector<MethodInfo> methods_;
     std::function<std::unique_ptr<Component>()> create_;
     void* (*cast_)(Component&) = nullptr;
@@ -184,6 +186,16 @@ class TypeBuilder {
             Codec<M>::remap(d, remap);
         };
         return add(std::move(f));
+    }
+
+    // A data member that copies of the object carry, out of reach of files and the console: state
+    // made in code, such as a mesh built for this object.
+    template <class C, class M>
+    requires std::is_base_of_v<C, T> TypeBuilder& copiedWith(M C::*member) {
+        info_.copies_.push_back([member](const void* src, void* dst) {
+            static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;
+        });
+        return *this;
     }
 
     // A static variable, for static targets.
@@ -301,6 +313,8 @@ class TypeBuilder {
             };
             add(std::move(f));
         }
+        for (const auto& bc : b->copies_)
+            info_.copies_.push_back([bc, up, upc](const void* src, void* dst) { bc(upc(src), up(dst)); });
         for (const MethodInfo& bm : b->methods()) {
             MethodInfo m = bm;
             m.invoke = [i = bm.invoke, up](void* self, const ValueList& args, Value& result,

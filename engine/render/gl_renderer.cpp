@@ -31,6 +31,7 @@ layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -42,7 +43,7 @@ void main() {
     // scales, which saves sending a normal matrix per instance.
     vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
     vNormal = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz) * (aNormal / max(scale2, vec3(1e-12)));
-    vColor = iColor;
+    vColor = iColor * aColor;
     gl_Position = uViewProj * world;
 }
 )";
@@ -142,6 +143,9 @@ void main() {
 }
 )";
 
+// Vertex colours of meshes built in code; the others read a constant white.
+constexpr GLuint kVertexColorAttribute = 7;
+
 Vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
@@ -191,11 +195,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::unique_ptr<Window> window, s
 
 GlRenderer::~GlRenderer() {
     painter_.reset();
-    for (MeshBuffers& m : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
-    }
+    for (MeshBuffers& m : meshes_) release(m);
+    for (auto& [data, m] : customMeshes_) release(m.buffers);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &particleVao_);
@@ -212,41 +213,11 @@ bool GlRenderer::setUp(std::string& error) {
         return false;
     }
     glGenBuffers(1, &instanceBuffer_);
-    for (int k = 0; k < kMeshVariants; ++k) {
-        const MeshData& data =
-            primitiveMesh(static_cast<PrimitiveMesh>(k / kMeshDetailLevels), k % kMeshDetailLevels);
-        MeshBuffers& m = meshes_[static_cast<size_t>(k)];
-        std::vector<float> interleaved;
-        interleaved.reserve(data.positions.size() * 6);
-        for (size_t i = 0; i < data.positions.size(); ++i) {
-            const Vec3& p = data.positions[i];
-            const Vec3& n = data.normals[i];
-            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-        }
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                     interleaved.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<void*>(3 * sizeof(float)));
-        glGenBuffers(1, &m.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint a = 2; a <= 6; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-        instanceAttributes(0);
-    }
+    // Meshes without vertex colours read this constant instead.
+    glVertexAttrib4f(kVertexColorAttribute, 1, 1, 1, 1);
+    for (int k = 0; k < kMeshVariants; ++k)
+        upload(primitiveMesh(static_cast<PrimitiveMesh>(k / kMeshDetailLevels), k % kMeshDetailLevels),
+               meshes_[static_cast<size_t>(k)]);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
@@ -265,6 +236,77 @@ bool GlRenderer::setUp(std::string& error) {
     if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
         glReleaseShaderCompiler();
     return true;
+}
+
+void GlRenderer::upload(const MeshData& data, MeshBuffers& m) {
+    const bool colored = !data.colors.empty() && data.colors.size() == data.positions.size();
+    const GLsizei floats = colored ? 10 : 6;
+    std::vector<float> interleaved;
+    interleaved.reserve(data.positions.size() * static_cast<size_t>(floats));
+    for (size_t i = 0; i < data.positions.size(); ++i) {
+        const Vec3& p = data.positions[i];
+        const Vec3 n = i < data.normals.size() ? data.normals[i] : Vec3(0, 1, 0);
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        if (colored) {
+            const Color& c = data.colors[i];
+            interleaved.insert(interleaved.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    if (colored) {
+        glEnableVertexAttribArray(kVertexColorAttribute);
+        glVertexAttribPointer(kVertexColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(6 * sizeof(float)));
+    }
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint a = 2; a <= 6; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    instanceAttributes(0);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::release(MeshBuffers& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vertices);
+    glDeleteBuffers(1, &m.indices);
+    m = MeshBuffers{};
+}
+
+void GlRenderer::useCustomMesh(const std::shared_ptr<const MeshData>& mesh) {
+    CustomMesh& entry = customMeshes_[mesh.get()];
+    // The same address may hold a newer mesh once an older one is gone.
+    if (entry.source.lock() == mesh) return;
+    if (entry.buffers.vao) release(entry.buffers);
+    entry.source = mesh;
+    upload(*mesh, entry.buffers);
+}
+
+void GlRenderer::freeUnusedCustomMeshes() {
+    for (auto it = customMeshes_.begin(); it != customMeshes_.end();)
+        if (it->second.source.expired()) {
+            release(it->second.buffers);
+            it = customMeshes_.erase(it);
+        } else {
+            ++it;
+        }
 }
 
 Vec2 GlRenderer::pointerScale() const {
@@ -317,8 +359,11 @@ void GlRenderer::attach(Game& game, EventPump& pump) {
 void GlRenderer::gather(const RenderWorld& world) {
     candidates_.clear();
     candidates_.reserve(world.meshes.size());
+    freeUnusedCustomMeshes();
     world.meshes.each([&](MeshRenderer& mr) {
         if (!mr.isActiveAndEnabled() || mr.color.a <= 0) return;
+        const std::shared_ptr<const MeshData>& custom = mr.customMesh();
+        if (custom && custom->indices.empty()) return;
         const Mat4 model = mr.transform().localToWorld();
         Candidate c;
         std::memcpy(c.data.model, glm::value_ptr(model), sizeof c.data.model);
@@ -326,12 +371,15 @@ void GlRenderer::gather(const RenderWorld& world) {
         c.data.color[1] = mr.color.g;
         c.data.color[2] = mr.color.b;
         c.data.color[3] = mr.color.a;
-        c.centre = Vec3(model[3]);
+        const MeshData& data = mr.meshData();
+        c.centre = Vec3(model * glm::vec4(data.boundingCentre, 1));
         const float scale =
             std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-        c.radius = primitiveMesh(mr.mesh).boundingRadius * scale;
+        c.radius = data.boundingRadius * scale;
         c.layer = mr.object().layer();
         c.mesh = static_cast<int>(mr.mesh);
+        c.custom = custom.get();
+        if (custom) useCustomMesh(custom);
         candidates_.push_back(c);
     });
 }
@@ -415,8 +463,13 @@ void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Ve
     }
     std::sort(order_.begin(), order_.end());
     for (auto& b : batches_) b.clear();
+    for (auto& [data, m] : customMeshes_) m.batch.clear();
     for (const auto& [distance, index] : order_) {
         const Candidate& c = candidates_[static_cast<size_t>(index)];
+        if (c.custom) {
+            customMeshes_[c.custom].batch.push_back(c.data);
+            continue;
+        }
         const float pixels = 2 * c.radius * pixelsPerUnitAtOne / std::max(distance, 1e-3f);
         int level = 0;
         while (level < kMeshDetailLevels - 1 && pixels < kDetailBelowPixels[level]) ++level;
@@ -424,6 +477,7 @@ void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Ve
     }
     size_t total = 0;
     for (const auto& b : batches_) total += b.size();
+    for (const auto& [data, m] : customMeshes_) total += m.batch.size();
     if (total == 0) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -434,6 +488,12 @@ void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Ve
         offsets[k] = offset;
         const GLsizeiptr bytes = static_cast<GLsizeiptr>(batches_[k].size() * sizeof(Instance));
         if (bytes) glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, batches_[k].data());
+        offset += bytes;
+    }
+    for (auto& [data, m] : customMeshes_) {
+        m.offset = offset;
+        const GLsizeiptr bytes = static_cast<GLsizeiptr>(m.batch.size() * sizeof(Instance));
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, m.batch.data());
         offset += bytes;
     }
 
@@ -455,17 +515,18 @@ void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Ve
     meshProgram_.set("uFogColor", rgb(env.fogColor));
     meshProgram_.set("uFogRange", Vec2(env.fogStart, env.fogEnd));
     meshProgram_.set("uFogOn", env.fog ? 1.0f : 0.0f);
-    for (size_t k = 0; k < batches_.size(); ++k) {
-        if (batches_[k].empty()) continue;
-        const MeshBuffers& m = meshes_[k];
+    auto draw = [&](const MeshBuffers& m, const std::vector<Instance>& batch, GLsizeiptr at) {
+        if (batch.empty()) return;
         glBindVertexArray(m.vao);
-        instanceAttributes(offsets[k]);
+        instanceAttributes(at);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batches_[k].size()));
+                                static_cast<GLsizei>(batch.size()));
         ++lastDrawCalls_;
-        lastInstances_ += static_cast<int>(batches_[k].size());
-        lastTriangles_ += static_cast<long long>(batches_[k].size()) * m.indexCount / 3;
-    }
+        lastInstances_ += static_cast<int>(batch.size());
+        lastTriangles_ += static_cast<long long>(batch.size()) * m.indexCount / 3;
+    };
+    for (size_t k = 0; k < batches_.size(); ++k) draw(meshes_[k], batches_[k], offsets[k]);
+    for (const auto& [data, m] : customMeshes_) draw(m.buffers, m.batch, m.offset);
     glBindVertexArray(0);
 }
 

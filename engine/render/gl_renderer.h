@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl_program.h"
@@ -65,11 +66,26 @@ class GlRenderer : public Renderer {
         Vec3 centre;
         float radius;
         int layer;
-        int mesh;
+        int mesh;                // primitive shape; unused for a custom mesh
+        const MeshData* custom;  // a mesh built in code, or null
+    };
+    // A mesh built in code, on the GPU while anyone holds it.
+    struct CustomMesh {
+        std::weak_ptr<const MeshData> source;
+        MeshBuffers buffers;
+        std::vector<Instance> batch;
+        GLsizeiptr offset = 0;
     };
 
     explicit GlRenderer(std::unique_ptr<Window> window);
     bool setUp(std::string& error);
+    // Sends a mesh's vertices and triangles to the GPU, into a vertex array that also reads the
+    // per-instance data.
+    void upload(const MeshData& data, MeshBuffers& m);
+    static void release(MeshBuffers& m);
+    // The GPU copy of a custom mesh, made on first sight; copies whose meshes are gone are freed.
+    void useCustomMesh(const std::shared_ptr<const MeshData>& mesh);
+    void freeUnusedCustomMeshes();
     void gather(const RenderWorld& world);
     void drawCamera(const Camera& camera, const RenderWorld& world, const EnvironmentSettings& env);
     void drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env);
@@ -91,6 +107,7 @@ class GlRenderer : public Renderer {
     std::vector<Candidate> candidates_;
     std::vector<std::pair<float, int>> order_;  // distance, candidate
     std::array<std::vector<Instance>, kMeshVariants> batches_;
+    std::unordered_map<const MeshData*, CustomMesh> customMeshes_;
     std::vector<float> particleData_;
     int lastInstances_ = 0;
     int lastDrawCalls_ = 0;

@@ -18,7 +18,9 @@ void MeshRenderer::movedToScene(Scene& from) {
 }
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
-    t.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color);
+    t.field("mesh", &MeshRenderer::mesh)
+        .field("color", &MeshRenderer::color)
+        .copiedWith(&MeshRenderer::customMesh_);
 }
 
 }  // namespace engine

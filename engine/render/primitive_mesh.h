@@ -4,12 +4,12 @@
 // radius 0.5; cylinder: height 2 and radius 0.5; plane: 10 x 10 in XZ facing +Y; cone: height 1
 // (y -0.5..0.5, apex up) and radius 0.5.
 
-#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/registry/enum_codec.h"
+#include "engine/render/mesh_data.h"
 
 namespace engine {
 
@@ -22,15 +22,6 @@ struct EnumNames<PrimitiveMesh> {
         {PrimitiveMesh::Box, "box"},         {PrimitiveMesh::Sphere, "sphere"},
         {PrimitiveMesh::Capsule, "capsule"}, {PrimitiveMesh::Cylinder, "cylinder"},
         {PrimitiveMesh::Plane, "plane"},     {PrimitiveMesh::Cone, "cone"}};
-};
-
-struct MeshData {
-    std::vector<Vec3> positions;
-    std::vector<Vec3> normals;
-    // Triangles (a, b, c) with (b - a) x (c - a) pointing out of the shape.
-    std::vector<std::uint32_t> indices;
-    // Radius of a sphere about the origin that holds the whole mesh.
-    float boundingRadius = 0;
 };
 
 // Levels of detail: 0 is full, higher levels have fewer facets on the round shapes (the box and

@@ -10,6 +10,7 @@
 #include "engine/input/event_pump.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/test_env.h"
@@ -152,6 +153,33 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    kBlack, kBlack}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A square built in code, green by its vertex colours, held 20 m to the right of its object's
+// origin: placed 20 m to the left, it covers the middle of the view in front of the red box.
+std::shared_ptr<const MeshData> greenSquare() {
+    auto m = std::make_shared<MeshData>();
+    const float z = 3;
+    m->positions = {{19, -1, z}, {19, 1, z}, {21, 1, z}, {21, -1, z}};
+    m->normals.assign(4, Vec3(0, 0, -1));
+    m->colors.assign(4, Color{0, 1, 0, 1});
+    m->indices = {0, 1, 2, 0, 2, 3};
+    m->fitBounds();
+    return m;
+}
+
+TEST_F(GlRender, ACustomMeshDrawsWithItsVertexColoursWhereverItsVerticesLie) {
+    SceneObject& o = t.scene().createObject("Square");
+    o.transform().setPosition({-20, 0, 0});
+    MeshRenderer& mr = o.addComponent<MeshRenderer>();
+    mr.color = Color{1, 1, 1, 1};
+    mr.setCustomMesh(greenSquare());
+    EXPECT_TRUE(near(centre(frame()), kGreen));
+    // A copy draws the same mesh after the original and its hold on the mesh are gone.
+    t.scene().instantiate(o);
+    t.scene().destroy(o);
+    t.frames(1);
+    EXPECT_TRUE(near(centre(frame()), kGreen));
+}
 
 TEST_F(GlRender, UiDrawsOverTheViewAndAnInactivePanelDoesNot) {
     Image img = frame();
