@@ -34,7 +34,8 @@ void AudioSource::disabled() {
 
 VoiceParams AudioSource::params() const {
     VoiceParams p;
-    p.volume = volume;
+    // The player's volume controls scale what the scene asks for.
+    p.volume = system_ ? volume * system_->gain(bus) : volume;
     p.pitch = pitch;
     p.loop = loop;
     p.spatial = spatial;
@@ -118,7 +119,8 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("spatial", &AudioSource::spatial)
         .field("minDistance", &AudioSource::minDistance)
-        .field("maxDistance", &AudioSource::maxDistance);
+        .field("maxDistance", &AudioSource::maxDistance)
+        .field("bus", &AudioSource::bus);
     t.method("play", &AudioSource::play)
         .method("playOneShot", &AudioSource::playOneShot)
         .method("stop", &AudioSource::stop)

@@ -45,6 +45,21 @@ void AudioSystem::setPaused(bool paused) {
     backend_->setPaused(paused);
 }
 
+namespace {
+float volumeOf(float v) {
+    return v >= 0 ? std::min(v, 1.0f) : 0.0f;  // a NaN fails the test too
+}
+}  // namespace
+
+void AudioSystem::setMasterVolume(float volume) {
+    master_ = volumeOf(volume);
+}
+
+void AudioSystem::setBusVolume(AudioBus bus, float volume) {
+    if (bus == AudioBus::Count) return;
+    buses_[static_cast<int>(bus)] = volumeOf(volume);
+}
+
 void AudioSystem::add(AudioSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }

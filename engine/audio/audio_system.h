@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/subsystem.h"
 
 namespace engine {
@@ -36,6 +37,15 @@ class AudioSystem : public Subsystem {
     void setPaused(bool paused);
     bool isPaused() const { return paused_; }
 
+    // The player's volume controls, 0..1 (a value outside is limited, a non-number is 0): the
+    // master volume and one per bus. Sounds already playing follow at the end of the frame.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return master_; }
+    void setBusVolume(AudioBus bus, float volume);
+    float busVolume(AudioBus bus) const { return buses_[static_cast<int>(bus)]; }
+    // What a source on `bus` is multiplied by: its bus's volume times the master volume.
+    float gain(AudioBus bus) const { return master_ * busVolume(bus); }
+
     AudioBackend& backend() { return *backend_; }
     // The silent backend's record of plays, when that is the backend in use.
     NullAudioBackend* silentBackend();
@@ -51,6 +61,8 @@ class AudioSystem : public Subsystem {
   private:
     std::unique_ptr<AudioBackend> backend_;
     bool paused_ = false;
+    float master_ = 1;
+    float buses_[static_cast<int>(AudioBus::Count)] = {1, 1};
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     // Making the sound library; stopped and joined first when the system goes.

@@ -18,6 +18,15 @@ void registerAudioTypes() {
             t.property<bool>(
                 "paused", [](const AudioSystem& a) { return a.isPaused(); },
                 [](AudioSystem& a, bool v) { a.setPaused(v); });
+            t.property<float>(
+                "masterVolume", [](const AudioSystem& a) { return a.masterVolume(); },
+                [](AudioSystem& a, float v) { a.setMasterVolume(v); });
+            t.property<float>(
+                "musicVolume", [](const AudioSystem& a) { return a.busVolume(AudioBus::Music); },
+                [](AudioSystem& a, float v) { a.setBusVolume(AudioBus::Music, v); });
+            t.property<float>(
+                "effectsVolume", [](const AudioSystem& a) { return a.busVolume(AudioBus::Effects); },
+                [](AudioSystem& a, float v) { a.setBusVolume(AudioBus::Effects, v); });
         });
 }
 

@@ -74,6 +74,48 @@ TEST_F(AudioFixture, PlaysReachTheBackendWithTheVolumeAndPitchAsSet) {
     EXPECT_EQ(silent.plays().size(), cases.size());
 }
 
+TEST_F(AudioFixture, ThePlayersVolumesScaleEachBusAndReachSoundsAlreadyPlaying) {
+    AudioSource& music = source("Music");
+    music.bus = AudioBus::Music;
+    music.volume = 0.5f;
+    music.clip = sound("music_loop");
+    music.loop = true;
+    music.play();
+    AudioSource& gun = source("Gun");
+    gun.volume = 0.8f;
+    gun.clip = sound("click");
+    gun.loop = true;
+    gun.play();
+    auto volumeOf = [&](const std::string& clip) {
+        for (const auto& [id, v] : silent.voices())
+            if (v.clip->name() == clip) return v.params.volume;
+        return -1.0f;
+    };
+    struct Case {
+        float master, music, effects;
+        float heardMusic, heardGun;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 0.5f, 0.8f},     {0.5f, 1, 1, 0.25f, 0.4f},    {1, 0, 1, 0, 0.8f},
+        {1, 1, 0.25f, 0.5f, 0.2f}, {2, -1, std::nanf(""), 0, 0},  // out of range: limited; not a number:
+                                                                  // silent
+    };
+    for (const Case& c : cases) {
+        audio.setMasterVolume(c.master);
+        audio.setBusVolume(AudioBus::Music, c.music);
+        audio.setBusVolume(AudioBus::Effects, c.effects);
+        t.frames(1);
+        EXPECT_FLOAT_EQ(volumeOf("music_loop"), c.heardMusic)
+            << c.master << " " << c.music << " " << c.effects;
+        EXPECT_FLOAT_EQ(volumeOf("click"), c.heardGun) << c.master << " " << c.music << " " << c.effects;
+    }
+    // A sound started now starts at the volume set.
+    audio.setMasterVolume(1);
+    audio.setBusVolume(AudioBus::Effects, 0.5f);
+    gun.playOneShot(sound("click"));
+    EXPECT_FLOAT_EQ(silent.plays().back().volume, 0.4f);
+}
+
 TEST_F(AudioFixture, TheSilentRecordKeepsTheLatestPlaysAndCountsThemAll) {
     AudioSource& s = source("Gun");
     const size_t shots = NullAudioBackend::kKeptPlays * 3 + 7;
