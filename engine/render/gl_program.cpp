@@ -65,5 +65,17 @@ void GlProgram::set(const char* name, const Vec2& v) const {
 void GlProgram::set(const char* name, float f) const {
     glUniform1f(uniform(name), f);
 }
+void GlProgram::set(const char* name, int i) const {
+    glUniform1i(uniform(name), i);
+}
+void GlProgram::set(const char* name, const glm::vec4& v) const {
+    glUniform4f(uniform(name), v.x, v.y, v.z, v.w);
+}
+void GlProgram::set(const char* name, const glm::vec4* first, int count) const {
+    if (count > 0) glUniform4fv(uniform(name), count, glm::value_ptr(*first));
+}
+void GlProgram::set(const char* name, const Vec3* first, int count) const {
+    if (count > 0) glUniform3fv(uniform(name), count, glm::value_ptr(*first));
+}
 
 }  // namespace engine

@@ -25,6 +25,11 @@ class GlProgram {
     void set(const char* name, const Vec3& v) const;
     void set(const char* name, const Vec2& v) const;
     void set(const char* name, float f) const;
+    void set(const char* name, int i) const;
+    void set(const char* name, const glm::vec4& v) const;
+    // Arrays of uniforms: `count` elements from `first`.
+    void set(const char* name, const glm::vec4* first, int count) const;
+    void set(const char* name, const Vec3* first, int count) const;
 
   private:
     GLuint id_ = 0;

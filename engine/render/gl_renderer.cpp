@@ -17,6 +17,7 @@
 #include "engine/render/gl_painter_2d.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
+#include "engine/render/point_light.h"
 #include "engine/render/render_world.h"
 #include "engine/render/window.h"
 
@@ -68,13 +69,22 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+// Point lights: position and 1 / range squared, colour times intensity.
+uniform int uPointCount;
+uniform vec4 uPointPlace[4];
+uniform vec3 uPointColor[4];
 out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float sun = max(dot(n, -uSunDirection), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = vColor.rgb * (ambient + uSunColor * sun);
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * sun;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPlace[i].xyz - vWorld;
+        float k = clamp(1.0 - dot(d, d) * uPointPlace[i].w, 0.0, 1.0);
+        light += uPointColor[i] * (k * k * max(dot(n, normalize(d)), 0.0));
+    }
+    vec3 lit = vColor.rgb * light;
     outColor = vec4(fogged(lit, vWorld), vColor.a);
 }
 )";
@@ -414,7 +424,7 @@ void GlRenderer::drawCamera(const Camera& camera, const RenderWorld& world, cons
 
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    drawMeshes(camera, viewProj, eye, env);
+    drawMeshes(camera, world, viewProj, eye, env);
     // The sky goes behind what is drawn, shading only the pixels still empty.
     if (camera.clearFlags == CameraClear::Sky) drawSky(viewProj, eye, env);
     drawParticles(camera, world, view, proj, eye, env);
@@ -440,8 +450,34 @@ void GlRenderer::drawSky(const Mat4& viewProj, const Vec3& eye, const Environmen
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Vec3& eye,
-                            const EnvironmentSettings& env) {
+int GlRenderer::pickPointLights(const Camera& camera, const RenderWorld& world,
+                                const std::array<glm::vec4, 6>& planes, const Vec3& eye) {
+    // The lights whose reach is in view, brightest to this eye first: a flash beside the target
+    // outranks a lamp far down the street.
+    std::vector<std::pair<float, const PointLight*>>& found = pointOrder_;
+    found.clear();
+    world.pointLights.each([&](PointLight& l) {
+        if (!l.isActiveAndEnabled() || !camera.drawsLayer(l.object().layer())) return;
+        const float strength = l.currentIntensity();
+        if (strength <= 0 || l.range <= 0) return;
+        const Vec3 at = l.transform().position();
+        for (const auto& p : planes)
+            if (glm::dot(Vec3(p), at) + p.w < -l.range) return;
+        const float d2 = glm::dot(at - eye, at - eye);
+        found.emplace_back(-strength * l.range * l.range / (d2 + l.range * l.range), &l);
+    });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int n = std::min(static_cast<int>(found.size()), kMaxPointLights);
+    for (int i = 0; i < n; ++i) {
+        const PointLight& l = *found[static_cast<size_t>(i)].second;
+        pointPlaces_[static_cast<size_t>(i)] = glm::vec4(l.transform().position(), 1 / (l.range * l.range));
+        pointColors_[static_cast<size_t>(i)] = rgb(l.color) * l.currentIntensity();
+    }
+    return n;
+}
+
+void GlRenderer::drawMeshes(const Camera& camera, const RenderWorld& world, const Mat4& viewProj,
+                            const Vec3& eye, const EnvironmentSettings& env) {
     const auto planes = frustumPlanes(viewProj);
     // Below these sizes on screen (pixels across its bounds) a shape is drawn at the next coarser
     // level: at that size the extra facets cannot be told apart.
@@ -515,6 +551,10 @@ void GlRenderer::drawMeshes(const Camera& camera, const Mat4& viewProj, const Ve
     meshProgram_.set("uFogColor", rgb(env.fogColor));
     meshProgram_.set("uFogRange", Vec2(env.fogStart, env.fogEnd));
     meshProgram_.set("uFogOn", env.fog ? 1.0f : 0.0f);
+    const int lights = pickPointLights(camera, world, planes, eye);
+    meshProgram_.set("uPointCount", lights);
+    meshProgram_.set("uPointPlace", pointPlaces_.data(), lights);
+    meshProgram_.set("uPointColor", pointColors_.data(), lights);
     auto draw = [&](const MeshBuffers& m, const std::vector<Instance>& batch, GLsizeiptr at) {
         if (batch.empty()) return;
         glBindVertexArray(m.vao);

@@ -20,6 +20,7 @@ namespace engine {
 class Camera;
 class EventPump;
 class GlPainter2D;
+class PointLight;
 class RenderWorld;
 class Window;
 struct EnvironmentSettings;
@@ -89,8 +90,11 @@ class GlRenderer : public Renderer {
     void gather(const RenderWorld& world);
     void drawCamera(const Camera& camera, const RenderWorld& world, const EnvironmentSettings& env);
     void drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env);
-    void drawMeshes(const Camera& camera, const Mat4& viewProj, const Vec3& eye,
+    void drawMeshes(const Camera& camera, const RenderWorld& world, const Mat4& viewProj, const Vec3& eye,
                     const EnvironmentSettings& env);
+    // Fills the point light uniforms' arrays for one view; how many it filled.
+    int pickPointLights(const Camera& camera, const RenderWorld& world,
+                        const std::array<glm::vec4, 6>& planes, const Vec3& eye);
     void drawParticles(const Camera& camera, const RenderWorld& world, const Mat4& view, const Mat4& proj,
                        const Vec3& eye, const EnvironmentSettings& env);
 
@@ -109,6 +113,10 @@ class GlRenderer : public Renderer {
     std::array<std::vector<Instance>, kMeshVariants> batches_;
     std::unordered_map<const MeshData*, CustomMesh> customMeshes_;
     std::vector<float> particleData_;
+    static constexpr int kMaxPointLights = 4;
+    std::vector<std::pair<float, const PointLight*>> pointOrder_;
+    std::array<glm::vec4, kMaxPointLights> pointPlaces_{};
+    std::array<Vec3, kMaxPointLights> pointColors_{};
     int lastInstances_ = 0;
     int lastDrawCalls_ = 0;
     long long lastTriangles_ = 0;

@@ -20,6 +20,7 @@ void MeshRenderer::movedToScene(Scene& from) {
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh)
         .field("color", &MeshRenderer::color)
+        .field("material", &MeshRenderer::material)
         .copiedWith(&MeshRenderer::customMesh_);
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Draws one primitive shape (see primitive_mesh.h), or a mesh built in code, at its object's
-// transform, in one colour (times the mesh's vertex colours). Drawn only by cameras whose culling
-// mask holds the object's layer. All renderers of the same mesh are drawn together, so thousands
-// cost a handful of draw calls.
+// transform, in one colour (times the mesh's vertex colours) with the grain of its material. Drawn only by
+// cameras whose culling mask holds the object's layer. All renderers of the same mesh are drawn together, so
+// thousands cost a handful of draw calls.
 
 #include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/live_list.h"
 #include "engine/registry/type_registry.h"
+#include "engine/render/material.h"
 #include "engine/render/primitive_mesh.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ class MeshRenderer : public Component, public LiveMember {
   public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Color color{0.8f, 0.8f, 0.8f, 1};
+    Material material = Material::Plain;
 
     // A mesh built in code (a terrain, a body part), drawn instead of `mesh` while set. Meshes
     // are shared, never changed once handed over: copies of the object draw the same one, and

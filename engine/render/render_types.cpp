@@ -4,6 +4,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
+#include "engine/render/point_light.h"
 #include "engine/render/streak.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void registerRenderTypes() {
     r.add<MeshRenderer>("MeshRenderer");
     r.add<Environment>("Environment");
     r.add<ParticleBurst>("ParticleBurst");
+    r.add<PointLight>("PointLight");
     r.add<Streak>("Streak");
 }
 

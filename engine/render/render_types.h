@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers Camera, MeshRenderer, Environment and ParticleBurst.
+// Registers Camera, MeshRenderer, Environment, ParticleBurst, PointLight and Streak.
 void registerRenderTypes();
 
 }  // namespace engine

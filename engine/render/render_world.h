@@ -1,6 +1,6 @@
 #pragma once
-// What a scene holds for drawing: its live cameras, mesh renderers, particle bursts and
-// environments. Components join in enabled() and leave in disabled(), so the renderer never
+// What a scene holds for drawing: its live cameras, mesh renderers, particle bursts, point
+// lights and environments. Components join in enabled() and leave in disabled(), so the renderer never
 // walks the whole scene to find them.
 
 #include <vector>
@@ -14,6 +14,7 @@ class Camera;
 class Environment;
 class MeshRenderer;
 class ParticleBurst;
+class PointLight;
 
 class RenderWorld : public SceneExtension {
   public:
@@ -22,6 +23,7 @@ class RenderWorld : public SceneExtension {
     LiveList<Camera> cameras;
     LiveList<MeshRenderer> meshes;
     LiveList<ParticleBurst> particles;
+    LiveList<PointLight> pointLights;
     LiveList<Environment> environments;
 
     // Cameras that draw, in drawing order: by depth, equal depths in the order they were made.

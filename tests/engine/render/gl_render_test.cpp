@@ -9,8 +9,10 @@
 #include "engine/core/game.h"
 #include "engine/input/event_pump.h"
 #include "engine/render/camera.h"
+#include "engine/render/environment.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/point_light.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/test_env.h"
@@ -180,6 +182,51 @@ TEST_F(GlRender, ACustomMeshDrawsWithItsVertexColoursWhereverItsVerticesLie) {
     t.frames(1);
     EXPECT_TRUE(near(centre(frame()), kGreen));
 }
+
+// A white wall in the dark, 5 m ahead, and a red point light between it and the eye.
+struct PointLightCase {
+    const char* name;
+    float range;
+    float fade;
+    double wait;  // seconds of game time before the picture
+    bool lit;
+};
+
+void PrintTo(const PointLightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PointLightCases : public GlRender, public ::testing::WithParamInterface<PointLightCase> {};
+
+TEST_P(PointLightCases, LightTheSurfacesWithinTheirReachWhileTheyShine) {
+    const PointLightCase& c = GetParam();
+    Environment& air = *t.scene().find("Air")->getComponent<Environment>();
+    air.settings.ambientColor = {0, 0, 0, 1};
+    MeshRenderer& red = *t.scene().find("Red")->getComponent<MeshRenderer>();
+    red.color = {1, 1, 1, 1};
+    red.transform().setLocalScale({8, 8, 0.2f});
+    SceneObject& lamp = t.scene().createObject("Lamp");
+    lamp.transform().setPosition({0, 0, 3.5f});
+    PointLight& light = lamp.addComponent<PointLight>();
+    light.color = {1, 0, 0, 1};
+    light.intensity = 3;
+    light.range = c.range;
+    light.fade = c.fade;
+    light.destroyWhenDone = true;
+    Ref<SceneObject> alive(&lamp);
+    t.seconds(c.wait);
+    const Image img = frame();
+    EXPECT_TRUE(near(centre(img), c.lit ? kRed : kBlack));
+    // A steady light stays; a flash that has died away takes its object with it.
+    EXPECT_EQ(alive.get() != nullptr, c.fade <= 0 || c.wait < c.fade);
+}
+
+INSTANTIATE_TEST_SUITE_P(GlRender, PointLightCases,
+                         ::testing::Values(PointLightCase{"Steady", 4, 0, 0.5, true},
+                                           PointLightCase{"TooShortToReach", 1, 0, 0, false},
+                                           PointLightCase{"FlashJustStarted", 4, 1, 0, true},
+                                           PointLightCase{"FlashDiedAway", 4, 0.2f, 0.5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GlRender, UiDrawsOverTheViewAndAnInactivePanelDoesNot) {
     Image img = frame();
