@@ -4,7 +4,7 @@ SNIPER := ./build/app/sniper
 # The game starts on its main menu; PLAY_SCENE=GamePlay goes straight to the range.
 PLAY_SCENE ?= MainMenu
 
-.PHONY: play test deps build asan bench format format-check clean
+.PHONY: play test deps build asan plain bench format format-check clean
 
 play: build
 	$(SNIPER) --scene $(PLAY_SCENE) $(ARGS)
@@ -24,6 +24,12 @@ asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The build as `cmake -S . -B DIR && cmake --build DIR` makes it: no batches, no build type; and
+# every header compiled on its own (CI runs it).
+plain: deps
+	@cmake -S . -B build-plain -DSNIPER_CHECK_HEADERS=ON > /dev/null
+	@cmake --build build-plain -j $(JOBS)
+
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
 
@@ -35,4 +41,4 @@ format-check:
 	@find app engine game services tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-plain

@@ -1,5 +1,7 @@
 #include "app/input_commands.h"
 
+#include <SDL.h>
+
 #include "app/console.h"
 #include "engine/core/game.h"
 #include "engine/input/event_pump.h"

@@ -3,6 +3,7 @@
 // share: the slot each remembers in its list and the order it was made in (for breaking ties).
 // The render and UI worlds keep their cameras, meshes and canvases in these.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

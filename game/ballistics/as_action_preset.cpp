@@ -200,4 +200,10 @@ void AP_SlowHitPreset::TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, Ve
     AS_ActionPreset::TargetHited(bullet, target, point);
 }
 
+void AS_ActionPreset::reflect(TypeBuilder<AS_ActionPreset>& t) {
+    t.field("ActionCam", &AS_ActionPreset::ActionCam)
+        .method("OnBulletDestroy", &AS_ActionPreset::OnBulletDestroy)
+        .method("Initialize", &AS_ActionPreset::Initialize);
+}
+
 }  // namespace game

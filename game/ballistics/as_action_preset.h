@@ -29,11 +29,7 @@ class AS_ActionPreset : public engine::Component {
     void started() override { Initialize(); }
 
     // Derived presets inherit these through TypeBuilder::base.
-    static void reflect(engine::TypeBuilder<AS_ActionPreset>& t) {
-        t.field("ActionCam", &AS_ActionPreset::ActionCam)
-            .method("OnBulletDestroy", &AS_ActionPreset::OnBulletDestroy)
-            .method("Initialize", &AS_ActionPreset::Initialize);
-    }
+    static void reflect(engine::TypeBuilder<AS_ActionPreset>& t);
 
   protected:
     // The bullet's pose, as the presets name it: position, forward and right.

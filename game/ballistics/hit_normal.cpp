@@ -124,4 +124,13 @@ void Hit_Normal::failed() {
     if (GamePlayManager* manager = gpm.get()) manager->GameOver();
 }
 
+void Hit_Normal::reflect(TypeBuilder<Hit_Normal>& t) {
+    t.base<AS_BulletHiter>()
+        .field("num", &Hit_Normal::num)
+        .field("gpm", &Hit_Normal::gpm)
+        .field("OBJ", &Hit_Normal::OBJ)
+        .field("oneTimeCheck", &Hit_Normal::oneTimeCheck)
+        .method("failed", &Hit_Normal::failed);
+}
+
 }  // namespace game

@@ -21,14 +21,7 @@ class Hit_Normal : public AS_BulletHiter {
     void OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) override;
     void failed();
 
-    static void reflect(engine::TypeBuilder<Hit_Normal>& t) {
-        t.template base<AS_BulletHiter>()
-            .field("num", &Hit_Normal::num)
-            .field("gpm", &Hit_Normal::gpm)
-            .field("OBJ", &Hit_Normal::OBJ)
-            .field("oneTimeCheck", &Hit_Normal::oneTimeCheck)
-            .method("failed", &Hit_Normal::failed);
-    }
+    static void reflect(engine::TypeBuilder<Hit_Normal>& t);
 
   private:
     void releaseChildren();

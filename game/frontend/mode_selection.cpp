@@ -1,5 +1,6 @@
 #include "game/frontend/mode_selection.h"
 
+#include "engine/audio/audio_source.h"
 #include "game/state/game_constants.h"
 #include "game/state/navigation.h"
 #include "game/state/scene_names.h"

@@ -34,4 +34,10 @@ void EnemyCheckPoints::triggerEntered(Collider& other) {
     }
 }
 
+void EnemyCheckPoints::reflect(TypeBuilder<EnemyCheckPoints>& t) {
+    t.field("nextCheckPoint", &EnemyCheckPoints::nextCheckPoint)
+        .field("gpm", &EnemyCheckPoints::gpm)
+        .field("enemyHitCount", &EnemyCheckPoints::enemyHitCount);
+}
+
 }  // namespace game

@@ -19,11 +19,7 @@ class EnemyCheckPoints : public engine::Component {
     // A level file cannot point outside itself: left unset, the scene's supervisor is used.
     void started() override;
     void triggerEntered(engine::Collider& other) override;
-    static void reflect(engine::TypeBuilder<EnemyCheckPoints>& t) {
-        t.field("nextCheckPoint", &EnemyCheckPoints::nextCheckPoint)
-            .field("gpm", &EnemyCheckPoints::gpm)
-            .field("enemyHitCount", &EnemyCheckPoints::enemyHitCount);
-    }
+    static void reflect(engine::TypeBuilder<EnemyCheckPoints>& t);
 
   private:
     void passOn();

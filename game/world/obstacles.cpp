@@ -42,4 +42,10 @@ void Obstacles::Complete() {
     }
 }
 
+void Obstacles::reflect(TypeBuilder<Obstacles>& t) {
+    t.field("gpm", &Obstacles::gpm)
+        .method("LevelFail", &Obstacles::LevelFail)
+        .method("Complete", &Obstacles::Complete);
+}
+
 }  // namespace game

@@ -19,11 +19,7 @@ class Obstacles : public engine::Component {
     void LevelFail();
     void Complete();
 
-    static void reflect(engine::TypeBuilder<Obstacles>& t) {
-        t.field("gpm", &Obstacles::gpm)
-            .method("LevelFail", &Obstacles::LevelFail)
-            .method("Complete", &Obstacles::Complete);
-    }
+    static void reflect(engine::TypeBuilder<Obstacles>& t);
 };
 
 }  // namespace game

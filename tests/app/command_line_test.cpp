@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "engine/render/window.h"
 #include "tests/app/sniper_process_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -133,7 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--autoplay", "--scene", "GamePlay"},
                 "--scene does not go with --autoplay, which arms its levels itself"},
         BadCase{{"--autoplay", "--screenshots", "shots"},
-                "--screenshots needs frames to be drawn, so not headless (add --offscreen)"}));
+                "--screenshots needs frames to be drawn, so not headless (add --offscreen)"}),
+    [](const auto& info) {
+        std::string args;
+        for (const std::string& a : info.param.args) args += a + " ";
+        return testing_support::caseName(info.index, args);
+    });
 
 TEST(CommandLineFlags, AutoplaySetsItsOptions) {
     CommandLine cl = parse({"--stars", "2", "--autoplay", "3,9,12", "--autoplay-report", "r.json",

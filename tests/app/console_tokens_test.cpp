@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/console_tokens.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"set A.text \"\"", {"set", "A.text", ""}},
                       TokenCase{R"(echo "say \"hi\" \\ ok")", {"echo", R"(say "hi" \ ok)"}},
                       TokenCase{"set A.v (1,2,3)", {"set", "A.v", "(1,2,3)"}},
-                      TokenCase{"get A.b\r", {"get", "A.b"}}));
+                      TokenCase{"get A.b\r", {"get", "A.b"}}),
+    [](const auto& info) { return testing_support::caseName(info.index, info.param.line); });
 
 TEST(Tokenizing, AnOpenQuoteIsAnError) {
     Tokens out;

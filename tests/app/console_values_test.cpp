@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/console_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -55,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         Form{"partner", "Holder:EveryKind", "Holder"}, Form{"partner", "none", "none"},
         Form{"crate", "Crate", "Crate"}, Form{"crate", "none", "none"}, Form{"ints", "[1,2,3]", "[1, 2, 3]"},
         Form{"ints", "[]", "[]"}, Form{"points", "[(1,2,3),(4,5,6)]", "[(1, 2, 3), (4, 5, 6)]"},
-        Form{"words", "[a,b]", "[a, b]"}, Form{"objects", "[Holder/Child,none]", "[Holder/Child, none]"}));
+        Form{"words", "[a,b]", "[a, b]"}, Form{"objects", "[Holder/Child,none]", "[Holder/Child, none]"}),
+    [](const auto& info) {
+        return testing_support::caseName(info.index,
+                                         std::string(info.param.field) + " " + info.param.written);
+    });
 
 TEST(ValueReading, WritesTheMemberItself) {
     ConsoleFixture c;
@@ -120,7 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
         Expectation{"Hello", "text", "hello", false}, Expectation{"[1,2]", "ints", "[1,2]", true},
         Expectation{"[1,2]", "ints", "[1,2,3]", false},
         Expectation{"Holder/Child", "other", "Holder/Child", true},
-        Expectation{"Holder/Child", "other", "none", false}));
+        Expectation{"Holder/Child", "other", "none", false}),
+    [](const auto& info) {
+        const Expectation& e = info.param;
+        return testing_support::caseName(
+            info.index, std::string(e.field) + " " + e.set + (e.passes ? " is " : " is not ") + e.expected);
+    });
 
 TEST(ValuePrinting, FailureShowsBothValuesInTheirPrintedForms) {
     ConsoleFixture c;

@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"out_of_frames",
              {"--frames", "3", "-c", "frames 10"},
              2,
-             "ERROR -c:1: the run ended after 3 frames (--frames), before the scripts did"}));
+             "ERROR -c:1: the run ended after 3 frames (--frames), before the scripts did"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

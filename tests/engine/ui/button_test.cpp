@@ -12,6 +12,7 @@
 #include "engine/ui/picture.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/test_env.h"
 
 using namespace engine;
@@ -170,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBinding{"Game:Target.count(many)", "argument of Target.count: expected an integer"},
                       BadBinding{"Game:Target.plain(1)", "Target.plain takes no single argument"},
                       BadBinding{"Game:Target.count(1", "must end with ')'"},
-                      BadBinding{"Game:Target", "expected PATH:Type.Method"}));
+                      BadBinding{"Game:Target", "expected PATH:Type.Method"}),
+    [](const auto& info) { return testing_support::caseName(info.index, info.param.binding); });
 
 TEST(MethodBinding, ReadsPathsStaticTargetsAndArguments) {
     struct Case {
