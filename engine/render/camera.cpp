@@ -41,12 +41,14 @@ Mat4 Camera::viewMatrix() const {
     return glm::mat4_cast(glm::inverse(t.rotation())) * glm::translate(Mat4(1), -t.position());
 }
 
-Mat4 Camera::projectionMatrix(float aspectRatio) const {
+Mat4 Camera::projectionMatrix(float aspectRatio, bool reversedDepth) const {
     const float fov = glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f));
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
     // The world is left-handed (+Z forward), as is this projection.
-    return glm::perspectiveLH_NO(fov, std::max(aspectRatio, 1e-4f), nearPlane, farPlane);
+    const float aspectClamped = std::max(aspectRatio, 1e-4f);
+    if (reversedDepth) return glm::perspectiveLH_ZO(fov, aspectClamped, farPlane, nearPlane);
+    return glm::perspectiveLH_NO(fov, aspectClamped, nearPlane, farPlane);
 }
 
 void Camera::enabled() {

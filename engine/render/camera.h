@@ -48,7 +48,9 @@ class Camera : public Component, public LiveMember {
         return (static_cast<std::uint32_t>(cullingMask) & Layers::maskOf(layer)) != 0;
     }
     Mat4 viewMatrix() const;
-    Mat4 projectionMatrix(float aspect) const;
+    // Depth from -1 at the near plane to 1 at the far one; `reversedDepth`: from 1 at the near
+    // plane to 0 at the far one, which with a deep depth buffer keeps distant surfaces apart.
+    Mat4 projectionMatrix(float aspect, bool reversedDepth = false) const;
 
     void enabled() override;
     void disabled() override;

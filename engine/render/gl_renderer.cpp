@@ -92,17 +92,19 @@ void main() {
 // One triangle that covers the screen; the fragment finds its view ray from the inverse
 // view-projection.
 const char* kSkyVertex = R"(#version 330 core
+uniform float uFarDepth;
 out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, uFarDepth, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform mat4 uInverseViewProj;
+uniform float uFarDepth;
 uniform vec3 uEye;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -111,7 +113,7 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 far = uInverseViewProj * vec4(vNdc, uFarDepth, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uEye);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
                           : mix(uHorizon, uGround, clamp(-dir.y * 12.0, 0.0, 1.0));
@@ -160,13 +162,14 @@ Vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
 
-// Planes of the view volume as (normal, distance) with the inside positive.
-std::array<glm::vec4, 6> frustumPlanes(const Mat4& m) {
+// Planes of the view volume as (normal, distance) with the inside positive; clip depth runs
+// from -w to w, or from 0 to w with `zeroToOne`.
+std::array<glm::vec4, 6> frustumPlanes(const Mat4& m, bool zeroToOne) {
     glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
     glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
     glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
     glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    std::array<glm::vec4, 6> p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    std::array<glm::vec4, 6> p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, zeroToOne ? r2 : r3 + r2, r3 - r2};
     for (auto& plane : p) plane /= glm::length(Vec3(plane));
     return p;
 }
@@ -222,6 +225,14 @@ bool GlRenderer::setUp(std::string& error) {
         error = "shaders: " + why;
         return false;
     }
+    if (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control")) {
+        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+        reversedDepth_ = true;
+    }
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits_);
+    Log::info("renderer: " + std::to_string(depthBits_) + "-bit depth" +
+              (reversedDepth_ ? ", reversed" : ""));
     glGenBuffers(1, &instanceBuffer_);
     // Meshes without vertex colours read this constant instead.
     glVertexAttrib4f(kVertexColorAttribute, 1, 1, 1, 1);
@@ -399,6 +410,7 @@ void GlRenderer::drawFrame(Scene& scene) {
     lastTriangles_ = 0;
     glViewport(0, 0, width(), height());
     glDepthMask(GL_TRUE);
+    glClearDepth(reversedDepth_ ? 0.0 : 1.0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -418,7 +430,7 @@ void GlRenderer::drawFrame(Scene& scene) {
 
 void GlRenderer::drawCamera(const Camera& camera, const RenderWorld& world, const EnvironmentSettings& env) {
     const Mat4 view = camera.viewMatrix();
-    const Mat4 proj = camera.projectionMatrix(aspect());
+    const Mat4 proj = camera.projectionMatrix(aspect(), reversedDepth_);
     const Mat4 viewProj = proj * view;
     const Vec3 eye = camera.transform().position();
 
@@ -432,12 +444,13 @@ void GlRenderer::drawCamera(const Camera& camera, const RenderWorld& world, cons
 
 void GlRenderer::drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env) {
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(nearerOrEqual());
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     skyProgram_.use();
     skyProgram_.set("uInverseViewProj", glm::inverse(viewProj));
+    skyProgram_.set("uFarDepth", reversedDepth_ ? 0.0f : 1.0f);
     skyProgram_.set("uEye", eye);
     skyProgram_.set("uTop", rgb(env.skyTopColor));
     skyProgram_.set("uHorizon", rgb(env.skyHorizonColor));
@@ -478,7 +491,7 @@ int GlRenderer::pickPointLights(const Camera& camera, const RenderWorld& world,
 
 void GlRenderer::drawMeshes(const Camera& camera, const RenderWorld& world, const Mat4& viewProj,
                             const Vec3& eye, const EnvironmentSettings& env) {
-    const auto planes = frustumPlanes(viewProj);
+    const auto planes = frustumPlanes(viewProj, reversedDepth_);
     // Below these sizes on screen (pixels across its bounds) a shape is drawn at the next coarser
     // level: at that size the extra facets cannot be told apart.
     constexpr float kDetailBelowPixels[kMeshDetailLevels - 1] = {80, 20, 8};
@@ -534,7 +547,7 @@ void GlRenderer::drawMeshes(const Camera& camera, const RenderWorld& world, cons
     }
 
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(nearerOrEqual());
     glEnable(GL_CULL_FACE);
     // Triangles wind so that (b - a) x (c - a) points outwards; in this left-handed view that
     // reads clockwise on screen.

@@ -43,6 +43,9 @@ class GlRenderer : public Renderer {
     int lastInstanceCount() const { return lastInstances_; }
     int lastDrawCalls() const { return lastDrawCalls_; }
     long long lastTriangleCount() const { return lastTriangles_; }
+    // Bits of the window's depth buffer, and whether depth runs reversed (see reversedDepth_).
+    int depthBits() const { return depthBits_; }
+    bool reversedDepth() const { return reversedDepth_; }
 
   protected:
     void drawFrame(Scene& scene) override;
@@ -117,6 +120,12 @@ class GlRenderer : public Renderer {
     std::vector<std::pair<float, const PointLight*>> pointOrder_;
     std::array<glm::vec4, kMaxPointLights> pointPlaces_{};
     std::array<Vec3, kMaxPointLights> pointColors_{};
+    // Depth runs from 1 at the near plane to 0 at the far one (where the driver can map clip
+    // depth to 0..1): with the window's 32-bit depth this keeps the ground and what lies flat on
+    // it apart at any range.
+    bool reversedDepth_ = false;
+    int depthBits_ = 0;
+    GLenum nearerOrEqual() const { return reversedDepth_ ? GL_GEQUAL : GL_LEQUAL; }
     int lastInstances_ = 0;
     int lastDrawCalls_ = 0;
     long long lastTriangles_ = 0;

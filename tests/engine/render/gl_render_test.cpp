@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "engine/core/game.h"
 #include "engine/input/event_pump.h"
@@ -227,6 +228,23 @@ INSTANTIATE_TEST_SUITE_P(GlRender, PointLightCases,
                                            PointLightCase{"FlashJustStarted", 4, 1, 0, true},
                                            PointLightCase{"FlashDiedAway", 4, 0.2f, 0.5, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A road's paint lies a couple of centimetres over the road; seen from a bullet camera's close
+// near plane at a few hundred metres it must still win over the road.
+TEST_F(GlRender, SurfacesTwoCentimetresApartStayApartAtThreeHundredMetres) {
+    if (renderer->depthBits() < 32 || !renderer->reversedDepth())
+        GTEST_SKIP() << "the driver offers " << renderer->depthBits() << "-bit depth";
+    camera("Eye").nearClipPlane = 0.05f;
+    t.scene().find("Red")->setActive(false);
+    for (auto [name, z, color] :
+         {std::tuple{"Paint", 300.0f, Color{1, 0, 0, 1}}, std::tuple{"Road", 300.02f, Color{0, 1, 0, 1}}}) {
+        SceneObject& o = t.scene().createObject(name);
+        o.transform().setPosition({0, 0, z});
+        o.transform().setLocalScale({400, 400, 0.001f});
+        o.addComponent<MeshRenderer>().color = color;
+    }
+    EXPECT_TRUE(near(centre(frame()), kRed));
+}
 
 TEST_F(GlRender, UiDrawsOverTheViewAndAnInactivePanelDoesNot) {
     Image img = frame();
