@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_bus.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ struct VoiceParams {
     // Full volume up to minDistance, fading with distance and no further beyond maxDistance.
     float minDistance = 1;
     float maxDistance = 500;
+    AudioBus bus = AudioBus::Effects;
 };
 
 class AudioBackend {
@@ -40,6 +42,8 @@ class AudioBackend {
     // Holds or resumes every voice.
     virtual void setPaused(bool paused) = 0;
     virtual void setListener(const Vec3& position, const Vec3& forward, const Vec3& up) = 0;
+    // Holds the music bus ducked, or lets it come back.
+    virtual void setMusicDucked(bool ducked) = 0;
     // Once a frame, with the real seconds since the last call: lets finished voices go.
     virtual void advance(float realSeconds) = 0;
 };

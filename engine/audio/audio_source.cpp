@@ -42,6 +42,7 @@ VoiceParams AudioSource::params() const {
     p.position = transform().position();
     p.minDistance = minDistance;
     p.maxDistance = maxDistance;
+    p.bus = bus;
     return p;
 }
 

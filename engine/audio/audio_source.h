@@ -9,21 +9,11 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
-#include "engine/registry/enum_codec.h"
 #include "engine/registry/type_registry.h"
 
 namespace engine {
 
 class AudioSystem;
-
-// Which of the player's volume controls a source answers to (besides the master volume).
-enum class AudioBus { Effects, Music, Count };
-
-template <>
-struct EnumNames<AudioBus> {
-    static constexpr std::pair<AudioBus, const char*> values[] = {{AudioBus::Effects, "Effects"},
-                                                                  {AudioBus::Music, "Music"}};
-};
 
 class AudioSource : public Component {
   public:
@@ -36,6 +26,7 @@ class AudioSource : public Component {
     bool spatial = false;
     float minDistance = 1;
     float maxDistance = 500;
+    // Which of the player's volume controls it answers to (besides the master volume).
     AudioBus bus = AudioBus::Effects;
 
     ~AudioSource() override;

@@ -56,8 +56,8 @@ void AudioSystem::setMasterVolume(float volume) {
 }
 
 void AudioSystem::setBusVolume(AudioBus bus, float volume) {
-    if (bus == AudioBus::Count) return;
-    buses_[static_cast<int>(bus)] = volumeOf(volume);
+    if (bus != AudioBus::Effects && bus != AudioBus::Music) return;  // ambience has no control of its own
+    controls_[control(bus)] = volumeOf(volume);
 }
 
 void AudioSystem::add(AudioSource& source) {
@@ -76,6 +76,8 @@ void AudioSystem::remove(AudioListener& listener) {
 }
 
 void AudioSystem::animate(Scene& scene) {
+    if (duckAsked_ != ducked_) backend_->setMusicDucked(ducked_ = duckAsked_);
+    duckAsked_ = false;
     if (!listeners_.empty()) {
         const Transform& t = listeners_.back()->transform();
         backend_->setListener(t.position(), t.forward(), t.up());

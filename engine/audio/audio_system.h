@@ -38,13 +38,18 @@ class AudioSystem : public Subsystem {
     bool isPaused() const { return paused_; }
 
     // The player's volume controls, 0..1 (a value outside is limited, a non-number is 0): the
-    // master volume and one per bus. Sounds already playing follow at the end of the frame.
+    // master volume and one for the effects and one for the music; ambience answers to the
+    // effects'. Sounds already playing follow at the end of the frame.
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
     void setBusVolume(AudioBus bus, float volume);
-    float busVolume(AudioBus bus) const { return buses_[static_cast<int>(bus)]; }
+    float busVolume(AudioBus bus) const { return controls_[control(bus)]; }
     // What a source on `bus` is multiplied by: its bus's volume times the master volume.
     float gain(AudioBus bus) const { return master_ * busVolume(bus); }
+
+    // Holds the music ducked through this frame; asked again every frame it should stay down
+    // (the bullet camera while it has the view), so nothing can leave it ducked by going away.
+    void duckMusic() { duckAsked_ = true; }
 
     AudioBackend& backend() { return *backend_; }
     // The silent backend's record of plays, when that is the backend in use.
@@ -62,7 +67,10 @@ class AudioSystem : public Subsystem {
     std::unique_ptr<AudioBackend> backend_;
     bool paused_ = false;
     float master_ = 1;
-    float buses_[static_cast<int>(AudioBus::Count)] = {1, 1};
+    static int control(AudioBus bus) { return bus == AudioBus::Music ? 1 : 0; }
+    float controls_[2] = {1, 1};  // effects, music
+    bool duckAsked_ = false;
+    bool ducked_ = false;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     // Making the sound library; stopped and joined first when the system goes.

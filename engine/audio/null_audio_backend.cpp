@@ -9,8 +9,8 @@ namespace engine {
 AudioBackend::Voice NullAudioBackend::play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params,
                                            bool paused) {
     if (!clip) return kNoVoice;
-    plays_.push_back(
-        Play{clip->name(), params.volume, params.pitch, params.loop, params.spatial, params.position});
+    plays_.push_back(Play{clip->name(), params.volume, params.pitch, params.loop, params.spatial,
+                          params.position, params.bus});
     if (plays_.size() > kKeptPlays) plays_.pop_front();
     ++playCount_;
     Voice v = next_++;

@@ -22,6 +22,7 @@ class NullAudioBackend : public AudioBackend {
         bool loop;
         bool spatial;
         Vec3 position;
+        AudioBus bus;
     };
     struct VoiceState {
         std::shared_ptr<const AudioClip> clip;
@@ -37,6 +38,7 @@ class NullAudioBackend : public AudioBackend {
     bool isPlaying(Voice voice) const override;
     void setPaused(bool paused) override;
     void setListener(const Vec3& position, const Vec3& forward, const Vec3& up) override;
+    void setMusicDucked(bool ducked) override { musicDucked_ = ducked; }
     void advance(float realSeconds) override;
 
     // The latest plays (at most kKeptPlays), oldest first.
@@ -47,6 +49,7 @@ class NullAudioBackend : public AudioBackend {
     // The voices still playing.
     const std::map<Voice, VoiceState>& voices() const { return voices_; }
     const Vec3& listenerPosition() const { return listener_; }
+    bool musicDucked() const { return musicDucked_; }
 
   private:
     std::deque<Play> plays_;
@@ -54,6 +57,7 @@ class NullAudioBackend : public AudioBackend {
     std::map<Voice, VoiceState> voices_;
     Voice next_ = 1;
     Vec3 listener_{0};
+    bool musicDucked_ = false;
 };
 
 }  // namespace engine

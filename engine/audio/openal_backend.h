@@ -26,6 +26,7 @@ class OpenAlBackend : public AudioBackend {
     bool isPlaying(Voice voice) const override;
     void setPaused(bool paused) override;
     void setListener(const Vec3& position, const Vec3& forward, const Vec3& up) override;
+    void setMusicDucked(bool) override {}
     void advance(float realSeconds) override;
 
     // The AL source behind a voice (0 when there is none), for tests of what reaches the device.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -50,6 +51,8 @@ void AS_ActionCamera::frame() {
     if (now() >= slowtimeTemp + SlowTimeDuration) timeScaleTarget = 1;
 
     if (cameraTemp) {
+        // The music steps back while the shot plays out in slow motion.
+        AudioSystem::of(game()).duckMusic();
         // Nothing else may take the view back during the action.
         Camera* own = getComponent<Camera>();
         for (auto& ref : cams)

@@ -116,6 +116,29 @@ TEST_F(AudioFixture, ThePlayersVolumesScaleEachBusAndReachSoundsAlreadyPlaying) 
     EXPECT_FLOAT_EQ(silent.plays().back().volume, 0.4f);
 }
 
+TEST_F(AudioFixture, AmbienceAnswersToTheEffectsVolumeAndEveryPlayCarriesItsBus) {
+    t.writeScene("Buses", R"({"objects": [
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": "click", "bus": "Music"}]},
+        {"name": "Wind", "components": [{"type": "AudioSource", "clip": "click", "bus": "Ambience"}]},
+        {"name": "Gun", "components": [{"type": "AudioSource", "clip": "click"}]}]})");
+    audio.setBusVolume(AudioBus::Effects, 0.5f);
+    audio.setBusVolume(AudioBus::Ambience, 0.1f);  // no control of its own: changes nothing
+    ASSERT_TRUE(t.game().loadSceneNow("Buses"));
+    t.frames(1);
+    std::map<AudioBus, float> heard;
+    for (const auto& p : silent.plays()) heard[p.bus] = p.volume;
+    EXPECT_EQ(heard, (std::map<AudioBus, float>{
+                         {AudioBus::Effects, 0.5f}, {AudioBus::Music, 1}, {AudioBus::Ambience, 0.5f}}));
+}
+
+TEST_F(AudioFixture, TheMusicStaysDuckedOnlyWhileSomeoneAsksEveryFrame) {
+    for (bool asked : {true, true, false, true, false}) {
+        if (asked) audio.duckMusic();
+        t.frames(1);
+        EXPECT_EQ(silent.musicDucked(), asked);
+    }
+}
+
 TEST_F(AudioFixture, TheSilentRecordKeepsTheLatestPlaysAndCountsThemAll) {
     AudioSource& s = source("Gun");
     const size_t shots = NullAudioBackend::kKeptPlays * 3 + 7;

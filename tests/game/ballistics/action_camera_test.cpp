@@ -5,6 +5,8 @@
 #include <set>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "tests/game/ballistics/ballistics_fixture.h"
@@ -142,6 +144,18 @@ TEST_F(ActionCameraTest, SeenHitKeepsTheViewUntilItsTimerRunsOut) {
     preset.OnBulletDestroy();
     EXPECT_TRUE(own->isEnabled());
     EXPECT_TRUE(cam->cameraTemp);
+}
+
+TEST_F(ActionCameraTest, TheMusicIsDuckedWhileTheCameraHasTheView) {
+    rig();
+    const NullAudioBackend& silent = *AudioSystem::of(t.game()).silentBackend();
+    t.frames(1);
+    cam->setTarget();
+    t.frames(2);
+    EXPECT_TRUE(silent.musicDucked());
+    cam->ClearTarget();
+    t.frames(1);
+    EXPECT_FALSE(silent.musicDucked());
 }
 
 TEST_F(ActionCameraTest, ChangedCameraCountRestoresNothing) {
