@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/sound_library.h"
 
@@ -27,6 +28,13 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::functi
       channels_(std::max(1, channels)),
       make_(std::move(make)) {}
 
+AudioClip::AudioClip(std::string name, int sampleRate, int channels,
+                     std::function<std::unique_ptr<SoundStream>()> open)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(std::max(1, channels)),
+      open_(std::move(open)) {}
+
 std::shared_ptr<const AudioClip> AudioClip::fromFloat(std::string name, int sampleRate, int channels,
                                                       const std::vector<float>& samples) {
     return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, toPcm(samples));
@@ -35,6 +43,15 @@ std::shared_ptr<const AudioClip> AudioClip::fromFloat(std::string name, int samp
 const std::vector<std::int16_t>& AudioClip::samples() const {
     if (make_) std::call_once(made_, [this] { samples_ = toPcm(make_()); });
     return samples_;
+}
+
+float AudioClip::length() const {
+    if (streamed()) return std::numeric_limits<float>::infinity();
+    return static_cast<float>(frames()) / static_cast<float>(sampleRate_);
+}
+
+std::unique_ptr<SoundStream> AudioClip::openStream() const {
+    return open_ ? open_() : nullptr;
 }
 
 AssetKind& AudioClip::assetKind() {

@@ -4,8 +4,9 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixer.h"
 #include "engine/audio/null_audio_backend.h"
-#include "engine/audio/openal_backend.h"
+#include "engine/audio/openal_output.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
@@ -20,9 +21,9 @@ std::unique_ptr<AudioSystem> AudioSystem::create(bool headless, const std::strin
     // Nobody listens to a headless or silent run; its sounds are made when first played.
     if (headless) return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
     std::string error;
-    if (auto al = OpenAlBackend::open(device, error)) {
-        Log::info("sound: " + al->deviceName());
-        auto system = std::make_unique<AudioSystem>(std::move(al));
+    if (auto out = OpenAlOutput::open(device, Mixer::kRate, error)) {
+        Log::info("sound: " + out->deviceName());
+        auto system = std::make_unique<AudioSystem>(std::make_unique<Mixer>(std::move(out)));
         // Off the main thread, so the first frame does not wait for the whole library.
         system->synthesis_ = std::jthread([](std::stop_token stop) { SoundLibrary::makeAll(stop); });
         return system;

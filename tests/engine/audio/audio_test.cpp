@@ -1,7 +1,6 @@
 // Sources, the global pause, the listener, the silent backend's record, music across scene
-// loads, OpenAL itself (through its null output driver) and the synthesized library.
+// loads, the device (through OpenAL's wave-file writer) and the synthesized library.
 
-#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,18 +12,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
-#include "engine/audio/openal_backend.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/log.h"
+#include "tests/engine/audio/wave_device.h"
 #include "tests/support/test_env.h"
 
 using namespace engine;
 
 namespace {
-
-// OpenAL reads its drivers once, on first use: its silent output driver stands in for a sound
-// card, so the real backend runs here on a machine without one.
-const bool kOpenAlNullDriver = (setenv("ALSOFT_DRIVERS", "null", 0), true);
 
 Asset<AudioClip> sound(const char* name) {
     Asset<AudioClip> a = Asset<AudioClip>::load(name);
@@ -302,7 +297,7 @@ TEST(AudioDevice, WithNoDeviceOneLineIsLoggedAndTheSilentBackendRecordsPlays) {
 }
 
 TEST(AudioDevice, WithSoundTheLibraryIsMadeAlongsideAndEveryAskerGetsTheSameSound) {
-    ASSERT_TRUE(kOpenAlNullDriver);
+    ASSERT_TRUE(audio_test::kWaveDevice);
     auto audio = AudioSystem::create(false);
     if (audio->silentBackend()) GTEST_SKIP() << "OpenAL has no output at all here";
     // Asked for while the library's own thread is making them, in the opposite order.
@@ -315,42 +310,6 @@ TEST(AudioDevice, WithSoundTheLibraryIsMadeAlongsideAndEveryAskerGetsTheSameSoun
     size_t i = 0;
     for (auto n = SoundLibrary::names().rbegin(); n != SoundLibrary::names().rend(); ++n, ++i)
         EXPECT_EQ(SoundLibrary::get(*n), got[i]) << *n << " was made twice";
-}
-
-TEST(AudioDevice, OpenAlSourcesGetThePitchVolumePlaceAndPauseAsked) {
-    ASSERT_TRUE(kOpenAlNullDriver);
-    std::string error;
-    auto al = OpenAlBackend::open("", error);
-    if (!al) GTEST_SKIP() << "OpenAL has no output at all here: " << error;
-    VoiceParams p;
-    p.volume = 0.3f;
-    p.pitch = 0.5f;
-    p.spatial = true;
-    p.position = Vec3(1, 2, 3);
-    auto voice = al->play(SoundLibrary::get("music_loop"), p, false);
-    ASSERT_NE(voice, AudioBackend::kNoVoice);
-    unsigned src = al->sourceOf(voice);
-    float gain = 0, pitch = 0, pos[3] = {};
-    alGetSourcef(src, AL_GAIN, &gain);
-    alGetSourcef(src, AL_PITCH, &pitch);
-    alGetSourcefv(src, AL_POSITION, pos);
-    EXPECT_FLOAT_EQ(gain, 0.3f);
-    EXPECT_FLOAT_EQ(pitch, 0.5f);
-    EXPECT_EQ(Vec3(pos[0], pos[1], pos[2]), Vec3(1, 2, -3)) << "OpenAL looks down -Z";
-
-    ALint state = 0;
-    al->setPaused(true);
-    alGetSourcei(src, AL_SOURCE_STATE, &state);
-    EXPECT_EQ(state, AL_PAUSED);
-    auto later = al->play(SoundLibrary::get("click"), VoiceParams{}, true);
-    EXPECT_TRUE(al->isPlaying(later));
-    al->setPaused(false);
-    alGetSourcei(src, AL_SOURCE_STATE, &state);
-    EXPECT_EQ(state, AL_PLAYING);
-
-    al->stop(voice);
-    EXPECT_FALSE(al->isPlaying(voice));
-    EXPECT_EQ(al->sourceOf(voice), 0u);
 }
 
 TEST(SoundLibrary, EveryNamedSoundIsThereAudibleAndEndsInSilence) {
