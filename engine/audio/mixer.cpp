@@ -25,6 +25,9 @@ constexpr float kKeyRelease = 0.25f;
 constexpr float kDuckAttack = 0.01f;
 constexpr float kDuckRelease = 0.6f;
 
+// How far to one side a sound wholly to the listener's side is panned (1 would be one ear only).
+constexpr float kSpread = 0.8f;
+
 float coefficient(float seconds) {
     return std::exp(-1.0f / (seconds * static_cast<float>(Mixer::kRate)));
 }
@@ -149,7 +152,9 @@ void Mixer::targetGains(const VoiceState& v, float out[2]) const {
     const float distance = glm::length(d);
     const float near = std::max(p.minDistance, 0.01f);
     const float fade = near / std::clamp(distance, near, std::max(p.maxDistance, near));
-    const float pan = distance > 1e-4f ? std::clamp(glm::dot(d, right_) / distance, -1.0f, 1.0f) : 0.0f;
+    // Never wholly in one ear, and a sound at the listener's own place has no side at all.
+    const float side = distance > 1e-4f ? std::clamp(glm::dot(d, right_) / distance, -1.0f, 1.0f) : 0.0f;
+    const float pan = kSpread * side * std::min(1.0f, distance / near);
     const float angle = (pan + 1) * 0.25f * 3.14159265f;
     out[0] = volume * fade * std::cos(angle);
     out[1] = volume * fade * std::sin(angle);

@@ -36,6 +36,8 @@ float peak(const std::vector<float>& s) {
     return p;
 }
 
+constexpr float kPi = 3.14159265f;
+
 TEST(Mixer, VoicesAreHeardAtTheirVolumeAndPlaceBetweenTheSpeakers) {
     const float c = std::sqrt(0.5f);
     struct Case {
@@ -50,8 +52,11 @@ TEST(Mixer, VoicesAreHeardAtTheirVolumeAndPlaceBetweenTheSpeakers) {
         {"mono, not placed", 1, false, Vec3(0), 1, 1, 0.25f * c, 0.25f * c},
         {"mono at half volume", 1, false, Vec3(0), 1, 0.5f, 0.125f * c, 0.125f * c},
         {"stereo keeps its sides", 2, false, Vec3(0), 1, 1, 0.25f, -0.25f},
-        {"5 m to the right", 1, true, Vec3(5, 0, 0), 1, 1, 0, 0.05f},
-        {"5 m to the left", 1, true, Vec3(-5, 0, 0), 1, 1, 0.05f, 0},
+        {"5 m to the right", 1, true, Vec3(5, 0, 0), 1, 1, 0.05f * std::cos(0.45f * kPi),
+         0.05f * std::sin(0.45f * kPi)},
+        {"5 m to the left", 1, true, Vec3(-5, 0, 0), 1, 1, 0.05f * std::sin(0.45f * kPi),
+         0.05f * std::cos(0.45f * kPi)},
+        {"at the listener's ear", 1, true, Vec3(0.001f, 0, 0), 1, 1, 0.25f * c, 0.25f * c},
         {"ahead, inside its full-volume distance", 1, true, Vec3(0, 0, 8), 10, 1, 0.25f * c, 0.25f * c},
         {"stereo placed ahead is heard as one", 2, true, Vec3(0, 0, 2), 1, 1, 0, 0},
     };
