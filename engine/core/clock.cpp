@@ -15,8 +15,13 @@ void Clock::beginFrame(double realSeconds) {
 }
 
 void Clock::setScale(float scale) {
-    if (!std::isfinite(scale) || scale < 0) return;
+    if (frozen_ || !std::isfinite(scale) || scale < 0) return;
     scale_ = std::min(scale, kMaxTimeScale);
+}
+
+void Clock::freeze() {
+    scale_ = 0;
+    frozen_ = true;
 }
 
 void Clock::setPhysicsStep(float step) {

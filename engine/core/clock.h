@@ -16,8 +16,14 @@ class Clock {
     void advancePhysics(float step) { physicsTime_ += step; }
 
     float scale() const { return scale_; }
-    // Clamped to 0..100; a negative or non-finite scale is refused.
+    // Clamped to 0..100; a negative or non-finite scale is refused, and so is any while frozen.
     void setScale(float scale);
+    // Holds the time scale at 0 until thawed, whatever else runs meanwhile (an easing of slow
+    // motion would lift it again in the same frame). A scene change thaws it, leaving the scale
+    // at 0 until someone sets it.
+    void freeze();
+    void thaw() { frozen_ = false; }
+    bool frozen() const { return frozen_; }
 
     float frameTime() const { return frameTime_; }
     float unscaledFrameTime() const { return unscaledFrameTime_; }
@@ -33,6 +39,7 @@ class Clock {
 
   private:
     float scale_ = 1.0f;
+    bool frozen_ = false;
     float frameTime_ = 0.0f;
     float unscaledFrameTime_ = 0.0f;
     double playTime_ = 0.0;

@@ -95,6 +95,7 @@ void Game::switchTo(std::unique_ptr<Scene> next) {
     // A scene left in slow motion or paused may have scaled the step down (to 0 at a time
     // scale of 0); the next one starts at the normal step.
     clock_.setPhysicsStep(clock_.normalPhysicsStep());
+    clock_.thaw();
     scene_->activateAll();
     eachSubsystem([&](Subsystem& s) { s.sceneChanged(*scene_); });
 }
@@ -180,7 +181,8 @@ void Game::runFrame(double realSeconds) {
     sc.runPendingStarts();
     physicsAccumulator_ += clock_.frameTime();
     int steps = 0;
-    while (clock_.physicsStep() > 0 && physicsAccumulator_ >= clock_.physicsStep()) {
+    // A step that stopped time (a level failed in a trigger) runs no more steps after it.
+    while (clock_.physicsStep() > 0 && clock_.scale() > 0 && physicsAccumulator_ >= clock_.physicsStep()) {
         if (++steps > kMaxPhysicsStepsPerFrame) {
             physicsAccumulator_ = 0;
             break;

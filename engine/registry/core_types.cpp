@@ -12,6 +12,8 @@ void registerCoreTypes() {
         [](TypeBuilder<Clock>& t) {
             t.property<float>(
                 "scale", [](const Clock& c) { return c.scale(); }, [](Clock& c, float v) { c.setScale(v); });
+            t.property<bool>(
+                "frozen", [](const Clock& c) { return c.frozen(); }, nullptr);
             t.property<float>(
                 "playTime", [](const Clock& c) { return static_cast<float>(c.playTime()); }, nullptr);
             t.property<float>(

@@ -64,10 +64,13 @@ void Hit_Normal::breakApart(float after) {
 void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
     bullet.HitCountMax = 100;
     AddAudio(hit.point);
-    GameConstants::score += num;
-
     GamePlayManager* manager = gpm.get();
-    if (!object().compareTag("broken") && manager)
+    // A stray hit after the level has ended (a second bullet still flying, a body falling on a
+    // target) scores nothing; the objects still react as the level that was played has them.
+    const bool ended = manager && manager->adCheck;
+    if (!ended) GameConstants::score += num;
+
+    if (!ended && !object().compareTag("broken") && manager)
         if (Label* label = manager->scoreText.get()) {
             label->text = std::to_string(num);
             trigger(&label->object(), "isScore");
@@ -85,7 +88,7 @@ void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
         callLater("failed", 3);
     }
 
-    const int level = GameConstants::activeLevel;
+    const int level = manager ? manager->playedLevel() : GameConstants::activeLevel;
     const std::string& name = object().name();
     if (explosiveLevel(level)) {
         if (oneTimeCheck) return;

@@ -19,6 +19,7 @@
 #include "engine/ui/label.h"
 #include "game/play/level_manager.h"
 #include "game/shooting/gun.h"
+#include "game/shooting/gun_handdle.h"
 #include "game/state/game_constants.h"
 #include "game/world/my_look_at.h"
 #include "services/ads/ad_callback.h"
@@ -70,6 +71,7 @@ void GamePlayManager::created() {
 }
 
 void GamePlayManager::started() {
+    playedLevel_ = GameConstants::activeLevel;
     pauseAudio(false);
     GameConstants::score = 0;
     GameConstants::isLevelComplete = false;
@@ -90,14 +92,22 @@ void GamePlayManager::showMainCanvas(bool shown) {
     setShown(mainCanvas, shown);
 }
 
-int GamePlayManager::clip() const {
+GunHanddle* GamePlayManager::rifles() const {
+    SceneObject* p = player.get();
+    return p ? p->getComponent<GunHanddle>() : nullptr;
+}
+
+int GamePlayManager::clip() {
+    // The rating watches the rifle in hand, whichever the player has switched to.
+    if (GunHanddle* handle = rifles())
+        if (Gun* current = handle->CurrentGun.get()) mainGun = &current->object();
     SceneObject* gun = mainGun.get();
     Gun* g = gun ? gun->getComponent<Gun>() : nullptr;
     return g ? g->Clip : 0;
 }
 
 void GamePlayManager::frame() {
-    const int level = GameConstants::activeLevel;
+    const int level = playedLevel_;
     if (adCheck || !GameConstants::isTabledLevel(level)) return;
 
     if (Input::of(game()).getKeyDown(Key::Escape)) {
@@ -185,7 +195,7 @@ void GamePlayManager::frame() {
 
 void GamePlayManager::setCash(int stars) {
     starsEarned_ = stars;
-    cash = reward(stars, GameConstants::activeLevel);
+    cash = reward(stars, playedLevel_);
     setText(coinText, std::to_string(cash));
 }
 
@@ -205,7 +215,7 @@ void GamePlayManager::cheer(const std::string& trigger, float resumeDelay) {
 }
 
 void GamePlayManager::checkScore() {
-    const int level = GameConstants::activeLevel;
+    const int level = playedLevel_;
     if (oneTimeCheck || !GameConstants::isTabledLevel(level)) return;
     const size_t i = static_cast<size_t>(level - 1);
     const int s = GameConstants::score, c = clip();
@@ -231,52 +241,63 @@ void GamePlayManager::GameOver() {
         gameOverOneTime = true;
     }
     setShown(levelFailPanel, true);
-    clock().setScale(0);
+    // Frozen until a button leaves the scene: nothing that runs later in this frame (the
+    // bullet camera easing out of slow motion) may start time again.
+    clock().freeze();
     captureMouse(false);
     services::ZarnAdHandler::showFailureInterstitial();
-    adCheck = true;
+    endLevel();
     services::Analytics::LogLevelFail(GameConstants::activeLevel);
+}
+
+void GamePlayManager::endLevel() {
+    adCheck = true;
+    if (GunHanddle* handle = rifles()) handle->Locked = true;
 }
 
 void GamePlayManager::LevelComplete() {
     if (adCheck) return;
     PreferenceStore& prefs = game().prefs();
-    const int completed = GameConstants::activeLevel;
     prefs.setInt(GameConstants::currency, prefs.getInt(GameConstants::currency, 0) + cash);
     // The level selection screen shows the best stars each level has earned.
     if (starsEarned_ > 0) {
-        const std::string key = "stars" + std::to_string(completed);
+        const std::string key = "stars" + std::to_string(playedLevel_);
         if (starsEarned_ > prefs.getInt(key, 0)) prefs.setInt(key, starsEarned_);
     }
+    GameConstants::isLevelComplete = true;
+    advanceLevel();
+    // One write carries the coins, the stars and the unlock: a kill can neither pay without
+    // opening the next level nor leave it to be paid again.
     prefs.save();
     setText(coinText, std::to_string(cash));
     showMainCanvas(true);
     pauseAudio(true);
     setShown(levelCompletePanel, true);
     captureMouse(false);
-    GameConstants::isLevelComplete = true;
-    nextLevel();
     toggleRatePanel(true);
     ++GameConstants::privacyCount;
-    adCheck = true;
+    endLevel();
     services::ZarnAdHandler::showSuccessInterstitial();
     services::Analytics::LogLevelComplete(GameConstants::activeLevel - 1);
 }
 
 void GamePlayManager::nextLevel() {
+    advanceLevel();
+    game().prefs().save();
+}
+
+void GamePlayManager::advanceLevel() {
     PreferenceStore& prefs = game().prefs();
     const int unlocked = prefs.getInt(GameConstants::unlockedLevels, 0);
-    if (GameConstants::activeLevel >= unlocked) {
-        ++GameConstants::activeLevel;
+    ++GameConstants::activeLevel;
+    if (GameConstants::activeLevel > unlocked)
         prefs.setInt(GameConstants::unlockedLevels, GameConstants::activeLevel);
-        prefs.save();
-    } else {
-        ++GameConstants::activeLevel;
-    }
 }
 
 void GamePlayManager::pauseGame() {
-    clock().setScale(0);
+    // An ended level has its own panel; pausing it would let Resume start time behind it.
+    if (adCheck) return;
+    clock().freeze();
     setShown(pausePanel, true);
     pauseAudio(true);
     captureMouse(false);
@@ -284,29 +305,35 @@ void GamePlayManager::pauseGame() {
 }
 
 void GamePlayManager::resumeGame() {
+    if (adCheck) return;
     pauseAudio(false);
     click();
-    clock().setScale(1);
+    startTime();
     setShown(pausePanel, false);
     captureMouse(true);
 }
 
+void GamePlayManager::startTime() {
+    clock().thaw();
+    clock().setScale(1);
+}
+
 void GamePlayManager::restartGame() {
     click();
-    clock().setScale(1);
+    startTime();
     if (GameConstants::isLevelComplete) --GameConstants::activeLevel;
     game().reloadScene();
 }
 
 void GamePlayManager::restartGameWithAd() {
     click();
-    clock().setScale(1);
+    startTime();
     game().reloadScene();
 }
 
 void GamePlayManager::toMainMenu() {
     click();
-    clock().setScale(1);
+    startTime();
     game().loadScene("MainMenu");
 }
 

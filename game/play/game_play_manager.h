@@ -10,6 +10,11 @@
 // - Once a level has ended (adCheck set) the per-frame step does nothing more: the counters keep
 //   what they showed at the end and nothing is rated again. Completion has already advanced
 //   activeLevel, so rating on would read the next level's thresholds (or none after level 40).
+//   Pause and resume do nothing then, the rifles are locked, and hits and checkpoints go by the
+//   played level and count for nothing.
+// - Pause and failure freeze the clock (Clock::freeze): time stays at 0 until resumed or until
+//   a button leaves the scene, whatever else would lift it.
+// - Completion writes the coins, the stars and the unlock in one save.
 // - A scene armed with a level outside 1 to 40 (level 41 after finishing or skipping level 40)
 //   reads no star table: it shows the allLevelsPanel ("all levels done") with the exits, hides
 //   the HUD, lets the mouse go and reports no level start. A rewarded skip offered after level 40
@@ -30,6 +35,7 @@ class Label;
 
 namespace game {
 
+class GunHanddle;
 class LevelManager;
 
 class GamePlayManager : public engine::Component {
@@ -74,6 +80,9 @@ class GamePlayManager : public engine::Component {
 
     // Coins a level pays for `stars` (1 to 3); 0 for any other number of stars.
     static int reward(int stars, int level);
+    // The level this scene was armed with. Completion advances GameConstants.activeLevel at
+    // once, so what happens in the scene afterwards goes by this one.
+    int playedLevel() const { return playedLevel_; }
 
     void created() override;
     void started() override;
@@ -111,7 +120,14 @@ class GamePlayManager : public engine::Component {
     static void reflect(engine::TypeBuilder<GamePlayManager>& t);
 
   private:
-    int clip() const;
+    GunHanddle* rifles() const;
+    int clip();
+    // Marks the level ended (failed or completed) and takes the rifles out of the player's hands.
+    void endLevel();
+    // Raises the level counter and, from the highest open level, "unlockedLevels"; not saved.
+    void advanceLevel();
+    // Thaws a frozen clock and sets time scale 1, for the buttons that leave or restart a level.
+    void startTime();
     void cheer(const std::string& trigger, float resumeDelay);
     void setCash(int stars);
     void click();
@@ -121,6 +137,7 @@ class GamePlayManager : public engine::Component {
 
     // The stars of the rating that set `cash`.
     int starsEarned_ = 0;
+    int playedLevel_ = 0;
 };
 
 }  // namespace game

@@ -90,20 +90,42 @@ void LevelManager::gunSelection() {
                                                   {&GameConstants::car2, 30, Vec3(-0.045f, 0, -0.144f)},
                                                   {&GameConstants::car3, 25, Vec3(-0.015f, 0, -0.08f)},
                                                   {&GameConstants::car4, 20, Vec3(0, 0, -0.17f)}}};
+    PreferenceStore& prefs = game().prefs();
+    auto owned = [&](int rifle) {
+        return rifle == 1 ||
+               (rifle >= 2 && rifle <= 5 && prefs.getInt(*rows[static_cast<size_t>(rifle - 2)].key, 0) == 1);
+    };
     const int r = GameConstants::activeCharacter;
+    const int model = owned(r) ? r - 1 : 0;
+    const bool armed = GameConstants::isTabledLevel(GameConstants::activeLevel);
     GamePlayManager* manager = gpm.get();
-    int model = 0;
-    if (r >= 2 && r <= 5 && game().prefs().getInt(*rows[static_cast<size_t>(r - 2)].key, 0) == 1)
-        model = r - 1;
 
     SceneObject* chosen = at(guns, static_cast<size_t>(model));
     Gun* gun = chosen ? chosen->getComponent<Gun>() : nullptr;
     if (manager && gun) {
+        SceneObject* player = manager->player.get();
+        if (GunHanddle* handle = player ? player->getComponent<GunHanddle>() : nullptr) {
+            // Switching offers the starting rifle and the owned ones only; the rest stay put away.
+            std::vector<Ref<Gun>> offered;
+            int chosenIndex = 0;
+            for (size_t k = 0; k < guns.size(); ++k) {
+                Gun* g = guns[k] ? guns[k]->getComponent<Gun>() : nullptr;
+                if (!g) continue;
+                if (!owned(static_cast<int>(k) + 1)) {
+                    g->SetActive(false);
+                    continue;
+                }
+                if (g == gun) chosenIndex = static_cast<int>(offered.size());
+                g->LevelClip = armed;
+                offered.emplace_back(g);
+            }
+            handle->Guns = std::move(offered);
+            handle->SwitchGun(chosenIndex);
+            handle->ShareBullets = armed;
+        }
         // The rifle in the player's hands carries the level's bullets and is the one the rating
         // watches.
-        if (SceneObject* player = manager->player.get())
-            if (auto* handle = player->getComponent<GunHanddle>()) handle->SwitchGun(model);
-        if (GameConstants::isTabledLevel(GameConstants::activeLevel)) gun->Clip = bulletPerLevel;
+        if (armed) gun->Clip = bulletPerLevel;
         manager->mainGun = chosen;
     }
     show(chosen);

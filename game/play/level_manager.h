@@ -4,8 +4,9 @@
 // three target scores on screen. A level number outside 1 to 40 arms nothing and reads no table
 // (such a scene is the "all levels done" end; see GamePlayManager).
 //
-// The rig carries all five rifles under its switcher; the chosen one is selected there and
-// becomes the supervisor's main gun, so the bullets the rating watches are the ones being fired.
+// The rig carries all five rifles under its switcher. Switching offers the starting rifle and
+// the owned ones only; the chosen one is selected there with the level's bullets, which every
+// switch hands on (a reload never raises them), and the supervisor watches whichever is in hand.
 
 #include <vector>
 

@@ -14,7 +14,7 @@ void FireControls::created() {
 
 Gun* FireControls::current() const {
     GunHanddle* guns = gunHanddle.get();
-    return guns ? guns->CurrentGun.get() : nullptr;
+    return guns ? guns->current() : nullptr;
 }
 
 void FireControls::shoot() {

@@ -203,6 +203,8 @@ void Gun::runCycle(ClipPlayer& anim) {
             break;
         }
         case kReloadRequested:
+            // A level's spent bullets are spent: there is nothing to load.
+            if (LevelClip && Clip < 1) break;
             if (anim.has(ReloadPose) && AmmoPack >= 1) {
                 anim.setCurrent(ReloadPose);
                 anim.crossFade(ReloadPose, 0.5f, FadeMode::StopAll);
@@ -214,17 +216,20 @@ void Gun::runCycle(ClipPlayer& anim) {
         case kReloading:
             if (anim.has(ReloadPose) && anim.normalizedTime(ReloadPose) > 0.9f) {
                 gunState = kReady;
-                // Cartridges left in the magazine are not added back. A magazine of less than
-                // nothing holds nothing (and takes nothing from the pack).
-                const int size = std::max(ClipSize, 0);
-                if (InfinityAmmo) {
-                    Clip = size;
-                } else if (AmmoPack >= size) {
-                    Clip = size;
-                    AmmoPack -= size;
-                } else {
-                    Clip = AmmoPack;
-                    AmmoPack = 0;
+                // A level's bullets stay what they were. Otherwise cartridges left in the
+                // magazine are not added back, and a magazine of less than nothing holds
+                // nothing (and takes nothing from the pack).
+                if (!LevelClip) {
+                    const int size = std::max(ClipSize, 0);
+                    if (InfinityAmmo) {
+                        Clip = size;
+                    } else if (AmmoPack >= size) {
+                        Clip = size;
+                        AmmoPack -= size;
+                    } else {
+                        Clip = AmmoPack;
+                        AmmoPack = 0;
+                    }
                 }
                 if (Clip >= 1) {
                     anim.crossFade(IdlePose, 0.3f, FadeMode::StopSameLayer);
@@ -301,6 +306,7 @@ void Gun::reflect(TypeBuilder<Gun>& t) {
         .field("Zooming", &Gun::Zooming)
         .field("SemiAuto", &Gun::SemiAuto)
         .field("InfinityAmmo", &Gun::InfinityAmmo)
+        .field("LevelClip", &Gun::LevelClip)
         .field("BulletNum", &Gun::BulletNum)
         .field("Clip", &Gun::Clip)
         .field("ClipSize", &Gun::ClipSize)

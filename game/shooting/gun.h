@@ -50,6 +50,9 @@ class Gun : public engine::Component {
     bool Zooming = false;
     bool SemiAuto = false;
     bool InfinityAmmo = true;
+    // Clip holds a level's bullets, set when the level is armed: a reload never raises it.
+    // InfinityAmmo and AmmoPack feed reloads only where no level sets the clip.
+    bool LevelClip = false;
     int BulletNum = 1;
     int Clip = 30;
     int ClipSize = 30;
@@ -74,6 +77,9 @@ class Gun : public engine::Component {
     void ZoomDelta(int plus);
     void Reload();
     void SetActive(bool active);
+    // The cartridge in the chamber, or on its way there: a bolt cycle under way has already
+    // taken it from the magazine.
+    int chamberedRound() const { return gunState == kBolting ? 1 : AmmoIn; }
 
     void created() override;
     void started() override;

@@ -20,35 +20,45 @@ void GunHanddle::started() {
     SwitchGun(0);
 }
 
+Gun* GunHanddle::current() const {
+    return Locked ? nullptr : CurrentGun.get();
+}
+
 void GunHanddle::SwitchGun(int index) {
     // Refused while another camera (the bullet camera) has taken the view over.
     Camera* cam = FPScamera.get();
-    if (!cam || !cam->isActiveAndEnabled()) return;
+    if (Locked || !cam || !cam->isActiveAndEnabled()) return;
+    Gun* from = CurrentGun.get();
     for (auto& ref : Guns)
         if (Gun* gun = ref.get()) gun->SetActive(false);
     if (index >= 0 && index < static_cast<int>(Guns.size())) {
         GunIndex = index;
         CurrentGun = Guns[static_cast<size_t>(index)];
-        if (Gun* gun = CurrentGun.get()) gun->SetActive(true);
+        Gun* to = CurrentGun.get();
+        if (ShareBullets && from && to && to != from) {
+            to->Clip = from->Clip;
+            to->AmmoIn = from->chamberedRound();
+        }
+        if (to) to->SetActive(true);
     }
 }
 
 void GunHanddle::SwitchGun() {
-    if (Guns.empty()) return;
+    if (Guns.empty() || Locked) return;
     SwitchGun((GunIndex + 1) % static_cast<int>(Guns.size()));
 }
 
 void GunHanddle::Reload() {
-    Gun* gun = CurrentGun.get();
+    Gun* gun = current();
     if (gun && gun->gunState == Gun::kReady) gun->gunState = Gun::kReloadRequested;
 }
 
 void GunHanddle::ZoomAdjust(int delta) {
-    if (Gun* gun = CurrentGun.get()) gun->ZoomDelta(delta);
+    if (Gun* gun = current()) gun->ZoomDelta(delta);
 }
 
 void GunHanddle::HoldBreath(int noiseMult) {
-    Gun* gun = CurrentGun.get();
+    Gun* gun = current();
     if (!gun) return;
     if (FPSController* view = gun->FPSmotor.get())
         view->breathHolderValtarget = static_cast<float>(noiseMult);
@@ -59,6 +69,8 @@ void GunHanddle::reflect(TypeBuilder<GunHanddle>& t) {
         .field("Guns", &GunHanddle::Guns)
         .field("GunIndex", &GunHanddle::GunIndex)
         .field("CurrentGun", &GunHanddle::CurrentGun)
+        .field("ShareBullets", &GunHanddle::ShareBullets)
+        .field("Locked", &GunHanddle::Locked)
         .method("SwitchGun", overload<int>(&GunHanddle::SwitchGun))
         .method("SwitchGun", overload<>(&GunHanddle::SwitchGun))
         .method("Reload", &GunHanddle::Reload)

@@ -1,6 +1,7 @@
 #pragma once
 // The weapon switcher on the rig's root: owns the list of rifles, gives each the view camera,
-// selects one and forwards zoom steps, reload requests and breath holding to it.
+// selects one and forwards zoom steps, reload requests and breath holding to it. The list is the
+// rifles the player may switch between: a level leaves out the ones not owned.
 
 #include <vector>
 
@@ -17,6 +18,15 @@ class GunHanddle : public engine::Component {
     std::vector<engine::Ref<Gun>> Guns;
     int GunIndex = 0;
     engine::Ref<Gun> CurrentGun;
+    // In a level the rifles share its bullets: a switch hands the magazine and the chambered
+    // cartridge on to the next rifle instead of it bringing a clip of its own.
+    bool ShareBullets = false;
+    // Once a level has ended no control reaches the rifles: no switch, shot, scope, zoom, reload
+    // or breath.
+    bool Locked = false;
+
+    // The rifle the controls reach: the current one, or none while locked.
+    Gun* current() const;
 
     void SwitchGun(int index);
     void SwitchGun();

@@ -23,6 +23,8 @@ void EnemyCheckPoints::passOn() {
 
 void EnemyCheckPoints::triggerEntered(Collider& other) {
     if (!other.object().compareTag("enemy")) return;
+    // Once the level has ended nothing more is counted.
+    if (GamePlayManager* manager = gpm.get(); manager && manager->adCheck) return;
     if (object().compareTag("enemyCheckPoints")) {
         passOn();
     } else if (object().compareTag("enemyFinish")) {

@@ -36,13 +36,14 @@ std::filesystem::path TempDir::write(const std::string& relative, const std::str
     return p;
 }
 
-TestGame::TestGame(std::uint32_t seed) : previousRoot_(engine::AssetKind::root()) {
+TestGame::TestGame(std::uint32_t seed, const std::filesystem::path& dataDir)
+    : previousRoot_(engine::AssetKind::root()) {
     app::registerAllTypes();
     engine::Log::setQuiet(true);
     engine::AssetKind::setRoot(assets_.path());
     engine::AssetKind::clearAllCaches();
     engine::GameOptions options;
-    options.dataDir = data_.path();
+    options.dataDir = dataDir.empty() ? data_.path() : dataDir;
     options.seed = seed;
     options.openFiles = app::openGameFiles;
     game_ = std::make_unique<engine::Game>(options);

@@ -25,10 +25,11 @@ class TempDir {
 };
 
 // A headless game whose assets root is a scratch folder the test fills in (asset caches start
-// empty); every type of the project is registered.
+// empty); every type of the project is registered. Its data (preferences, logs) goes to a
+// scratch folder of its own, or to `dataDir` when given.
 class TestGame {
   public:
-    explicit TestGame(std::uint32_t seed = 1);
+    explicit TestGame(std::uint32_t seed = 1, const std::filesystem::path& dataDir = {});
     ~TestGame();
     engine::Game& game() { return *game_; }
     engine::Scene& scene() { return game_->scene(); }

@@ -153,5 +153,41 @@ TEST_F(HitNormalTest, ExplosiveLevelsBlowUpBrokenPartsAndEndTheBullet) {
     EXPECT_EQ(GameConstants::score, 5);
 }
 
+TEST_F(HitNormalTest, StrayHitsAfterTheEndScoreNothingAndReactAsThePlayedLevel) {
+    struct Case {
+        int level;
+        bool completed;
+        const char* part;
+        const char* line;  // what the played level's rules log
+        const char* next;  // what the next level's would
+    };
+    // Completing level 3 (or 20) has already moved activeLevel on to level 4 (or 21), whose
+    // props stagger first (or blow up).
+    const Case cases[] = {
+        {3, true, "Crate", "1hit: Crate", "2hit: Crate"},
+        {20, true, "Barrel", nullptr, "1hit: Barrel"},
+        {7, false, "Target", "2hit: Target", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        log.clear();
+        play(c.level);
+        if (c.completed)
+            gpm->LevelComplete();
+        else
+            gpm->GameOver();
+        const int score = GameConstants::score;
+        shoot(c.part);
+        EXPECT_EQ(GameConstants::score, score);
+        EXPECT_EQ(pop(), "-");
+        if (c.line) {
+            EXPECT_TRUE(has(c.line));
+        }
+        if (c.next) {
+            EXPECT_FALSE(has(c.next));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ballistics_test

@@ -1,10 +1,19 @@
 // The level table and the supervisor on a small scene: the rating cases with their coins and
-// delays, the single end of a level, unlocking, restart after a completion, the rate panel, the
-// rewarded skip without an ad wrapper, and a scene armed past the last level.
+// delays, the single end of a level, unlocking (in the same write as the pay, killed or not),
+// restart after a completion, the rate panel, the rewarded skip without an ad wrapper, and a
+// scene armed past the last level.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -277,6 +286,91 @@ TEST_F(LevelSupervisorTest, CoinsFollowStarsAndLevelBands) {
     EXPECT_EQ(GamePlayManager::reward(3, 31), 420);
     EXPECT_EQ(GamePlayManager::reward(2, 40), 280);
     EXPECT_EQ(GamePlayManager::reward(0, 5), 0);
+}
+
+// Where a killed child's scratch folders go (they are named after its process id).
+std::filesystem::path scratchRoot() {
+    const char* base = std::getenv("SNIPER_TEST_TMP");
+    return base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+}
+
+void removeScratchOf(pid_t pid) {
+    const std::string prefix = "sniper-test-" + std::to_string(pid) + "-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(scratchRoot(), ec))
+        if (entry.path().filename().string().starts_with(prefix))
+            std::filesystem::remove_all(entry.path(), ec);
+}
+
+// A child plays level after level to three stars, from wherever the saved progress stands, and is
+// killed at a random moment; a restart would then find what is on disk. Whenever the kill lands,
+// the coins on disk are exactly those of the levels the disk has opened, each once, with their
+// stars: never a payout without its unlock (which a replay would pay again). SNIPER_KILL_ROUNDS
+// sets the number of kills (a few hundred take a few seconds more).
+TEST(CompletionSave, AKillNeverPaysWithoutTheUnlockNorPaysTwice) {
+    const char* wanted = std::getenv("SNIPER_KILL_ROUNDS");
+    const int rounds = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 60;
+    testing_support::TempDir dir;
+    const std::filesystem::path file = dir.path() / "prefs.json";
+    std::mt19937 rng(22);
+    int completions = 0;
+    for (int round = 0; round < rounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            GameConstants::setDefaults();
+            testing_support::TestGame t(1, dir.path());
+            t.writeScene("Play", sceneText());
+            PreferenceStore& prefs = t.game().prefs();
+            for (;;) {
+                const int level = prefs.getInt(GameConstants::unlockedLevels, 1);
+                if (level > GameConstants::kLevelCount) {
+                    // The whole game is done: start over, in one write too.
+                    for (int l = 1; l <= GameConstants::kLevelCount; ++l)
+                        prefs.remove("stars" + std::to_string(l));
+                    prefs.remove(GameConstants::unlockedLevels);
+                    prefs.remove(GameConstants::currency);
+                    if (!prefs.save()) _exit(3);
+                    continue;
+                }
+                GameConstants::activeLevel = level;
+                if (!t.game().loadSceneNow("Play")) _exit(4);
+                t.frames(1);
+                GameConstants::score = GameConstants::threeStar[static_cast<size_t>(level - 1)];
+                t.frames(1);
+                t.scene().findObjectOfType<GamePlayManager>()->LevelComplete();
+                if (write(fds[1], &level, sizeof level) != sizeof level) _exit(5);
+            }
+        }
+        close(fds[1]);
+        int level = 0;
+        ASSERT_EQ(read(fds[0], &level, sizeof level), static_cast<ssize_t>(sizeof level));
+        ++completions;
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 4000));
+        kill(pid, SIGKILL);
+        while (read(fds[0], &level, sizeof level) == static_cast<ssize_t>(sizeof level)) ++completions;
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        removeScratchOf(pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+
+        PreferenceStore disk(file);
+        const int unlocked = disk.getInt(GameConstants::unlockedLevels, 1);
+        int paid = 0;
+        for (int l = 1; l < unlocked; ++l) {
+            paid += GamePlayManager::reward(3, l);
+            EXPECT_EQ(disk.getInt("stars" + std::to_string(l)), 3) << "round " << round << ", level " << l;
+        }
+        EXPECT_FALSE(disk.has("stars" + std::to_string(unlocked))) << "round " << round;
+        ASSERT_EQ(disk.getInt(GameConstants::currency), paid)
+            << "round " << round << ": " << unlocked << " levels open";
+    }
+    // Every round got at least one completion to disk before its kill.
+    EXPECT_GE(completions, rounds);
 }
 
 }  // namespace

@@ -104,27 +104,34 @@ TEST_F(RigTest, ACaseLeavesAlongTheEjectionPointsRightAxisAndIsGoneAfterFiveSeco
     EXPECT_EQ(t.scene().find("Case"), nullptr);
 }
 
-TEST_F(RigTest, AReloadFillsTheMagazineFromThePackWhateverSizesTheyAreGiven) {
+TEST_F(RigTest, AReloadFillsTheMagazineFromThePackButNeverRaisesALevelsBullets) {
     struct Case {
         const char* fields;
-        int clip, pack;
+        int clip, pack, state;
     };
     const Case cases[] = {
-        {R"("ClipSize": 5, "AmmoPack": 3, "InfinityAmmo": false)", 3, 0},
-        {R"("ClipSize": 5, "AmmoPack": 12, "InfinityAmmo": false)", 5, 7},
-        {R"("ClipSize": 2147483647, "AmmoPack": 2147483647, "InfinityAmmo": false)", 2147483647, 0},
+        {R"("Clip": 0, "ClipSize": 5, "AmmoPack": 3, "InfinityAmmo": false)", 3, 0, Gun::kReady},
+        {R"("Clip": 0, "ClipSize": 5, "AmmoPack": 12, "InfinityAmmo": false)", 5, 7, Gun::kReady},
+        {R"("Clip": 0, "ClipSize": 2147483647, "AmmoPack": 2147483647, "InfinityAmmo": false)", 2147483647, 0,
+         Gun::kReady},
         // A magazine of less than nothing holds nothing; taking it from the pack overflowed.
-        {R"("ClipSize": -2147483648, "AmmoPack": 90, "InfinityAmmo": false)", 0, 90},
-        {R"("ClipSize": -2147483648, "AmmoPack": 90, "InfinityAmmo": true)", 0, 90},
+        {R"("Clip": 0, "ClipSize": -2147483648, "AmmoPack": 90, "InfinityAmmo": false)", 0, 90, Gun::kReady},
+        {R"("Clip": 0, "ClipSize": -2147483648, "AmmoPack": 90, "InfinityAmmo": true)", 0, 90, Gun::kReady},
+        // Where no level sets the clip a reload fills it; a level's bullets it leaves as they are
+        // (level 34's three read 5/3 after one), and spent ones leave nothing to load.
+        {R"("Clip": 3, "ClipSize": 5)", 5, 90, Gun::kReady},
+        {R"("Clip": 3, "ClipSize": 5, "LevelClip": true)", 3, 90, Gun::kReady},
+        {R"("Clip": 0, "ClipSize": 5, "LevelClip": true)", 0, 90, Gun::kReloadRequested},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
-        load({std::string(R"("Clip": 0, )") + c.fields});
+        load({c.fields});
         Gun& g = gun();
         g.Reload();
         t.seconds(3);
         EXPECT_EQ(g.Clip, c.clip);
         EXPECT_EQ(g.AmmoPack, c.pack);
+        EXPECT_EQ(g.gunState, c.state);
     }
 }
 
