@@ -76,6 +76,11 @@ void AudioSystem::remove(AudioListener& listener) {
     std::erase(listeners_, &listener);
 }
 
+std::optional<Vec3> AudioSystem::listenerPosition() const {
+    if (listeners_.empty()) return std::nullopt;
+    return listeners_.back()->transform().position();
+}
+
 void AudioSystem::animate(Scene& scene) {
     if (duckAsked_ != ducked_) backend_->setMusicDucked(ducked_ = duckAsked_);
     duckAsked_ = false;

@@ -4,6 +4,7 @@
 // Sources keep playing across scene loads when their object survives them (the music).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,9 @@ class AudioSystem : public Subsystem {
     // Holds the music ducked through this frame; asked again every frame it should stay down
     // (the bullet camera while it has the view), so nothing can leave it ducked by going away.
     void duckMusic() { duckAsked_ = true; }
+
+    // Where the ears are: the listener heard from (the one enabled most recently); none without one.
+    std::optional<Vec3> listenerPosition() const;
 
     AudioBackend& backend() { return *backend_; }
     // The silent backend's record of plays, when that is the backend in use.

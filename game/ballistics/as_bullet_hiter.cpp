@@ -1,6 +1,7 @@
 #include "game/ballistics/as_bullet_hiter.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
 #include "game/ballistics/as_sound_on_hit.h"
 
@@ -24,8 +25,13 @@ void AS_BulletHiter::AddAudio(Vec3 point) {
     AudioSource& source = emitter.addComponent<AudioSource>();
     source.playOnAwake = false;
     source.spatial = true;
-    emitter.addComponent<AS_SoundOnHit>().Sounds = Sounds;
-    destroy(emitter, kEmitterLifetime);
+    AS_SoundOnHit& sound = emitter.addComponent<AS_SoundOnHit>();
+    sound.Sounds = Sounds;
+    if (std::optional<Vec3> ears = AudioSystem::of(game()).listenerPosition())
+        sound.delay = AS_SoundOnHit::travelTime(glm::distance(*ears, point));
+    // The emitter lives its 3 s from when its sound sets off, so the way there does not cut the
+    // sound short.
+    destroy(emitter, kEmitterLifetime + sound.delay);
 }
 
 }  // namespace game

@@ -13,17 +13,28 @@ AudioSource* AS_SoundOnHit::playable() {
     return source && !Sounds.empty() ? source : nullptr;
 }
 
+void AS_SoundOnHit::play(AudioSource& source) {
+    played_ = true;
+    const auto& clip = Sounds[static_cast<size_t>(random().range(0, static_cast<int>(Sounds.size())))];
+    if (clip) source.playOneShot(clip);
+}
+
 void AS_SoundOnHit::started() {
     audiosource = getComponent<AudioSource>();
     AudioSource* source = playable();
     if (!source) return;
     source->pitch = gameplayPitch(clock().scale());
-    const auto& clip = Sounds[static_cast<size_t>(random().range(0, static_cast<int>(Sounds.size())))];
-    if (clip) source->playOneShot(clip);
+    if (delay <= 0) play(*source);
 }
 
 void AS_SoundOnHit::frame() {
-    if (AudioSource* source = playable()) source->pitch = gameplayPitch(clock().scale());
+    AudioSource* source = playable();
+    if (!source) return;
+    source->pitch = gameplayPitch(clock().scale());
+    if (played_) return;
+    // Game time: the time scale stretches the way, and a paused game holds the sound on it.
+    travelled_ += clock().frameTime();
+    if (travelled_ >= delay) play(*source);
 }
 
 }  // namespace game

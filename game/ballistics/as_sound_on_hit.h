@@ -1,6 +1,8 @@
 #pragma once
 // The hit-sound emitter: plays one of its sounds once, at a pitch that follows the time scale
-// (never below 0.5) so hits slow down in bullet time and speed up again after.
+// (never below 0.5) so hits slow down in bullet time and speed up again after. The sound sets
+// out from the hit and reaches the listener `delay` seconds of game time later, as sound
+// crossing the distance would: a far hit is heard after it is seen, later still in bullet time.
 
 #include <vector>
 
@@ -15,16 +17,27 @@ class AS_SoundOnHit : public engine::Component {
   public:
     engine::Ref<engine::AudioSource> audiosource;
     std::vector<engine::Asset<engine::AudioClip>> Sounds;
+    float delay = 0;
+
+    // Metres a second, in game time.
+    static constexpr float kSpeedOfSound = 343;
+    // Game seconds the sound of something at `distance` metres takes to arrive.
+    static float travelTime(float distance) { return distance / kSpeedOfSound; }
 
     void started() override;
     void frame() override;
     static void reflect(engine::TypeBuilder<AS_SoundOnHit>& t) {
-        t.field("audiosource", &AS_SoundOnHit::audiosource).field("Sounds", &AS_SoundOnHit::Sounds);
+        t.field("audiosource", &AS_SoundOnHit::audiosource)
+            .field("Sounds", &AS_SoundOnHit::Sounds)
+            .field("delay", &AS_SoundOnHit::delay);
     }
 
   private:
     // The source when there is one and something to play.
     engine::AudioSource* playable();
+    void play(engine::AudioSource& source);
+    float travelled_ = 0;
+    bool played_ = false;
 };
 
 }  // namespace game
