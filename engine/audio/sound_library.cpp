@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/audio/ambience.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/synth.h"
 
@@ -431,7 +432,14 @@ std::vector<float> musicLoop() {
 struct Recipe {
     int channels;
     std::function<std::vector<float>()> make;
+    // Long loops are streamed instead.
+    std::function<std::unique_ptr<SoundStream>()> open = {};
 };
+
+std::shared_ptr<const AudioClip> clipOf(const std::string& name, const Recipe& r) {
+    if (r.open) return std::make_shared<const AudioClip>(name, kRate, r.channels, r.open);
+    return std::make_shared<const AudioClip>(name, kRate, r.channels, r.make);
+}
 
 const std::map<std::string, Recipe, std::less<>>& recipes() {
     static const std::map<std::string, Recipe, std::less<>> r = [] {
@@ -444,6 +452,12 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
         m.emplace("click", Recipe{1, click});
         m.emplace("celebrate", Recipe{1, celebrate});
         m.emplace("music_loop", Recipe{2, musicLoop});
+        using Place = Ambience::Place;
+        for (auto [name, place] :
+             {std::pair{"ambience_desert", Place::Desert}, std::pair{"ambience_camp", Place::Camp},
+              std::pair{"ambience_town", Place::Town}, std::pair{"ambience_snow", Place::Snow}})
+            m.emplace(name,
+                      Recipe{Ambience::kChannels, {}, [place] { return std::make_unique<Ambience>(place); }});
         return m;
     }();
     return r;
@@ -463,6 +477,7 @@ const std::vector<std::string>& SoundLibrary::names() {
 std::shared_ptr<const AudioClip> SoundLibrary::make(std::string_view name) {
     auto r = recipes().find(name);
     if (r == recipes().end()) return nullptr;
+    if (r->second.open) return clipOf(r->first, r->second);
     return AudioClip::fromFloat(std::string(name), kRate, r->second.channels, r->second.make());
 }
 
@@ -471,8 +486,7 @@ std::shared_ptr<const AudioClip> SoundLibrary::get(std::string_view name) {
     // are first asked for.
     static const std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> library = [] {
         std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m;
-        for (const auto& [n, recipe] : recipes())
-            m.emplace(n, std::make_shared<const AudioClip>(n, kRate, recipe.channels, recipe.make));
+        for (const auto& [n, recipe] : recipes()) m.emplace(n, clipOf(n, recipe));
         return m;
     }();
     auto it = library.find(name);

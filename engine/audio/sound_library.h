@@ -1,8 +1,9 @@
 #pragma once
 // The game's sounds, synthesized rather than recorded so the repository holds no binary audio:
 // a shot for each rifle, the bolt and reload, spent cases, hits, a click, star chimes, a
-// celebration and the music loop. Each is made once per run, when its samples are first needed;
-// asking is safe from any thread (a run with sound makes them all on a thread of its own).
+// celebration, the music loop and the ambience of each scenery set (streamed: see Ambience). Each is made
+// once per run, when its samples are first needed; asking is safe from any thread (a run with sound makes
+// them all on a thread of its own).
 
 #include <memory>
 #include <stop_token>

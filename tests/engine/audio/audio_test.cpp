@@ -389,3 +389,36 @@ TEST(SoundLibrary, TheMusicIsAStereoLoopWithNoClickWhereItWraps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoundLibrary, EachSceneryAmbienceStreamsSteadilyAndTheSameEveryTime) {
+    for (const char* name : {"ambience_desert", "ambience_camp", "ambience_town", "ambience_snow"}) {
+        SCOPED_TRACE(name);
+        auto clip = SoundLibrary::get(name);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_TRUE(clip->streamed());
+        EXPECT_EQ(clip->channels(), 2);
+        EXPECT_TRUE(clip->samples().empty()) << "a stream holds no samples";
+        auto a = clip->openStream(), b = clip->openStream();
+        // Ten-second windows, so a gust or a call falls in each.
+        const size_t frames = static_cast<size_t>(10 * clip->sampleRate());
+        std::vector<float> x(frames * 2), y(frames * 2);
+        for (int window = 0; window < 5; ++window) {
+            a->read(x.data(), frames);
+            b->read(y.data(), frames);
+            ASSERT_EQ(x, y) << "two voices of one ambience differ";
+            double sum = 0;
+            float top = 0;
+            for (float s : x) {
+                sum += static_cast<double>(s) * s;
+                top = std::max(top, std::fabs(s));
+            }
+            const double rmsDb = 10 * std::log10(sum / static_cast<double>(x.size()));
+            EXPECT_GT(rmsDb, -40) << "window " << window << " is all but silent";
+            EXPECT_LT(top, 1.0f) << "window " << window;
+        }
+    }
+}
+
+}  // namespace
