@@ -352,7 +352,10 @@ TEST(SoundLibrary, EverySoundIsTheSameSampleForSample) {
         {"star1", 44100, 0x43078114ddee9619ull},        {"star2", 48510, 0x42a8f74566a58ed3ull},
         {"star3", 66150, 0x786d1d3f3c3dbc11ull},
     };
-    ASSERT_EQ(SoundLibrary::names().size(), std::size(expected));
+    // Every sound made whole is listed (the streamed ambiences are checked on their own).
+    const auto made = std::count_if(SoundLibrary::names().begin(), SoundLibrary::names().end(),
+                                    [](const std::string& n) { return !SoundLibrary::get(n)->streamed(); });
+    ASSERT_EQ(static_cast<size_t>(made), std::size(expected));
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);
         auto clip = SoundLibrary::make(e.name);
