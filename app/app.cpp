@@ -30,6 +30,7 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "game/state/game_constants.h"
+#include "game/state/options.h"
 
 namespace app {
 namespace {
@@ -99,7 +100,17 @@ int runApp(const AppOptions& options) {
     go.logToFile = true;
     go.openFiles = openGameFiles;
     engine::Game game(go);
-    if (!addSubsystems(game, options)) return 2;
+    // The window opens as the player's options left it, unless the command line says otherwise.
+    AppOptions run = options;
+    const game::Options::Values& chosen = game::Options::of(game).values();
+    if (!options.windowSizeGiven) {
+        run.windowWidth = chosen.windowWidth;
+        run.windowHeight = chosen.windowHeight;
+    }
+    run.fullscreen = chosen.fullscreen;
+    run.vsync = chosen.vsync;
+    if (!addSubsystems(game, run)) return 2;
+    game::Options::of(game).attach();
 
     Console console(game);
     addConsoleCommands(console);

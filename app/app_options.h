@@ -36,6 +36,10 @@ struct AppOptions {
     double fps = 60;         // headless frame rate of the simulated clock
     int windowWidth = 1280;  // the window's size at start, in pixels
     int windowHeight = 720;
+    bool windowSizeGiven = false;  // by --window-size, over the player's own choice
+    // How the window opens; the player's options set these.
+    bool fullscreen = false;
+    bool vsync = true;
     bool verbose = false;
     // Scene and template files here are found before the game's own.
     std::filesystem::path assets;

@@ -32,7 +32,8 @@ const Flag kFlags[] = {
     {"--frames", "N", "run N frames, then quit"},
     {"--screenshot", "FILE", "save a PNG of the last frame (with --frames; not with --headless)"},
     {"--fps", "N", "frame rate of the simulated clock of --headless (default 60)"},
-    {"--window-size", "WxH", "the window's size in pixels at start (default 1280x720)"},
+    {"--window-size", "WxH",
+     "the window's size in pixels at start (default: as the options screen left it, else 1280x720)"},
     {"--assets", "DIR",
      "find scene and template files in DIR before the game's own (test scenes, levels in the works)"},
     {"--verbose", nullptr, "echo every engine log line to stdout as \"log: TEXT\""},
@@ -146,6 +147,7 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
                 return badValue("a size from 64x64 to 16384x16384");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+            o.windowSizeGiven = true;
         } else if (name == "--script") {
             ScriptSource s{value, "", false};
             std::string why;

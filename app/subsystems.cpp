@@ -33,6 +33,8 @@ bool addSubsystems(engine::Game& game, const AppOptions& options) {
         wo.offscreen = options.offscreen;
         wo.width = options.windowWidth;
         wo.height = options.windowHeight;
+        wo.fullscreen = options.fullscreen;
+        wo.vsync = options.vsync;
         std::string error;
         std::unique_ptr<engine::Window> window = engine::Window::open(wo, error);
         std::unique_ptr<engine::GlRenderer> gl =

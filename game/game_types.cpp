@@ -40,6 +40,7 @@
 #include "game/shooting/shell_drop.h"
 #include "game/shooting/view_hud.h"
 #include "game/state/game_constants.h"
+#include "game/state/options.h"
 #include "game/world/camera_movement.h"
 #include "game/world/enemy.h"
 #include "game/world/enemy_check_points.h"
@@ -58,6 +59,7 @@ namespace game {
 
 void registerGameTypes() {
     GameConstants::registerType();
+    Options::registerType();
     engine::Registry& r = engine::Registry::instance();
 
     r.add<FPSController>("FPSController");

@@ -83,6 +83,7 @@ class Game {
     Application& app() { return app_; }
     // Only for a game wired with its files (GameOptions::openFiles).
     PreferenceStore& prefs();
+    bool hasFiles() const { return files_ != nullptr; }
     const GameOptions& options() const { return options_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     static std::filesystem::path defaultDataDir();

@@ -20,6 +20,8 @@ class EventPump : public Subsystem {
 
     // Well-known priorities.
     static constexpr int kWindow = 300;
+    // Rebinding takes the next key or button pressed before anything else sees it.
+    static constexpr int kControlCapture = 250;
     static constexpr int kConsole = 200;
     // A captured mouse is look input only: it goes past the UI straight to the input.
     static constexpr int kMouseCapture = 150;

@@ -51,6 +51,29 @@ void Input::setBindings(InputBindings bindings) {
         virtualNamed(bindings_.inputs[i].name).binding = static_cast<int>(i);
 }
 
+// --- Rebinding ---
+
+void Input::beginControlCapture(CaptureKind kind) {
+    captureKind_ = kind;
+    captureState_ = CaptureState::Waiting;
+}
+
+void Input::endControlCapture() {
+    captureState_ = CaptureState::Idle;
+}
+
+void Input::offerCapturedControl(const Control& control) {
+    if (captureState_ != CaptureState::Waiting) return;
+    const bool padControl =
+        control.kind == Control::Kind::PadButton || control.kind == Control::Kind::PadAxis;
+    if (padControl != (captureKind_ == CaptureKind::Gamepad) || control.kind == Control::Kind::MouseAxis) {
+        captureState_ = CaptureState::GivenUp;
+        return;
+    }
+    capturedControl_ = control;
+    captureState_ = CaptureState::Taken;
+}
+
 // --- Reading ---
 
 const Input::Virtual* Input::findVirtual(std::string_view name) const {

@@ -125,6 +125,26 @@ class Input : public Subsystem {
     bool interrupted() const { return interrupted_; }
     bool mouseCaptured() const { return captured_; }
 
+    // Rebinding a control: the next key or mouse button (KeyboardMouse), or gamepad button or
+    // trigger (Gamepad), that goes down is taken for the caller before the UI, the console or the
+    // game sees it. Escape gives up, as does a key or mouse button while a gamepad control is
+    // wanted. The window's own keys (F11, F12) keep working.
+    enum class CaptureKind { KeyboardMouse, Gamepad };
+    enum class CaptureState { Idle, Waiting, Taken, GivenUp };
+    void beginControlCapture(CaptureKind kind);
+    // Back to idle, whatever the capture came to.
+    void endControlCapture();
+    CaptureState captureState() const { return captureState_; }
+    // The control taken, once the state is Taken.
+    const Control& capturedControl() const { return capturedControl_; }
+    // Scripted and headless runs: as if `control` had been pressed during a capture.
+    void offerCapturedControl(const Control& control);
+
+    // The kind of device the player used last: a finger on the screen, the keyboard or mouse, or
+    // a gamepad. The HUD shows its touch buttons to a player who plays by touch.
+    enum class Device { KeyboardMouse, Touch, Gamepad };
+    Device lastDevice() const { return lastDevice_; }
+
     // Hold and let go of a virtual button by name, as setButton does: for on-screen buttons,
     // whose bindings take one argument.
     void pressButton(const std::string& name) { setButton(name, true); }
@@ -178,6 +198,7 @@ class Input : public Subsystem {
 
     bool onEvent(const SDL_Event& event);
     bool onCapturedEvent(const SDL_Event& event);
+    bool onControlCaptureEvent(const SDL_Event& event);
     void setCaptured(bool captured);
     void applySuspension(bool suspended);
     void apply(const SDL_Event& event);
@@ -198,6 +219,11 @@ class Input : public Subsystem {
     EventPump* pump_ = nullptr;
     int handlerId_ = 0;
     int captureHandlerId_ = 0;
+    int controlCaptureHandlerId_ = 0;
+    CaptureKind captureKind_ = CaptureKind::KeyboardMouse;
+    CaptureState captureState_ = CaptureState::Idle;
+    Control capturedControl_;
+    Device lastDevice_ = Device::KeyboardMouse;
     bool captureWanted_ = false;
     bool captureSuspended_ = false;
     bool consoleSuspended_ = false;

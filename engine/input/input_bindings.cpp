@@ -270,6 +270,85 @@ std::string Control::name() const {
     return "";
 }
 
+namespace {
+
+// "LeftShift" -> "Left Shift", "RightBracket" -> "Right Bracket".
+std::string spaced(std::string_view name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i > 0 && c >= 'A' && c <= 'Z' && name[i - 1] >= 'a' && name[i - 1] <= 'z') out += ' ';
+        out += c;
+    }
+    return out;
+}
+
+const char* const kPadButtonLabels[] = {"Pad A",
+                                        "Pad B",
+                                        "Pad X",
+                                        "Pad Y",
+                                        "Pad Back",
+                                        "Pad Guide",
+                                        "Pad Start",
+                                        "Left Stick Press",
+                                        "Right Stick Press",
+                                        "Left Shoulder",
+                                        "Right Shoulder",
+                                        "D-pad Up",
+                                        "D-pad Down",
+                                        "D-pad Left",
+                                        "D-pad Right"};
+const char* const kPadAxisLabels[] = {"Left Stick X",  "Left Stick Y", "Right Stick X",
+                                      "Right Stick Y", "Left Trigger", "Right Trigger"};
+const char* const kMouseAxisLabels[] = {"Mouse X", "Mouse Y", "Wheel"};
+static_assert(std::size(kPadButtonLabels) == static_cast<size_t>(PadButton::Count));
+static_assert(std::size(kPadAxisLabels) == static_cast<size_t>(PadAxis::Count));
+static_assert(std::size(kMouseAxisLabels) == static_cast<size_t>(MouseAxis::Count));
+
+int countOf(Control::Kind kind) {
+    switch (kind) {
+        case Control::Kind::Key:
+            return kKeyCount;
+        case Control::Kind::MouseButton:
+            return static_cast<int>(MouseButton::Count);
+        case Control::Kind::MouseAxis:
+            return static_cast<int>(MouseAxis::Count);
+        case Control::Kind::PadButton:
+            return static_cast<int>(PadButton::Count);
+        case Control::Kind::PadAxis:
+            return static_cast<int>(PadAxis::Count);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string Control::label() const {
+    switch (kind) {
+        case Kind::Key:
+            return spaced(keyName(static_cast<Key>(code)));
+        case Kind::MouseButton:
+            return spaced(kMouseButtons[code]);
+        case Kind::MouseAxis:
+            return kMouseAxisLabels[code];
+        case Kind::PadButton:
+            return kPadButtonLabels[code];
+        case Kind::PadAxis:
+            return kPadAxisLabels[code];
+    }
+    return "";
+}
+
+bool Control::unpack(int packed, Control& out) {
+    if (packed < 0) return false;
+    const int kind = packed / kPackedKindStep, code = packed % kPackedKindStep;
+    if (kind > static_cast<int>(Kind::PadAxis)) return false;
+    const Control c{static_cast<Kind>(kind), code};
+    if (code >= countOf(c.kind)) return false;
+    out = c;
+    return true;
+}
+
 InputBindings InputBindings::fromSettings() {
     const nlohmann::json* section = Settings::find("input");
     if (!section) {

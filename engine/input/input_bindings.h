@@ -44,6 +44,13 @@ struct Control {
     // "A", "LeftShift", "MouseLeft", "MouseX", "PadA", "PadLeftX", ...; false when unknown.
     static bool byName(std::string_view name, Control& out);
     std::string name() const;
+    // As a player reads it: "Left Shift", "Mouse Left", "Wheel", "Pad A", "Right Trigger".
+    std::string label() const;
+    // One integer for the preference store, and back (false for a number that is no control).
+    int packed() const { return static_cast<int>(kind) * kPackedKindStep + code; }
+    static bool unpack(int packed, Control& out);
+    static constexpr int kPackedKindStep = 1000;
+    bool operator==(const Control&) const = default;
     // Keys and buttons are held or not; a gamepad axis counts as held past half way.
     bool isDigital() const { return kind != Kind::MouseAxis; }
     bool isAnalog() const { return kind == Kind::MouseAxis || kind == Kind::PadAxis; }

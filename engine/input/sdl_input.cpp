@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -86,6 +87,8 @@ Input::Input(Backend backend, EventPump* pump) : backend_(backend), pump_(pump) 
         handlerId_ = pump_->addHandler(EventPump::kInput, [this](const SDL_Event& e) { return onEvent(e); });
         captureHandlerId_ = pump_->addHandler(EventPump::kMouseCapture,
                                               [this](const SDL_Event& e) { return onCapturedEvent(e); });
+        controlCaptureHandlerId_ = pump_->addHandler(
+            EventPump::kControlCapture, [this](const SDL_Event& e) { return onControlCaptureEvent(e); });
     }
 }
 
@@ -95,6 +98,7 @@ Input::~Input() {
     if (pump_) {
         pump_->removeHandler(handlerId_);
         pump_->removeHandler(captureHandlerId_);
+        pump_->removeHandler(controlCaptureHandlerId_);
     }
     for (auto& [id, pad] : pads_)
         if (pad.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
@@ -129,6 +133,54 @@ bool Input::onCapturedEvent(const SDL_Event& e) {
     return true;
 }
 
+bool Input::onControlCaptureEvent(const SDL_Event& e) {
+    if (captureState_ != CaptureState::Waiting) return false;
+    const bool pad = captureKind_ == CaptureKind::Gamepad;
+    switch (e.type) {
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) return true;
+            const Key k = keyFromScancode(e.key.keysym.scancode);
+            if (k == Key::None) return true;  // a key the game cannot name: wait for another
+            // The window's own keys stay the window's.
+            if (k == Key::F11 || k == Key::F12) return false;
+            if (pad || k == Key::Escape)
+                captureState_ = CaptureState::GivenUp;
+            else
+                offerCapturedControl(Control{Control::Kind::Key, static_cast<int>(k)});
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            const int b = mouseButtonIndex(e.button.button);
+            if (b < 0) return true;
+            if (pad)
+                captureState_ = CaptureState::GivenUp;
+            else
+                offerCapturedControl(Control{Control::Kind::MouseButton, b});
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (pad && e.cbutton.button < static_cast<int>(PadButton::Count))
+                offerCapturedControl(Control{Control::Kind::PadButton, e.cbutton.button});
+            return true;
+        case SDL_CONTROLLERAXISMOTION: {
+            // Only the triggers can stand for a button; the sticks stay look and walk.
+            const int axis = e.caxis.axis;
+            const bool trigger =
+                axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+            if (pad && trigger && e.caxis.value > 32767 / 2)
+                offerCapturedControl(Control{Control::Kind::PadAxis, axis});
+            return false;  // the input still follows the axis, so its release is seen
+        }
+        case SDL_MOUSEBUTTONUP:
+        case SDL_KEYUP:
+        case SDL_CONTROLLERBUTTONUP:
+            return false;
+        default:
+            return false;
+    }
+}
+
 // --- Events ---
 
 bool Input::onEvent(const SDL_Event& event) {
@@ -154,16 +206,19 @@ void Input::apply(const SDL_Event& e) {
             if (e.key.repeat) return;
             Key k = keyFromScancode(e.key.keysym.scancode);
             if (k == Key::None) return;
-            if (e.type == SDL_KEYDOWN)
+            if (e.type == SDL_KEYDOWN) {
+                lastDevice_ = Device::KeyboardMouse;
                 keys_[static_cast<int>(k)].press();
-            else
+            } else {
                 keys_[static_cast<int>(k)].release();
+            }
             return;
         }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // fingers are handled as fingers
             mousePosition_ = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             Vec2 delta(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+            if (delta != Vec2(0)) lastDevice_ = Device::KeyboardMouse;
             // A mouse let go in a scene that looks with it is on its way elsewhere: it does not look.
             if (captured_ || !captureWanted_) mouseDelta_ += delta;
             routePointerMove(kMousePointer, delta);
@@ -176,10 +231,12 @@ void Input::apply(const SDL_Event& e) {
             if (b < 0) return;
             mousePosition_ = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (down)
+            if (down) {
+                lastDevice_ = Device::KeyboardMouse;
                 mouseButtons_[b].press();
-            else
+            } else {
                 mouseButtons_[b].release();
+            }
             if (b == static_cast<int>(MouseButton::Left)) {
                 if (down)
                     routePointerDown(kMousePointer, mousePosition_, true);
@@ -199,6 +256,7 @@ void Input::apply(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse pretending to be a finger
+            lastDevice_ = Device::Touch;
             std::int64_t id = e.tfinger.fingerId;
             Vec2 at(e.tfinger.x * screen_.x, e.tfinger.y * screen_.y);
             Vec2 delta(e.tfinger.dx * screen_.x, e.tfinger.dy * screen_.y);
@@ -230,11 +288,13 @@ void Input::apply(const SDL_Event& e) {
             int axis = e.caxis.axis;
             float v = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
             if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+            if (std::fabs(v) > std::max(bindings_.deadZone, 0.3f)) lastDevice_ = Device::Gamepad;
             applyPadAxis(e.caxis.which, axis, v);
             return;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) lastDevice_ = Device::Gamepad;
             applyPadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
             return;
         case SDL_CONTROLLERDEVICEADDED: {

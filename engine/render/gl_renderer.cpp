@@ -338,6 +338,21 @@ Vec2 GlRenderer::pointerScale() const {
             static_cast<float>(height()) / static_cast<float>(h)};
 }
 
+void GlRenderer::setDisplayMode(const DisplayMode& mode) {
+    // The windowed size first, so leaving fullscreen lands on it.
+    window_->setWindowedSize(mode.width, mode.height);
+    if (window_->isFullscreen() != mode.fullscreen) window_->setFullscreen(mode.fullscreen);
+    if (window_->vsync() != mode.vsync) window_->setVsync(mode.vsync);
+}
+
+Renderer::DisplayMode GlRenderer::displayMode() const {
+    DisplayMode mode;
+    mode.fullscreen = window_->isFullscreen();
+    window_->windowedSize(mode.width, mode.height);
+    mode.vsync = window_->vsync();
+    return mode;
+}
+
 void GlRenderer::attach(Game& game, EventPump& pump) {
     // A window draws no faster than its display shows: vsync does that where the driver honours
     // it, the game loop's cap where it does not. Offscreen frames are shown to no one, and the
@@ -362,6 +377,7 @@ void GlRenderer::attach(Game& game, EventPump& pump) {
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) {
                     window_->setFullscreen(!window_->isFullscreen());
+                    fullscreenSwitched(window_->isFullscreen());
                     return true;
                 }
                 if (e.key.keysym.sym == SDLK_F12) {

@@ -32,6 +32,8 @@ class GlRenderer : public Renderer {
     ~GlRenderer() override;
 
     bool drawsPictures() const override { return true; }
+    void setDisplayMode(const DisplayMode& mode) override;
+    DisplayMode displayMode() const override;
     Vec2 pointerScale() const override;
     void beginFrame(Game& game) override;
     Window& window() const { return *window_; }

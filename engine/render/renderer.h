@@ -48,6 +48,22 @@ class Renderer : public Subsystem {
     // False for a backend that draws nothing.
     virtual bool drawsPictures() const = 0;
 
+    // How the game's window is shown. Backends without a window keep the mode they are given and
+    // show nothing of it.
+    struct DisplayMode {
+        bool fullscreen = false;
+        int width = kDefaultWidth;  // the window's size when not fullscreen
+        int height = kDefaultHeight;
+        bool vsync = true;
+        bool operator==(const DisplayMode&) const = default;
+    };
+    virtual void setDisplayMode(const DisplayMode& mode) { mode_ = mode; }
+    virtual DisplayMode displayMode() const { return mode_; }
+    // Told when the player switches fullscreen on or off with the window's own key.
+    void onFullscreenSwitched(std::function<void(bool fullscreen)> listener) {
+        fullscreenSwitched_ = std::move(listener);
+    }
+
     // Saves the next finished frame as a PNG file, reporting the outcome in the log and to `done`
     // (an empty text on success, else what went wrong). False (and logged) at once when nothing
     // is drawn.
@@ -66,6 +82,9 @@ class Renderer : public Subsystem {
 
   protected:
     void setSize(int width, int height);
+    void fullscreenSwitched(bool fullscreen) {
+        if (fullscreenSwitched_) fullscreenSwitched_(fullscreen);
+    }
     // Draws the cameras and the 2D list into the back buffer.
     virtual void drawFrame(Scene& scene) = 0;
     // Reads the back buffer, top row first.
@@ -73,6 +92,8 @@ class Renderer : public Subsystem {
     virtual void present() = 0;
 
   private:
+    DisplayMode mode_;
+    std::function<void(bool)> fullscreenSwitched_;
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
     DrawList2D drawList_;

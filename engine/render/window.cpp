@@ -61,9 +61,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     Log::info(std::string("window: SDL video driver ") + SDL_GetCurrentVideoDriver() + ", " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    // Adaptive vsync where the driver has it, plain vsync otherwise.
-    if (options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!options.vsync || options.offscreen) SDL_GL_SetSwapInterval(0);
+    w->setVsync(options.vsync);
     return w;
 }
 
@@ -152,6 +150,27 @@ bool Window::isFullscreen() const {
 void Window::setFullscreen(bool on) {
     if (offscreen_) return;
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::setWindowedSize(int width, int height) {
+    if (offscreen_ || width <= 0 || height <= 0) return;
+    int w = 0, h = 0;
+    windowedSize(w, h);
+    if (w == width && h == height) return;
+    SDL_SetWindowSize(window_, width, height);
+    if (!isFullscreen()) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void Window::windowedSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::setVsync(bool on) {
+    vsync_ = on && !offscreen_;
+    // Adaptive vsync where the driver has it, plain vsync otherwise. Offscreen frames are shown
+    // to no one and wait for nothing.
+    if (vsync_ && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
 }
 
 void Window::swap() {

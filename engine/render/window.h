@@ -39,6 +39,12 @@ class Window {
     int refreshRate() const;
     bool isFullscreen() const;
     void setFullscreen(bool on);
+    // The size of the window when it is not fullscreen, in window points.
+    void setWindowedSize(int width, int height);
+    void windowedSize(int& width, int& height) const;
+    // Waits for the display's refresh before showing a frame (adaptive where the driver has it).
+    void setVsync(bool on);
+    bool vsync() const { return vsync_; }
     void swap();
 
   private:
@@ -46,6 +52,7 @@ class Window {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace engine

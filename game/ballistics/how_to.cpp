@@ -33,7 +33,7 @@ Rect HowTo::helpArea(float screenWidth, float screenHeight) {
 void HowTo::paintOverlay(Overlay& overlay) {
     drawHelp(overlay);
 
-    if (!Input::of(game()).getKeyDown(Key::F)) return;
+    if (!Input::of(game()).getButtonDown("CameraStyle")) return;
     AS_ActionCamera* cam = scene()->findObjectOfType<AS_ActionCamera>();
     if (!cam) return;
     cam->PresetIndex += 1;

@@ -29,8 +29,6 @@ void FireControls::frame() {
     Input& in = Input::of(game());
     if (in.getButtonDown("Fire1")) shoot();
     if (in.getButtonDown("Fire2")) zoom();
-    if (in.getButtonDown("NextRifle"))
-        if (GunHanddle* guns = gunHanddle.get()) guns->SwitchGun();
 }
 
 void FireControls::reflect(TypeBuilder<FireControls>& t) {

@@ -1,8 +1,7 @@
 #pragma once
 // The rifle's fire and scope on the player's buttons: "Fire1" pressed fires the current rifle,
-// "Fire2" pressed raises or lowers its scope, "NextRifle" pressed (the gamepad's own switch)
-// selects the next rifle. On the rig's root beside the weapon switcher; on-screen buttons call
-// shoot() and zoom() here, as the current rifle changes under them.
+// "Fire2" pressed raises or lowers its scope. On the rig's root beside the weapon switcher;
+// on-screen buttons call shoot() and zoom() here, as the current rifle changes under them.
 
 #include "engine/core/component.h"
 #include "engine/registry/type_registry.h"

@@ -24,9 +24,10 @@ void FPSInputController::frame() {
         view->Aim(Vec2(in.getAxisRaw("Mouse X1"), in.getAxisRaw("Mouse Y1")));
         view->Move(Vec3(in.getAxis("Horizontal"), 0, in.getAxis("Vertical")));
         view->Jump(in.getButton("Jump"));
-        if (in.getKey(Key::LeftShift)) view->Boost(1.4f);
-        view->breathHolderValtarget = 1;
-        if (in.getButton("Cancel")) view->breathHolderValtarget = 0;
+        // The breath key also hurries a walking player (left Shift unless rebound).
+        const bool shift = in.getButton("Cancel");
+        if (shift) view->Boost(1.4f);
+        view->breathHolderValtarget = shift ? 0.0f : 1.0f;
     }
     if (GunHanddle* guns = gunHanddle.get()) {
         float wheel = in.getAxis("Mouse ScrollWheel");
@@ -35,7 +36,7 @@ void FPSInputController::frame() {
         else if (wheel > 0)
             guns->ZoomAdjust(1);
         if (in.getButtonDown("Reload")) guns->Reload();
-        if (in.getKeyDown(Key::Q)) guns->SwitchGun();
+        if (in.getButtonDown("NextRifle")) guns->SwitchGun();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/core/game.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigid_body.h"
@@ -11,6 +12,7 @@
 #include "game/shooting/crosshair.h"
 #include "game/shooting/fps_controller.h"
 #include "game/state/gameplay_pitch.h"
+#include "game/state/options.h"
 
 namespace game {
 
@@ -147,8 +149,10 @@ void Gun::frame() {
         if (!ZoomFOVLists.empty()) {
             const int last = static_cast<int>(ZoomFOVLists.size()) - 1;
             const float step = ZoomFOVLists[static_cast<size_t>(std::clamp(IndexZoom, 0, last))];
-            // Narrower steps aim more slowly.
-            MouseSensitiveZoom = step * MouseSensitive * 0.16f / 10;
+            // Narrower steps aim more slowly, so the view crosses the scope's picture at the
+            // same pace at every step; the player's scoped sensitivity scales that pace.
+            MouseSensitiveZoom =
+                step * MouseSensitive * 0.16f / 10 * Options::of(game()).aim().scopedSensitivity;
             if (cam) cam->fieldOfView += (step - cam->fieldOfView) / 10;
         }
     } else if (cam) {

@@ -1,7 +1,9 @@
 #include "game/shooting/gun_handdle.h"
 
+#include "engine/core/game.h"
 #include "engine/core/scene_object.h"
 #include "game/shooting/fps_controller.h"
+#include "game/state/options.h"
 
 namespace game {
 
@@ -10,6 +12,9 @@ using namespace engine;
 void GunHanddle::started() {
     if (Guns.empty())
         for (Gun* gun : object().getComponentsInChildren<Gun>()) Guns.emplace_back(gun);
+    // The hip view opens as wide as the player chose.
+    fieldOfView_ = Options::of(game()).aim().fieldOfView;
+    if (Camera* cam = FPScamera.get()) cam->fieldOfView = fieldOfView_;
     for (auto& ref : Guns) {
         Gun* gun = ref.get();
         Camera* cam = FPScamera.get();
@@ -22,6 +27,16 @@ void GunHanddle::started() {
 
 Gun* GunHanddle::current() const {
     return Locked ? nullptr : CurrentGun.get();
+}
+
+void GunHanddle::frame() {
+    // A field of view chosen in the middle of a level (the pause panel's options) widens the hip
+    // view at once: every rifle eases back to it when not zoomed.
+    const float wanted = Options::of(game()).aim().fieldOfView;
+    if (wanted == fieldOfView_) return;
+    fieldOfView_ = wanted;
+    for (auto& ref : Guns)
+        if (Gun* gun = ref.get()) gun->fovTemp = wanted;
 }
 
 void GunHanddle::SwitchGun(int index) {

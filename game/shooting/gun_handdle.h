@@ -35,7 +35,12 @@ class GunHanddle : public engine::Component {
     void HoldBreath(int noiseMult);
 
     void started() override;
+    void frame() override;
     static void reflect(engine::TypeBuilder<GunHanddle>& t);
+
+  private:
+    // The hip view's field of view the rifles were last given.
+    float fieldOfView_ = 60;
 };
 
 }  // namespace game

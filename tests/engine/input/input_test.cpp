@@ -380,6 +380,138 @@ TEST_F(InputFixture, AScriptedButtonAndADeviceHoldingTheSameNameReleaseOnlyWhenB
     EXPECT_TRUE(input->getButtonUp("Jump"));
 }
 
+TEST_F(InputFixture, ACaptureTakesTheNextControlOfItsKindBeforeTheUiAndTheGameSeeIt) {
+    struct Case {
+        const char* what;
+        Input::CaptureKind kind;
+        std::vector<SDL_Event> events;
+        Input::CaptureState state;
+        const char* control;  // the control taken, when taken
+        bool firePressed;     // "Fire1" went down in the game
+    };
+    using K = Input::CaptureKind;
+    using S = Input::CaptureState;
+    const std::vector<Case> cases = {
+        {"a key", K::KeyboardMouse, {key(SDL_SCANCODE_K, true)}, S::Taken, "K", false},
+        {"a repeat waits for a real press",
+         K::KeyboardMouse,
+         {key(SDL_SCANCODE_J, true, true)},
+         S::Waiting,
+         nullptr,
+         false},
+        {"the left mouse button is taken, not fired",
+         K::KeyboardMouse,
+         {mouseButton(SDL_BUTTON_LEFT, true)},
+         S::Taken,
+         "MouseLeft",
+         false},
+        {"Escape gives up", K::KeyboardMouse, {key(SDL_SCANCODE_ESCAPE, true)}, S::GivenUp, nullptr, false},
+        {"F11 stays the window's",
+         K::KeyboardMouse,
+         {key(SDL_SCANCODE_F11, true)},
+         S::Waiting,
+         nullptr,
+         false},
+        {"a pad button", K::Gamepad, {padButton(SDL_CONTROLLER_BUTTON_X, true)}, S::Taken, "PadX", false},
+        {"a trigger past half way",
+         K::Gamepad,
+         {padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 8000), padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000)},
+         S::Taken,
+         "PadLeftTrigger",
+         false},
+        {"a stick is no button",
+         K::Gamepad,
+         {padAxis(SDL_CONTROLLER_AXIS_LEFTX, 30000)},
+         S::Waiting,
+         nullptr,
+         false},
+        {"a key while a pad control is wanted gives up",
+         K::Gamepad,
+         {key(SDL_SCANCODE_K, true)},
+         S::GivenUp,
+         nullptr,
+         false},
+        {"a pad button while a key is wanted waits",
+         K::KeyboardMouse,
+         {padButton(SDL_CONTROLLER_BUTTON_A, true)},
+         S::Waiting,
+         nullptr,
+         false},
+    };
+    for (const Case& c : cases) {
+        freshGame();
+        input->beginControlCapture(c.kind);
+        frame(c.events);
+        EXPECT_EQ(input->captureState(), c.state) << c.what;
+        if (c.control) {
+            EXPECT_EQ(input->capturedControl().name(), c.control) << c.what;
+        }
+        EXPECT_EQ(input->getButtonDown("Fire1"), c.firePressed) << c.what;
+    }
+
+    // Once ended, the mouse fires again.
+    freshGame();
+    input->beginControlCapture(K::KeyboardMouse);
+    frame({mouseButton(SDL_BUTTON_LEFT, true)});
+    input->endControlCapture();
+    frame({mouseButton(SDL_BUTTON_LEFT, false)});
+    frame({mouseButton(SDL_BUTTON_LEFT, true)});
+    EXPECT_EQ(input->captureState(), S::Idle);
+    EXPECT_TRUE(input->getButtonDown("Fire1"));
+}
+
+TEST_F(InputFixture, TheLastDeviceUsedIsTheOneThatLastMovedOrPressed) {
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    SDL_Event fromFinger = mouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID);
+    struct Step {
+        std::vector<SDL_Event> events;
+        Input::Device device;
+    };
+    using D = Input::Device;
+    const std::vector<Step> steps = {
+        {{}, D::KeyboardMouse},
+        {{finger, fromFinger}, D::Touch},  // the mouse SDL makes of a finger is still the finger
+        {{motion(0, 0)}, D::Touch},
+        {{motion(3, 0)}, D::KeyboardMouse},
+        {{padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 2000)}, D::KeyboardMouse},  // resting in the dead zone
+        {{padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 20000)}, D::Gamepad},
+        {{key(SDL_SCANCODE_W, true)}, D::KeyboardMouse},
+        {{padButton(SDL_CONTROLLER_BUTTON_A, true)}, D::Gamepad},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        frame(steps[i].events);
+        EXPECT_EQ(input->lastDevice(), steps[i].device) << "step " << i;
+    }
+}
+
+TEST(InputNames, ControlsReadAsAPlayerReadsThemAndSurviveBeingPacked) {
+    const std::vector<std::pair<const char*, const char*>> labels = {
+        {"LeftShift", "Left Shift"},
+        {"F", "F"},
+        {"0", "0"},
+        {"MouseLeft", "Mouse Left"},
+        {"MouseWheel", "Wheel"},
+        {"PadA", "Pad A"},
+        {"PadUp", "D-pad Up"},
+        {"PadRightTrigger", "Right Trigger"},
+        {"RightBracket", "Right Bracket"},
+    };
+    for (const auto& [name, label] : labels) {
+        Control c;
+        ASSERT_TRUE(Control::byName(name, c)) << name;
+        EXPECT_EQ(c.label(), label);
+        Control back;
+        ASSERT_TRUE(Control::unpack(c.packed(), back)) << name;
+        EXPECT_EQ(back, c) << name;
+    }
+    Control untouched{Control::Kind::Key, static_cast<int>(Key::Q)};
+    for (int bad : {-1, 999, 5000, 1000 + static_cast<int>(MouseButton::Count), 4000 + 6, 12345678})
+        EXPECT_FALSE(Control::unpack(bad, untouched)) << bad;
+    EXPECT_EQ(untouched.name(), "Q");
+}
+
 TEST(InputNames, ConsoleKeyNamesAreKnownInAnyCase) {
     const std::vector<std::pair<const char*, Key>> names = {
         {"LeftShift", Key::LeftShift},
