@@ -115,10 +115,19 @@ bool parseCount(const std::string& text, long long& out) {
     return out >= 0;
 }
 
+// The longest a command may take: a wait beyond it (wait 1e308) would never end, and a script
+// that wants longer can say so in several commands.
+constexpr double kLongestWaitSeconds = 24 * 60 * 60;
+
 // In double precision: "wait 0.2" read as a float would be a hair over twelve frames of 1/60 s.
 bool parseSeconds(const std::string& text, double& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && p == text.data() + text.size() && std::isfinite(out) && out >= 0;
+    return ec == std::errc{} && p == text.data() + text.size() && out >= 0 && out <= kLongestWaitSeconds;
+}
+
+// The same bound in frames, at the run's frame rate.
+long long longestWaitFrames(const engine::Game& game) {
+    return static_cast<long long>(kLongestWaitSeconds * game.options().fps);
 }
 
 std::string prefText(const std::optional<engine::PreferenceStore::Entry>& e) {
@@ -140,15 +149,19 @@ CommandResult load(CommandContext& c) {
 
 CommandResult frames(CommandContext& c) {
     long long n;
-    if (!parseCount(c.args[0], n))
-        return CommandResult::error("frames needs a whole number, got \"" + c.args[0] + "\"");
+    if (!parseCount(c.args[0], n) || n > longestWaitFrames(c.game))
+        return CommandResult::error("frames needs a whole number from 0 to " +
+                                    std::to_string(longestWaitFrames(c.game)) + " (a day of frames), got \"" +
+                                    c.args[0] + "\"");
     return CommandResult::waitFrames(c.game, n);
 }
 
 CommandResult wait(CommandContext& c) {
     double seconds;
     if (!parseSeconds(c.args[0], seconds))
-        return CommandResult::error("wait needs a number of seconds, got \"" + c.args[0] + "\"");
+        return CommandResult::error("wait needs a number of seconds from 0 to " +
+                                    std::to_string(static_cast<long long>(kLongestWaitSeconds)) +
+                                    " (a day), got \"" + c.args[0] + "\"");
     engine::Game& game = c.game;
     // A hair of slack so that sixty frames of 1/60 s make one second.
     double until = game.clock().realTime() + seconds - 1e-9;
@@ -324,9 +337,9 @@ void addCoreCommands(Console& console) {
     constexpr size_t any = Command::kAnyCount;
     console.add({"load", "load SCENE", "load scene SCENE by name; run frames until its objects have started",
                  1, 1, load});
-    console.add({"frames", "frames N", "run N frames", 1, 1, frames});
-    console.add(
-        {"wait", "wait SECONDS", "run frames until SECONDS of real (unscaled) time have passed", 1, 1, wait});
+    console.add({"frames", "frames N", "run N frames (at most a day of them)", 1, 1, frames});
+    console.add({"wait", "wait SECONDS",
+                 "run frames until SECONDS of real (unscaled) time have passed (at most a day)", 1, 1, wait});
     console.add({"get", "get TARGET.FIELD", "print \"TARGET.FIELD = VALUE\"", 1, 1, get});
     console.add({"set", "set TARGET.FIELD VALUE", "write a registered field", 2, 2, set});
     console.add({"call", "call TARGET.METHOD [ARG..]",
