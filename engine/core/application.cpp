@@ -46,6 +46,13 @@ bool Application::openLink(const std::string& url) {
         Log::warn("refused to open a link that is not http or https: " + url);
         return false;
     }
+    const double now = game_.clock().realTime();
+    // A hair of slack so that sixty frames of 1/60 s make the second.
+    if (now - lastLinkAt_ < kLinkIntervalSeconds - 1e-9) {
+        Log::warn("a link was opened less than a second ago; not opening " + url);
+        return false;
+    }
+    lastLinkAt_ = now;
     if (opener_) return opener_(url);
     reapOpeners(false);
     // The address goes to the opener as one argument; no shell ever sees it.

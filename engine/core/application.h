@@ -20,8 +20,11 @@ class Application {
 
     void quit();
     // Opens an http:// or https:// address in the system browser, started without a shell.
-    // Anything else is refused with a log line. Returns whether the opener was started.
+    // Anything else is refused with a log line, and so is a link asked for within a second (of
+    // real time) of the last one opened: a button held down, or a script calling it in a loop,
+    // would otherwise start a browser for every call. Returns whether the opener was started.
     bool openLink(const std::string& url);
+    static constexpr double kLinkIntervalSeconds = 1;
     // Replaces how links are opened (tests record them instead of starting a browser).
     void setLinkOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
     static bool isWebLink(const std::string& url);
@@ -49,6 +52,7 @@ class Application {
     Game& game_;
     std::vector<pid_t> openers_;
     std::function<bool(const std::string&)> opener_;
+    double lastLinkAt_ = -kLinkIntervalSeconds;
     bool online_ = true;
     int targetFrameRate_ = -1;  // -1: as fast as the display allows
     int displayFrameRate_ = 0;

@@ -1,7 +1,9 @@
-// How fast the game loop may run: the game's own target, never faster than the display.
+// How fast the game loop may run: the game's own target, never faster than the display; and how
+// often a link may open.
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "tests/support/test_env.h"
 
 using namespace engine;
@@ -26,6 +28,32 @@ TEST(Application, TheFrameRateIsCappedAtTheDisplaysRate) {
         app.setDisplayFrameRate(c.display);
         EXPECT_EQ(app.frameRateCap(), c.cap) << "target " << c.target << ", display " << c.display;
     }
+}
+
+TEST(Application, AtMostOneLinkOpensASecond) {
+    testing_support::TestGame t;
+    Application& app = t.game().app();
+    std::vector<std::string> opened;
+    app.setLinkOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    LogCapture log;
+    // 500 calls in one frame started 500 browsers.
+    int started = 0;
+    for (int i = 0; i < 500; ++i) started += app.openLink("https://example.org/" + std::to_string(i));
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(
+        log.containsSubstring("a link was opened less than a second ago; not opening https://example.org/1"));
+    t.frames(59);
+    EXPECT_FALSE(app.openLink("https://example.org/early"));
+    t.frames(1);
+    EXPECT_TRUE(app.openLink("https://example.org/later"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/0", "https://example.org/later"}));
+    // A refused address does not count as a link opened.
+    t.frames(60);
+    EXPECT_FALSE(app.openLink("file:///etc/passwd"));
+    EXPECT_TRUE(app.openLink("https://example.org/after-a-refusal"));
 }
 
 }  // namespace
