@@ -24,10 +24,14 @@ CommandResult click(CommandContext& c) {
 
 CommandResult screenshot(CommandContext& c) {
     engine::Renderer* renderer = engine::Renderer::of(c.game);
+    std::filesystem::path file;
+    std::string error;
+    if (!engine::Renderer::screenshotPath(c.game.dataDir(), c.args[0], file, error))
+        return CommandResult::error("screenshot " + error);
     // Filled in once the frame is saved, or could not be: empty text for saved.
     auto outcome = std::make_shared<std::optional<std::string>>();
     if (!renderer ||
-        !renderer->requestScreenshot(c.args[0], [outcome](const std::string& error) { *outcome = error; }))
+        !renderer->requestScreenshot(file, [outcome](const std::string& error) { *outcome = error; }))
         return CommandResult::error("screenshot needs a window or --offscreen (this run draws nothing)");
     return CommandResult::waitUntil([outcome] { return outcome->has_value(); },
                                     [outcome] {
@@ -42,8 +46,10 @@ CommandResult screenshot(CommandContext& c) {
 void addUiCommands(Console& console) {
     console.add(
         {"click", "click PATH", "press the UI button on the object at PATH as a player would", 1, 1, click});
-    console.add({"screenshot", "screenshot FILE", "save a PNG of the next frame (not with --headless)", 1, 1,
-                 screenshot});
+    console.add({"screenshot", "screenshot FILE",
+                 "save a PNG of the next frame (not with --headless); a relative FILE goes into the data "
+                 "directory's screenshots",
+                 1, 1, screenshot});
 }
 
 }  // namespace app

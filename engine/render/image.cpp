@@ -5,13 +5,44 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "engine/assets/game_file.h"
+#include "engine/assets/json_file.h"
 
 namespace engine {
 namespace {
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// The signature and the header chunk (length, type, 13 bytes, checksum).
+constexpr size_t kPngHeaderEnd = 8 + 4 + 4 + 13 + 4;
+
+std::uint32_t crc32(const std::string& bytes, size_t from) {
+    std::uint32_t crc = 0xffffffffu;
+    for (size_t i = from; i < bytes.size(); ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+void appendBigEndian(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+
+// The text chunk that names the maker: "Software", a zero byte, the name.
+std::string makerChunk(const std::string& maker) {
+    std::string chunk = "tEXtSoftware";
+    chunk += '\0';
+    chunk += maker;
+    std::string out;
+    appendBigEndian(out, static_cast<std::uint32_t>(chunk.size() - 4));
+    out += chunk;
+    appendBigEndian(out, crc32(chunk, 0));
+    return out;
 }
 }  // namespace
 
@@ -98,28 +129,41 @@ bool Image::readPng(const std::filesystem::path& file, Image& out, std::string& 
     return true;
 }
 
-bool Image::writePng(const std::filesystem::path& file, std::string& error) const {
+bool Image::writePng(const std::filesystem::path& file, std::string& error, const std::string& maker) const {
     if (empty()) {
         error = file.string() + ": the picture is empty";
         return false;
     }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    // Written next to the target and renamed, so a reader never sees half a file.
-    std::filesystem::path tmp = file;
-    tmp += ".part";
-    if (!stbi_write_png(tmp.c_str(), width_, height_, 4, bytes_.data(), width_ * 4)) {
-        std::filesystem::remove(tmp, ec);
-        error = file.string() + ": cannot be written";
+    std::string png;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width_, height_, 4, bytes_.data(), width_ * 4) ||
+        png.size() < kPngHeaderEnd) {
+        error = file.string() + ": cannot be encoded";
         return false;
     }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        error = file.string() + ": cannot be written (" + ec.message() + ")";
-        std::filesystem::remove(tmp, ec);
+    if (!maker.empty()) png.insert(kPngHeaderEnd, makerChunk(maker));
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::string why;
+    if (!writeFileAtomically(file, png, why)) {
+        error = file.string() + ": cannot be written (" + why + ")";
         return false;
     }
     return true;
+}
+
+bool Image::madeBy(const std::filesystem::path& file, const std::string& maker) {
+    std::error_code ec;
+    // A link, a device or a FIFO is nobody's picture (and opening a FIFO would block).
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) return false;
+    const std::string expected = makerChunk(maker);
+    std::string head(kPngHeaderEnd + expected.size(), '\0');
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size()))) return false;
+    return std::memcmp(head.data(), kPngSignature, sizeof kPngSignature) == 0 &&
+           head.compare(kPngHeaderEnd, expected.size(), expected) == 0;
 }
 
 }  // namespace engine

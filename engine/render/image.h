@@ -38,9 +38,14 @@ class Image {
     // of the two by two it covers (the last row or column counted twice when a side is odd).
     Image halved() const;
 
-    // PNG files. Both give a reason on failure: the file and what went wrong.
+    // PNG files. Both give a reason on failure: the file and what went wrong. A picture written
+    // with a `maker` names it in the file (a "Software" text entry right after the header), so
+    // that madeBy can tell the files of that maker from any other; the file is replaced whole or
+    // not at all.
     static bool readPng(const std::filesystem::path& file, Image& out, std::string& error);
-    bool writePng(const std::filesystem::path& file, std::string& error) const;
+    bool writePng(const std::filesystem::path& file, std::string& error, const std::string& maker = {}) const;
+    // Whether `file` is a regular file holding a PNG written with `maker`.
+    static bool madeBy(const std::filesystem::path& file, const std::string& maker);
 
   private:
     int width_ = 0;

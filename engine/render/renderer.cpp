@@ -30,9 +30,13 @@ bool Renderer::requestScreenshot(const std::filesystem::path& file, ScreenshotDo
     }
     return requestCapture([file, done = std::move(done)](const Image& img) {
         std::string error;
+        std::error_code ec;
         if (img.empty())
             error = file.string() + ": the finished frame could not be read back";
-        else if (img.writePng(file, error))
+        else if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)) &&
+                 !Image::madeBy(file, kScreenshotMaker))
+            error = file.string() + ": a file that is not a screenshot is there; it is left as it is";
+        else if (img.writePng(file, error, kScreenshotMaker))
             Log::info("screenshot saved: " + file.string());
         if (!error.empty()) Log::error("screenshot " + error);
         if (done) done(error);
@@ -55,6 +59,26 @@ std::filesystem::path Renderer::newScreenshotPath(const std::filesystem::path& d
     for (int n = 2; std::filesystem::exists(file); ++n)
         file = dir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
     return file;
+}
+
+bool Renderer::screenshotPath(const std::filesystem::path& dataDir, const std::string& name,
+                              std::filesystem::path& out, std::string& error) {
+    const std::filesystem::path given(name);
+    if (given.empty() || !given.has_filename()) {
+        error = "\"" + name + "\": expected a file name";
+        return false;
+    }
+    if (given.is_absolute()) {
+        out = given;
+        return true;
+    }
+    for (const auto& part : given)
+        if (part == "..") {
+            error = "\"" + name + "\": a relative name stays inside the screenshots folder (no \"..\")";
+            return false;
+        }
+    out = dataDir / "screenshots" / given;
+    return true;
 }
 
 int Renderer::addPainter(Painter painter) {

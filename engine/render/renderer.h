@@ -66,7 +66,8 @@ class Renderer : public Subsystem {
 
     // Saves the next finished frame as a PNG file, reporting the outcome in the log and to `done`
     // (an empty text on success, else what went wrong). False (and logged) at once when nothing
-    // is drawn.
+    // is drawn. A file already at `file` is replaced only when it is a screenshot of the game's
+    // own (`prefs.json`, or a picture of the player's, is left as it is and the shot fails).
     using ScreenshotDone = std::function<void(const std::string& error)>;
     bool requestScreenshot(const std::filesystem::path& file, ScreenshotDone done = {});
     // Hands the next finished frame to `done`; an empty image when it could not be read back.
@@ -77,6 +78,13 @@ class Renderer : public Subsystem {
     const std::string& finalScreenshotError() const { return finalShotError_; }
     // A fresh file name in the data directory's screenshots folder.
     static std::filesystem::path newScreenshotPath(const std::filesystem::path& dataDir);
+    // Where a screenshot the player names goes: a relative name into the data directory's
+    // screenshots folder (never up out of it, through ".."), an absolute one where it says.
+    // False, with the reason, for a name that cannot be a file there.
+    static bool screenshotPath(const std::filesystem::path& dataDir, const std::string& name,
+                               std::filesystem::path& out, std::string& error);
+    // The maker every screenshot names in its file.
+    static constexpr const char* kScreenshotMaker = "Sniper";
 
     void render(Scene& scene) final;
 

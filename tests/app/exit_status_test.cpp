@@ -155,6 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             R"(ERROR -c:1: cannot load scene "Broken": ASSETS/scenes/Broken.json: objects[0].name: expected a string, got 3)"},
         Case{"open_quote", {"-c", "echo \"abc"}, 2, "ERROR -c:1: a quote is not closed"},
+        Case{
+            "screenshot_up_out_of_its_folder",
+            {"-c", "screenshot ../prefs.json"},
+            2,
+            R"(ERROR -c:1: screenshot "../prefs.json": a relative name stays inside the screenshots folder (no ".."))"},
         // Accepted, these never ended.
         Case{"wait_beyond_a_day",
              {"-c", "wait 1e308"},

@@ -24,6 +24,9 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// The whole of a file; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& file);
+
 // A headless game whose assets root is a scratch folder the test fills in (asset caches start
 // empty); every type of the project is registered. Its data (preferences, logs) goes to a
 // scratch folder of its own, or to `dataDir` when given.

@@ -284,6 +284,77 @@ TEST_F(GlRender, ScreenshotFileHoldsTheFrame) {
     EXPECT_EQ(saved.bytes(), captured.bytes());
 }
 
+// A shot named after prefs.json (or a picture of the player's) replaced it whole.
+TEST_F(GlRender, AScreenshotReplacesOnlyAnEarlierScreenshot) {
+    testing_support::TempDir dir;
+    const auto prefs = dir.write("prefs.json", R"({"int": {"currency": 900}})");
+    Image theirs(4, 4, Pixel{1, 2, 3, 255});
+    std::string error;
+    ASSERT_TRUE(theirs.writePng(dir.path() / "holiday.png", error)) << error;
+    for (const auto& kept : {prefs, dir.path() / "holiday.png"}) {
+        const std::string before = testing_support::readFile(kept);
+        error = "not called";
+        ASSERT_TRUE(renderer->requestScreenshot(kept, [&](const std::string& e) { error = e; }));
+        frame();
+        EXPECT_NE(error.find("is not a screenshot is there; it is left as it is"), std::string::npos)
+            << error;
+        EXPECT_EQ(testing_support::readFile(kept), before);
+    }
+    const auto ours = dir.path() / "shot.png";
+    for (int shot = 0; shot < 2; ++shot) {
+        error = "not called";
+        ASSERT_TRUE(renderer->requestScreenshot(ours, [&](const std::string& e) { error = e; }));
+        frame();
+        EXPECT_EQ(error, "") << "shot " << shot;
+    }
+    EXPECT_TRUE(Image::madeBy(ours, Renderer::kScreenshotMaker));
+}
+
+TEST(ScreenshotNames, RelativeOnesGoIntoTheScreenshotsFolderAndNeverUpOutOfIt) {
+    struct Case {
+        const char* name;
+        const char* file;  // null: refused
+    };
+    // Read from the working directory, "prefs.json" or "../prefs.json" overwrote the player's save.
+    const Case cases[] = {{"shot.png", "/data/screenshots/shot.png"},
+                          {"prefs.json", "/data/screenshots/prefs.json"},
+                          {"level 3/aim.png", "/data/screenshots/level 3/aim.png"},
+                          {"/tmp/elsewhere.png", "/tmp/elsewhere.png"},
+                          {"../prefs.json", nullptr},
+                          {"a/../../prefs.json", nullptr},
+                          {"folder/", nullptr},
+                          {"", nullptr}};
+    for (const Case& c : cases) {
+        std::filesystem::path file;
+        std::string error;
+        const bool ok = Renderer::screenshotPath("/data", c.name, file, error);
+        EXPECT_EQ(ok, c.file != nullptr) << c.name << ": " << error;
+        if (ok && c.file) {
+            EXPECT_EQ(file, c.file) << c.name;
+        } else if (!ok) {
+            EXPECT_NE(error.find(c.name), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(ScreenshotNames, OnlyAPictureWrittenAsTheGamesIsTheGames) {
+    testing_support::TempDir dir;
+    const Image img(2, 2, Pixel{9, 9, 9, 255});
+    std::string error;
+    ASSERT_TRUE(img.writePng(dir.path() / "ours.png", error, Renderer::kScreenshotMaker)) << error;
+    ASSERT_TRUE(img.writePng(dir.path() / "plain.png", error)) << error;
+    ASSERT_TRUE(img.writePng(dir.path() / "other.png", error, "Paint")) << error;
+    std::filesystem::create_symlink(dir.path() / "ours.png", dir.path() / "link.png");
+    dir.write("short.png", "\x89PNG");
+    EXPECT_TRUE(Image::madeBy(dir.path() / "ours.png", Renderer::kScreenshotMaker));
+    for (const char* name : {"plain.png", "other.png", "link.png", "short.png", "missing.png"})
+        EXPECT_FALSE(Image::madeBy(dir.path() / name, Renderer::kScreenshotMaker)) << name;
+    // The name in the file leaves the picture readable as it was.
+    Image back;
+    ASSERT_TRUE(Image::readPng(dir.path() / "ours.png", back, error)) << error;
+    EXPECT_EQ(back.bytes(), img.bytes());
+}
+
 TEST_F(GlRender, AScreenshotThatCannotBeWrittenSaysSo) {
     testing_support::TempDir dir;
     // A folder cannot be made under a plain file, whoever runs the test.
