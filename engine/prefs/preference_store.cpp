@@ -11,6 +11,14 @@
 
 namespace engine {
 
+namespace {
+// A value as the file has it, cut short: a log line names it, it need not repeat a megabyte.
+std::string shortText(const nlohmann::json& v) {
+    std::string text = v.dump();
+    return text.size() > 40 ? text.substr(0, 40) + "..." : text;
+}
+}  // namespace
+
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
     load();
 }
@@ -64,28 +72,26 @@ void PreferenceStore::load() {
         moveAside("it is not a JSON object");
         return;
     }
+    // One value out of range (a balance of 1e300, "abc") costs that key alone, never the others.
     std::map<std::string, Entry> read;
     for (auto& [section, entries] : doc.items()) {
-        if ((section != "int" && section != "float") || !entries.is_object()) {
-            moveAside("unexpected entry \"" + section + "\"");
-            return;
+        const bool ints = section == "int";
+        if ((!ints && section != "float") || !entries.is_object()) {
+            Log::warn("preferences " + file_.string() + ": \"" + section +
+                      "\" is not a section of integers or floats; its entries are left out");
+            continue;
         }
         for (auto& [key, v] : entries.items()) {
-            if (section == "int") {
-                int i;
-                if (!jsonInt(v, i)) {
-                    moveAside("\"" + key + "\" is not an integer");
-                    return;
-                }
+            int i;
+            float f;
+            if (ints && jsonInt(v, i))
                 read[key] = i;
-            } else {
-                float f;
-                if (!jsonFloat(v, f)) {
-                    moveAside("\"" + key + "\" is not a number");
-                    return;
-                }
+            else if (!ints && jsonFloat(v, f))
                 read[key] = f;
-            }
+            else
+                Log::warn("preferences " + file_.string() + ": \"" + key + "\" holds " + shortText(v) +
+                          ", not " + (ints ? "an integer" : "a number") +
+                          "; it starts again from its default");
         }
     }
     values_ = std::move(read);

@@ -15,7 +15,9 @@ class PreferenceStore {
   public:
     using Entry = std::variant<int, float>;
 
-    // Reads the file; one that cannot be read is moved aside and the store starts empty.
+    // Reads the file. One that cannot be read, or is not a JSON object, is moved aside and the
+    // store starts empty; a value that does not fit its kind is left out alone, with a log line
+    // naming its key, and every other key is kept.
     explicit PreferenceStore(std::filesystem::path file);
 
     bool has(const std::string& key) const { return values_.contains(key); }

@@ -92,12 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CorruptCase{"empty", ""}, CorruptCase{"truncated", "{\"int\": {\"currency\": 1"},
         CorruptCase{"not_json", "currency=100"}, CorruptCase{"not_an_object", "[1, 2]"},
-        CorruptCase{"string_value", R"({"int": {"currency": "lots"}})"},
-        CorruptCase{"float_in_int", R"({"int": {"currency": 1.5}})"},
-        CorruptCase{"unknown_section", R"({"int": {}, "strings": {"a": "b"}})"},
-        CorruptCase{"too_big", R"({"int": {"currency": 99999999999}})"},
-        CorruptCase{"too_big_unsigned", R"({"int": {"currency": 18446744073709551615}})"},
-        CorruptCase{"float_beyond_float", R"({"float": {"volume": 1e39}})"},
         // Read without a limit, these ran out of memory or blocked for ever.
         CorruptCase{"link_to_an_endless_device", "",
                     [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
@@ -109,6 +103,60 @@ INSTANTIATE_TEST_SUITE_P(
                         std::filesystem::resize_file(f, kSmallFileLimit + 1);
                     }}),
     [](const auto& info) { return info.param.name; });
+
+// One value that does not fit its kind moved the whole file aside, and the player started again
+// from nothing: now only that key is lost, named in the log, and every other key is kept.
+TEST(PreferenceStore, ABadValueCostsItsKeyAloneAndTheRestIsKept) {
+    struct Case {
+        const char* name;
+        const char* section;  // where the bad entry sits: "int", "float" or a section of its own
+        const char* value;
+        const char* logged;  // what the one log line names
+    };
+    const Case cases[] = {
+        {"huge", "int", "1e300", "\"bad\" holds 1e+300, not an integer"},
+        {"text", "int", "\"abc\"", "\"bad\" holds \"abc\", not an integer"},
+        {"two_to_the_63", "int", "9223372036854775808", "\"bad\" holds 9223372036854775808, not an integer"},
+        {"beyond_int", "int", "99999999999", "\"bad\" holds 99999999999, not an integer"},
+        {"largest_unsigned", "int", "18446744073709551615", "\"bad\" holds 18446744073709551615"},
+        {"fraction", "int", "1.5", "\"bad\" holds 1.5, not an integer"},
+        {"null", "int", "null", "\"bad\" holds null"},
+        {"list", "int", "[1, 2]", "\"bad\" holds [1,2]"},
+        {"long_text", "int", "\"gggggggggggggggggggggggggggggggggggggggggggggggggg\"",
+         "g..., not an integer"},
+        {"beyond_float", "float", "1e39", "\"bad\" holds 1e+39, not a number"},
+        {"text_float", "float", "\"x\"", "\"bad\" holds \"x\", not a number"},
+        {"unknown_section", "strings", "\"b\"", "\"strings\" is not a section of integers or floats"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string bad = std::string("\"bad\": ") + c.value;
+        std::string text = R"({"int": {"currency": 2500, "unlockedLevels": 7)";
+        if (std::string(c.section) == "int") text += ", " + bad;
+        text += R"(}, "float": {"volume": 0.5)";
+        if (std::string(c.section) == "float") text += ", " + bad;
+        text += "}";
+        if (std::string(c.section) != "int" && std::string(c.section) != "float")
+            text += std::string(", \"") + c.section + "\": {" + bad + "}";
+        text += "}";
+        const auto file = dir.write("prefs.json", text);
+        LogCapture log;
+        PreferenceStore s(file);
+        EXPECT_EQ(s.getInt("currency"), 2500) << c.name;
+        EXPECT_EQ(s.getInt("unlockedLevels"), 7) << c.name;
+        EXPECT_FLOAT_EQ(s.getFloat("volume"), 0.5f) << c.name;
+        EXPECT_FALSE(s.has("bad")) << c.name;
+        ASSERT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << c.name << ": " << log.lines()[0];
+        EXPECT_TRUE(std::filesystem::exists(file)) << c.name << ": the file stays where it is";
+        // Saved again, the file holds every good key and reads without a word.
+        ASSERT_TRUE(s.save());
+        LogCapture reread;
+        PreferenceStore again(file);
+        EXPECT_EQ(again.size(), 3u) << c.name;
+        EXPECT_TRUE(reread.lines().empty()) << c.name;
+    }
+}
 
 // A child process sets and saves a counter in a loop and reports each saved value; the parent
 // kills it at a random moment and reads the file. The file must always be whole and hold the
