@@ -56,6 +56,8 @@ Mixer::Mixer(std::unique_ptr<OpenAlOutput> output)
     if (output_) output_->start([this](float* stereo, std::size_t frames) { render(stereo, frames); });
 }
 
+Mixer::Mixer() : Mixer(nullptr) {}
+
 Mixer::~Mixer() {
     output_.reset();  // no render() may run while the voices go
 }

@@ -30,8 +30,10 @@ class Mixer : public AudioBackend {
     // How far the music goes down under the loudest effects, and while held ducked.
     static constexpr float kDuckDb = 10;
 
-    // With no output, nothing calls render() but whoever owns the mixer (tests do).
-    explicit Mixer(std::unique_ptr<OpenAlOutput> output = nullptr);
+    // With no output, nothing calls render() but whoever owns the mixer (tests do). Made here
+    // rather than by a default argument, which would need OpenAlOutput whole at every caller.
+    Mixer();
+    explicit Mixer(std::unique_ptr<OpenAlOutput> output);
     ~Mixer() override;
 
     const char* name() const override { return "mixer"; }
