@@ -105,35 +105,39 @@ Buffer ring(Noise& noise, float seconds, float hz, const std::vector<float>& rat
     return out;
 }
 
-Buffer pluck(Noise& noise, float hz, float seconds, float brightness) {
-    Buffer out(sampleCount(seconds));
+Pluck::Pluck(Noise& noise, float hz, float seconds, float brightness) : frames_(sampleCount(seconds)) {
     // The averaging in the loop delays by `blend` samples and the all-pass by `frac`; together
     // with the whole samples of the line they make one period.
-    float blend = 0.1f + 0.4f * (1 - std::clamp(brightness, 0.0f, 1.0f));
-    float period = kRate / hz - blend;
+    blend_ = 0.1f + 0.4f * (1 - std::clamp(brightness, 0.0f, 1.0f));
+    float period = kRate / hz - blend_;
     int n = std::max(2, static_cast<int>(period - 0.5f));
     float frac = period - static_cast<float>(n);
-    float c = (1 - frac) / (1 + frac);
-    float loopGain = std::pow(0.001f, 1.0f / (hz * std::max(seconds, 0.05f)));
-    std::vector<float> line(static_cast<std::size_t>(n));
+    c_ = (1 - frac) / (1 + frac);
+    loopGain_ = std::pow(0.001f, 1.0f / (hz * std::max(seconds, 0.05f)));
+    line_.resize(static_cast<std::size_t>(n));
     OnePole shape(hz * (2 + 10 * brightness));
-    for (float& s : line) s = shape.process(noise.white());
-    std::size_t at = 0;
-    float prev = 0, apIn = 0, apOut = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        float s = line[at];
-        out[i] = s;
-        float avg = (1 - blend) * s + blend * prev;
-        prev = s;
-        float ap = c * avg + apIn - c * apOut;
-        apIn = avg, apOut = ap;
-        line[at] = ap * loopGain;
-        if (++at == line.size()) at = 0;
-    }
-    // A short fade so the end of the buffer is silent.
-    std::size_t fade = std::min(out.size(), sampleCount(0.01f));
-    for (std::size_t i = 0; i < fade; ++i)
-        out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    for (float& x : line_) x = shape.process(noise.white());
+    fade_ = std::min(frames_, sampleCount(0.01f));
+}
+
+float Pluck::next() {
+    if (done_ >= frames_) return 0;
+    float s = line_[at_];
+    float avg = (1 - blend_) * s + blend_ * prev_;
+    prev_ = s;
+    float ap = c_ * avg + apIn_ - c_ * apOut_;
+    apIn_ = avg, apOut_ = ap;
+    line_[at_] = ap * loopGain_;
+    if (++at_ == line_.size()) at_ = 0;
+    // A short fade so the end is silent.
+    const std::size_t left = frames_ - 1 - done_++;
+    return left < fade_ ? s * static_cast<float>(left) / static_cast<float>(fade_) : s;
+}
+
+Buffer pluck(Noise& noise, float hz, float seconds, float brightness) {
+    Pluck p(noise, hz, seconds, brightness);
+    Buffer out(p.frames());
+    for (float& s : out) s = p.next();
     return out;
 }
 
@@ -170,22 +174,32 @@ float polyBlepSaw(float phase, float step) {
 }
 }  // namespace
 
-Buffer saws(float hz, float seconds, float attack, float release, float cutoffHz, float detuneCents) {
-    float total = seconds + release;
-    Buffer out(sampleCount(total));
+Saws::Saws(float hz, float seconds, float attack, float release, float cutoffHz, float detuneCents)
+    : seconds_(seconds),
+      attack_(attack),
+      release_(release),
+      frames_(sampleCount(seconds + release)),
+      lp_(Biquad::Type::LowPass, cutoffHz, 0.8f) {
     float ratio = std::pow(2.0f, detuneCents / 1200);
-    float steps[2] = {hz * ratio / kRate, hz / ratio / kRate};
-    float phases[2] = {0, 0.37f};
-    Biquad lp(Biquad::Type::LowPass, cutoffHz, 0.8f);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        float v = 0;
-        for (int k = 0; k < 2; ++k) {
-            v += polyBlepSaw(phases[k], steps[k]);
-            phases[k] += steps[k];
-            if (phases[k] >= 1) phases[k] -= 1;
-        }
-        out[i] = lp.process(v * 0.5f) * hold(timeAt(i), attack, seconds, release);
+    steps_[0] = hz * ratio / kRate;
+    steps_[1] = hz / ratio / kRate;
+}
+
+float Saws::next() {
+    if (done_ >= frames_) return 0;
+    float v = 0;
+    for (int k = 0; k < 2; ++k) {
+        v += polyBlepSaw(phases_[k], steps_[k]);
+        phases_[k] += steps_[k];
+        if (phases_[k] >= 1) phases_[k] -= 1;
     }
+    return lp_.process(v * 0.5f) * hold(timeAt(done_++), attack_, seconds_, release_);
+}
+
+Buffer saws(float hz, float seconds, float attack, float release, float cutoffHz, float detuneCents) {
+    Saws w(hz, seconds, attack, release, cutoffHz, detuneCents);
+    Buffer out(w.frames());
+    for (float& s : out) s = w.next();
     return out;
 }
 

@@ -73,11 +73,35 @@ Buffer noiseBurst(Noise& noise, float seconds, Biquad::Type type, float hz, floa
 Buffer thump(float seconds, float startHz, float endHz, float glide, float tau);
 // Struck metal: decaying partials at `hz` times each ratio, higher ones dying faster.
 Buffer ring(Noise& noise, float seconds, float hz, const std::vector<float>& ratios, float tau);
-// A plucked string (a delay line with a damped loop), `brightness` 0..1.
+// A plucked string (a delay line with a damped loop), `brightness` 0..1, a sample at a time.
+class Pluck {
+  public:
+    Pluck(Noise& noise, float hz, float seconds, float brightness);
+    float next();  // 0 once its frames are out
+    std::size_t frames() const { return frames_; }
+
+  private:
+    std::vector<float> line_;
+    std::size_t at_ = 0, done_ = 0, frames_, fade_;
+    float blend_, c_, loopGain_, prev_ = 0, apIn_ = 0, apOut_ = 0;
+};
 Buffer pluck(Noise& noise, float hz, float seconds, float brightness);
 // A chime: a sine with a few bell partials and a soft attack.
 Buffer chime(float hz, float seconds, float tau);
-// A held, slightly detuned pair of saws through a low-pass: pads and brass.
+// A held, slightly detuned pair of saws through a low-pass: pads and brass; `seconds` held, then
+// `release` to fade. A sample at a time, or as a buffer.
+class Saws {
+  public:
+    Saws(float hz, float seconds, float attack, float release, float cutoffHz, float detuneCents);
+    float next();  // 0 once its frames are out
+    std::size_t frames() const { return frames_; }
+
+  private:
+    float seconds_, attack_, release_;
+    std::size_t frames_, done_ = 0;
+    float steps_[2], phases_[2] = {0, 0.37f};
+    Biquad lp_;
+};
 Buffer saws(float hz, float seconds, float attack, float release, float cutoffHz, float detuneCents);
 
 // Mixes `src` into `dst` from `atSeconds` on, growing `dst` as needed.
