@@ -10,6 +10,7 @@
 
 #include "engine/audio/ambience.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/music.h"
 #include "engine/audio/synth.h"
 
 namespace engine {
@@ -21,12 +22,6 @@ using BQ = Biquad::Type;
 void fadeOut(Buffer& b, float seconds) {
     std::size_t n = std::min(b.size(), sampleCount(seconds));
     for (std::size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
-}
-
-// Scales a buffer by `gain` (a copy).
-Buffer scaled(Buffer b, float gain) {
-    for (float& s : b) s *= gain;
-    return b;
 }
 
 // --- Rifle shots -------------------------------------------------------------------------
@@ -333,100 +328,6 @@ Buffer celebrate() {
     return out;
 }
 
-// --- Music -------------------------------------------------------------------------------
-
-// A soft, breathy lead: a sine with a little third harmonic and a late vibrato.
-Buffer lead(float hz, float seconds) {
-    Buffer out(sampleCount(seconds + 0.2f));
-    float phase = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        float t = timeAt(i);
-        float vib = t > 0.2f ? 1 + 0.003f * std::sin(2 * kPi * 5 * t) : 1;
-        phase += 2 * kPi * hz * vib / kRate;
-        out[i] = (std::sin(phase) + 0.18f * std::sin(3 * phase)) * hold(t, 0.04f, seconds, 0.2f);
-    }
-    return out;
-}
-
-// 8 bars at 100 beats a minute: A minor, F, C and G twice, with a melody the second time.
-// Notes are placed wrapping round the end and the reverb runs one pass ahead, so the loop's
-// end flows into its start without a seam.
-std::vector<float> musicLoop() {
-    constexpr float kBeat = 0.6f;
-    constexpr int kBars = 8;
-    const float length = kBars * 4 * kBeat;
-    Noise n(600);
-    Buffer left(sampleCount(length)), right(sampleCount(length));
-    auto place = [&](const Buffer& b, float at, float gain, float pan) {
-        mixWrapped(left, b, at, gain * std::sqrt(0.5f * (1 - pan)));
-        mixWrapped(right, b, at, gain * std::sqrt(0.5f * (1 + pan)));
-    };
-    struct Chord {
-        float bass;
-        float pad[3];
-    };
-    const Chord chords[4] = {{33, {57, 60, 64}}, {29, {53, 57, 60}}, {36, {55, 60, 64}}, {31, {55, 59, 62}}};
-
-    Buffer kick = thump(0.35f, 160, 48, 0.03f, 0.12f);
-    Buffer snare = scaled(noiseBurst(n, 0.2f, BQ::BandPass, 1900, 0.8f, 0.001f, 0.06f), 0.5f);
-    mix(snare, thump(0.15f, 220, 180, 0.02f, 0.05f), 0, 0.4f);
-    Buffer hat = noiseBurst(n, 0.05f, BQ::HighPass, 7500, 0.7f, 0.0005f, 0.012f);
-
-    for (int bar = 0; bar < kBars; ++bar) {
-        const Chord& c = chords[bar % 4];
-        float t0 = static_cast<float>(bar) * 4 * kBeat;
-        for (int i = 0; i < 3; ++i)
-            place(saws(noteHz(c.pad[i]), 4 * kBeat - 0.2f, 0.5f, 0.8f, 900, 7), t0, 0.1f,
-                  i == 1 ? 0 : (i ? 0.35f : -0.35f));
-        for (float beat : {0.0f, 1.5f, 2.0f, 3.5f})
-            place(saws(noteHz(c.bass), 0.3f, 0.005f, 0.12f, 320, 4), t0 + beat * kBeat, 0.35f, 0);
-        // Sixteenths up and down the chord, an octave above the pad.
-        const int pattern[2][8] = {{0, 1, 2, 3, 2, 1, 0, 1}, {0, 2, 1, 3, 1, 2, 0, 3}};
-        for (int step = 0; step < 16; ++step) {
-            int idx = pattern[bar >= 4 ? 1 : 0][step % 8];
-            float note = idx == 3 ? c.pad[0] + 24 : c.pad[idx] + 12;
-            place(pluck(n, noteHz(note), 0.6f, 0.55f), t0 + step * kBeat / 4, step % 4 == 0 ? 0.14f : 0.1f,
-                  step % 2 ? 0.4f : -0.4f);
-        }
-        for (int beat = 0; beat < 4; ++beat) {
-            if (beat % 2 == 0)
-                place(kick, t0 + beat * kBeat, 0.45f, 0);
-            else
-                place(snare, t0 + beat * kBeat, 0.22f, 0.1f);
-            place(hat, t0 + beat * kBeat, 0.05f, 0.25f);
-            place(hat, t0 + (beat + 0.5f) * kBeat, 0.08f, 0.25f);
-        }
-    }
-    struct Note {
-        float midi, beat, beats;
-    };
-    const Note melody[] = {{76, 16, 1.5f},    {74, 17.5f, 0.5f}, {72, 18, 1}, {76, 19, 1},
-                           {77, 20, 1.5f},    {76, 21.5f, 0.5f}, {72, 22, 2}, {79, 24, 1},
-                           {76, 25, 1},       {72, 26, 1},       {74, 27, 1}, {71, 28, 1.5f},
-                           {74, 29.5f, 0.5f}, {71, 30, 2}};
-    for (const Note& m : melody)
-        place(lead(noteHz(m.midi), m.beats * kBeat - 0.05f), m.beat * kBeat, 0.16f, 0.05f);
-
-    // Reverb that has already heard the end of the loop, whose tail then rings into the start.
-    for (int ch = 0; ch < 2; ++ch) {
-        Buffer& b = ch ? right : left;
-        Reverb r(0.75f, 0.4f, ch * 23);
-        for (std::size_t i = b.size() - std::min(b.size(), sampleCount(4.0f)); i < b.size(); ++i)
-            r.process(b[i]);
-        Buffer wet(b.size());
-        for (std::size_t i = 0; i < b.size(); ++i) wet[i] = r.process(b[i]);
-        for (std::size_t i = 0; i < b.size(); ++i) b[i] += 0.3f * wet[i];
-    }
-    std::vector<float> stereo(left.size() * 2);
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        stereo[2 * i] = left[i];
-        stereo[2 * i + 1] = right[i];
-    }
-    softClip(stereo, 1.2f);
-    normalize(stereo, 0.8f);
-    return stereo;
-}
-
 // --- The library -------------------------------------------------------------------------
 
 struct Recipe {
@@ -451,7 +352,7 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
         for (const Chimes& v : kStars) m.emplace(v.name, Recipe{1, [&v] { return chimes(v); }});
         m.emplace("click", Recipe{1, click});
         m.emplace("celebrate", Recipe{1, celebrate});
-        m.emplace("music_loop", Recipe{2, musicLoop});
+        m.emplace("music_loop", Recipe{Music::kChannels, {}, [] { return std::make_unique<Music>(); }});
         using Place = Ambience::Place;
         for (auto [name, place] :
              {std::pair{"ambience_desert", Place::Desert}, std::pair{"ambience_camp", Place::Camp},

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/music.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/log.h"
@@ -345,12 +346,11 @@ TEST(SoundLibrary, EverySoundIsTheSameSampleForSample) {
         {"case_clink3", 18206, 0x244302ff3eb4add7ull},  {"celebrate", 105840, 0x7cd922ebb3515686ull},
         {"click", 2646, 0xfc2419f5a71a4b41ull},         {"hit_thud1", 17640, 0x181999b3283465a7ull},
         {"hit_thud2", 17640, 0x4467576d6cde487eull},    {"hit_thud3", 17640, 0xcbb5187a0056da71ull},
-        {"music_loop", 1693440, 0x836dc7389620df26ull}, {"reload_end", 18522, 0x9906b7faf433dcd9ull},
-        {"reload_start", 22050, 0x747b09af9be3f9d5ull}, {"shot_rifle1", 70560, 0xcd70120bcdf39995ull},
-        {"shot_rifle2", 79380, 0x9288fc8e38e1e1acull},  {"shot_rifle3", 85995, 0xa2f16b4eafc07ab2ull},
-        {"shot_rifle4", 94815, 0x70a3b028a0ec5d10ull},  {"shot_rifle5", 105840, 0x0d1ce9ecb4db97f8ull},
-        {"star1", 44100, 0x43078114ddee9619ull},        {"star2", 48510, 0x42a8f74566a58ed3ull},
-        {"star3", 66150, 0x786d1d3f3c3dbc11ull},
+        {"reload_end", 18522, 0x9906b7faf433dcd9ull},   {"reload_start", 22050, 0x747b09af9be3f9d5ull},
+        {"shot_rifle1", 70560, 0xcd70120bcdf39995ull},  {"shot_rifle2", 79380, 0x9288fc8e38e1e1acull},
+        {"shot_rifle3", 85995, 0xa2f16b4eafc07ab2ull},  {"shot_rifle4", 94815, 0x70a3b028a0ec5d10ull},
+        {"shot_rifle5", 105840, 0x0d1ce9ecb4db97f8ull}, {"star1", 44100, 0x43078114ddee9619ull},
+        {"star2", 48510, 0x42a8f74566a58ed3ull},        {"star3", 66150, 0x786d1d3f3c3dbc11ull},
     };
     // Every sound made whole is listed (the streamed ambiences are checked on their own).
     const auto made = std::count_if(SoundLibrary::names().begin(), SoundLibrary::names().end(),
@@ -373,20 +373,28 @@ TEST(SoundLibrary, EverySoundIsTheSameSampleForSample) {
     }
 }
 
-TEST(SoundLibrary, TheMusicIsAStereoLoopWithNoClickWhereItWraps) {
+TEST(SoundLibrary, TheMusicStreamsOnPastTheEndOfItsLoopWithoutASeam) {
     auto music = SoundLibrary::get("music_loop");
     ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->streamed());
     ASSERT_EQ(music->channels(), 2);
-    EXPECT_GT(music->length(), 10.0f);
-    const auto& s = music->samples();
-    const size_t frames = music->frames();
+    // Two passes and a little: the second comes round into the third.
+    const size_t loop = static_cast<size_t>(Music::kLoopSeconds * music->sampleRate());
+    const size_t frames = 2 * loop + 4410;
+    std::vector<float> s(frames * 2);
+    music->openStream()->read(s.data(), frames);
+    float top = 0;
+    for (float v : s) top = std::max(top, std::fabs(v));
+    EXPECT_GT(top, 0.7f);
+    EXPECT_LT(top, 0.85f);
     for (int ch = 0; ch < 2; ++ch) {
-        // The step from the last frame to the first must look like any other step of the music.
-        std::vector<int> steps;
-        for (size_t i = 1; i < frames; ++i) steps.push_back(std::abs(s[i * 2 + ch] - s[(i - 1) * 2 + ch]));
+        // The step from the last frame of a pass to the first of the next looks like any other.
+        std::vector<float> steps;
+        for (size_t i = loop + 1; i < frames; ++i)
+            steps.push_back(std::fabs(s[i * 2 + ch] - s[(i - 1) * 2 + ch]));
         std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
-        int usualLargeStep = steps[steps.size() * 999 / 1000];
-        int seam = std::abs(s[ch] - s[(frames - 1) * 2 + ch]);
+        const float usualLargeStep = steps[steps.size() * 999 / 1000];
+        const float seam = std::fabs(s[2 * loop * 2 + ch] - s[(2 * loop - 1) * 2 + ch]);
         EXPECT_LE(seam, usualLargeStep) << "channel " << ch;
     }
 }

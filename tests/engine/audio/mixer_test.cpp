@@ -165,11 +165,12 @@ TEST(Mixer, NothingClipsWhenShotsAndHitsLandOnTheMusic) {
         m.play(SoundLibrary::get(name), VoiceParams{}, false);
     const auto& shot = SoundLibrary::get("shot_rifle5")->samples();
     const auto& second = SoundLibrary::get("shot_rifle1")->samples();
-    const auto& tune = SoundLibrary::get("music_loop")->samples();
+    std::vector<float> tune(4000 * 2);
+    SoundLibrary::get("music_loop")->openStream()->read(tune.data(), 4000);
     float unlimited = 0;
     for (size_t i = 0; i < 4000; ++i)
-        unlimited = std::max(unlimited, std::fabs(tune[2 * i] / 32768.0f +
-                                                  (shot[i] + second[i]) / 32768.0f * std::sqrt(0.5f)));
+        unlimited =
+            std::max(unlimited, std::fabs(tune[2 * i] + (shot[i] + second[i]) / 32768.0f * std::sqrt(0.5f)));
     ASSERT_GT(unlimited, 1.0f) << "the fixture must be loud enough to clip";
 
     std::vector<float> out = render(m, 3);
