@@ -23,11 +23,10 @@ float panRight(float pan) {
 // car going by. Each renders itself from its own start.
 struct Ambience::Event {
     enum class Kind { Call, Creak, Car };
-    Kind kind;
-    double at;  // seconds into the pass
-    float seconds, level, pan, fromHz, toHz;
+    Kind kind = Kind::Call;
+    double at = 0;  // seconds into the pass
+    float seconds = 0, level = 0, pan = 0, fromHz = 0, toHz = 0;
     int notes = 1;  // chirps in a bird's call
-    std::uint32_t seed;
     std::size_t done = 0;  // frames rendered
     Noise noise{1};
     Biquad body[2];
@@ -103,9 +102,15 @@ void Ambience::plan() {
 
     planned_.clear();
     auto add = [&](Event::Kind kind, double at, float seconds, float level, float pan, float from, float to) {
-        auto e = std::make_unique<Event>(Event{kind, at, seconds, level, pan, from, to});
-        e->seed = static_cast<std::uint32_t>(n.uniform() * 1e9f) + 1;
-        e->noise = Noise(e->seed);
+        auto e = std::make_unique<Event>();
+        e->kind = kind;
+        e->at = at;
+        e->seconds = seconds;
+        e->level = level;
+        e->pan = pan;
+        e->fromHz = from;
+        e->toHz = to;
+        e->noise = Noise(static_cast<std::uint32_t>(n.uniform() * 1e9f) + 1);
         planned_.push_back(std::move(e));
         return planned_.back().get();
     };

@@ -43,9 +43,11 @@ TEST(LevelAmbience, TheSetOfTheLevelPlaysItsOwnAmbienceUntilTheLevelEnds) {
 
         t.scene().findObjectOfType<GamePlayManager>()->GameOver();
         t.frames(1);
-        for (const auto& [id, v] : silent.voices())
-            if (v.params.bus == AudioBus::Ambience)
+        for (const auto& [id, v] : silent.voices()) {
+            if (v.params.bus == AudioBus::Ambience) {
                 EXPECT_TRUE(v.paused) << "still heard after the level ended";
+            }
+        }
     }
 }
 
