@@ -26,7 +26,7 @@ struct Ambience::Event {
     Kind kind = Kind::Call;
     double at = 0;  // seconds into the pass
     float seconds = 0, level = 0, pan = 0, fromHz = 0, toHz = 0;
-    int notes = 1;  // chirps in a bird's call
+    int notes = 1;         // chirps in a bird's call
     std::size_t done = 0;  // frames rendered
     Noise noise{1};
     Biquad body[2];

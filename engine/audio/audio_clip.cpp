@@ -41,7 +41,11 @@ std::shared_ptr<const AudioClip> AudioClip::fromFloat(std::string name, int samp
 }
 
 const std::vector<std::int16_t>& AudioClip::samples() const {
-    if (make_) std::call_once(made_, [this] { samples_ = toPcm(make_()); });
+    if (make_)
+        std::call_once(made_, [this] {
+            samples_ = toPcm(make_());
+            ready_ = true;
+        });
     return samples_;
 }
 
@@ -58,7 +62,10 @@ AssetKind& AudioClip::assetKind() {
     static AssetKind kind = [] {
         AssetKind k("sound");
         k.setLoader([](std::string_view name, std::string& error) -> std::shared_ptr<const void> {
-            if (auto clip = SoundLibrary::get(name)) return clip;
+            if (auto clip = SoundLibrary::get(name)) {
+                SoundLibrary::prepare(clip);  // a scene names it: make it before it is played
+                return clip;
+            }
             error = "the sound library has no such sound; it has ";
             for (const std::string& n : SoundLibrary::names())
                 error += (n == SoundLibrary::names().front() ? "" : ", ") + n;

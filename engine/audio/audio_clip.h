@@ -6,6 +6,7 @@
 // long loop) holds no samples at all: each voice playing it opens a stream that makes them as
 // they are heard.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,8 @@ class AudioClip {
     float length() const;
     // Empty for a streamed clip.
     const std::vector<std::int16_t>& samples() const;
+    // The samples are there (a clip made from them, or made already); asks for nothing.
+    bool made() const { return !make_ || ready_; }
     // A new stream of a streamed clip; null for any other.
     std::unique_ptr<SoundStream> openStream() const;
 
@@ -54,6 +57,7 @@ class AudioClip {
     std::function<std::unique_ptr<SoundStream>()> open_;
     mutable std::once_flag made_;
     mutable std::vector<std::int16_t> samples_;
+    mutable std::atomic<bool> ready_ = false;
 };
 
 }  // namespace engine

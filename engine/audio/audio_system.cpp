@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer.h"
@@ -15,7 +16,9 @@ namespace engine {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
 
-AudioSystem::~AudioSystem() = default;
+AudioSystem::~AudioSystem() {
+    if (synthesis_.joinable()) SoundLibrary::setPreparer(nullptr);
+}
 
 std::unique_ptr<AudioSystem> AudioSystem::create(bool headless, const std::string& device) {
     // Nobody listens to a headless or silent run; its sounds are made when first played.
@@ -24,8 +27,27 @@ std::unique_ptr<AudioSystem> AudioSystem::create(bool headless, const std::strin
     if (auto out = OpenAlOutput::open(device, Mixer::kRate, error)) {
         Log::info("sound: " + out->deviceName());
         auto system = std::make_unique<AudioSystem>(std::make_unique<Mixer>(std::move(out)));
-        // Off the main thread, so the first frame does not wait for the whole library.
-        system->synthesis_ = std::jthread([](std::stop_token stop) { SoundLibrary::makeAll(stop); });
+        // Off the main thread, so neither a scene's load nor its first shot waits for a sound.
+        AudioSystem* s = system.get();
+        system->synthesis_ = std::jthread([s](std::stop_token stop) {
+            for (;;) {
+                std::shared_ptr<const AudioClip> clip;
+                {
+                    std::unique_lock lock(s->toMakeMutex_);
+                    if (!s->toMakeAdded_.wait(lock, stop, [s] { return !s->toMake_.empty(); })) return;
+                    clip = std::move(s->toMake_.front());
+                    s->toMake_.pop_front();
+                }
+                clip->samples();
+            }
+        });
+        SoundLibrary::setPreparer([s](std::shared_ptr<const AudioClip> clip) {
+            {
+                std::lock_guard lock(s->toMakeMutex_);
+                s->toMake_.push_back(std::move(clip));
+            }
+            s->toMakeAdded_.notify_one();
+        });
         return system;
     }
     Log::warn("sound: " + error + "; playing silently");

@@ -3,7 +3,10 @@
 // and once a frame the sources' volume, pitch and place and the listener pushed to the device.
 // Sources keep playing across scene loads when their object survives them (the music).
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +18,7 @@
 
 namespace engine {
 
+class AudioClip;
 class AudioListener;
 class AudioSource;
 class Game;
@@ -26,9 +30,9 @@ class AudioSystem : public Subsystem {
     ~AudioSystem() override;
 
     // The sound of a run: OpenAL on `device` (empty: the default) unless headless. When no
-    // device opens: one log line and the silent backend. A run with sound makes the whole sound
-    // library on a thread of its own from the start, so no sound is made in the middle of play;
-    // a silent one makes each sound when first played.
+    // device opens: one log line and the silent backend. A run with sound makes each sound a
+    // scene names on a thread of its own as the scene loads, so none is made in the middle of
+    // play; a silent one makes each sound when first played.
     static std::unique_ptr<AudioSystem> create(bool headless, const std::string& device = {});
     // The game's audio; a game that has none gets a silent one on first use.
     static AudioSystem& of(Game& game);
@@ -77,7 +81,11 @@ class AudioSystem : public Subsystem {
     bool ducked_ = false;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
-    // Making the sound library; stopped and joined first when the system goes.
+    // Making the sounds scenes name, one after another; stopped and joined first when the
+    // system goes.
+    std::mutex toMakeMutex_;
+    std::condition_variable_any toMakeAdded_;
+    std::deque<std::shared_ptr<const AudioClip>> toMake_;
     std::jthread synthesis_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -394,11 +395,22 @@ std::shared_ptr<const AudioClip> SoundLibrary::get(std::string_view name) {
     return it == library.end() ? nullptr : it->second;
 }
 
-void SoundLibrary::makeAll(std::stop_token stop) {
-    for (const std::string& name : names()) {
-        if (stop.stop_requested()) return;
-        get(name)->samples();
-    }
+namespace {
+std::mutex preparerMutex;
+SoundLibrary::Preparer& preparer() {
+    static SoundLibrary::Preparer p;
+    return p;
+}
+}  // namespace
+
+void SoundLibrary::setPreparer(Preparer p) {
+    std::lock_guard lock(preparerMutex);
+    preparer() = std::move(p);
+}
+
+void SoundLibrary::prepare(const std::shared_ptr<const AudioClip>& clip) {
+    std::lock_guard lock(preparerMutex);
+    if (clip && !clip->streamed() && preparer()) preparer()(clip);
 }
 
 }  // namespace engine

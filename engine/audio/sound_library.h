@@ -1,12 +1,13 @@
 #pragma once
 // The game's sounds, synthesized rather than recorded so the repository holds no binary audio:
 // a shot for each rifle, the bolt and reload, spent cases, hits, a click, star chimes, a
-// celebration, the music loop and the ambience of each scenery set (streamed: see Ambience). Each is made
-// once per run, when its samples are first needed; asking is safe from any thread (a run with sound makes
-// them all on a thread of its own).
+// celebration, and, made as they play, the music and the ambience of each scenery set (see
+// Music and Ambience). Each sound is made once per run: in a run with a sound device as soon as
+// a scene that names it loads, on a thread of its own; otherwise when first played. Asking is
+// safe from any thread.
 
+#include <functional>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,13 @@ class SoundLibrary {
     static std::shared_ptr<const AudioClip> get(std::string_view name);
     // A freshly made copy, kept by no one (measuring the synthesis).
     static std::shared_ptr<const AudioClip> make(std::string_view name);
-    // Makes every sound not made yet, so none is made in the middle of play; stops between two
-    // sounds when `stop` is requested.
-    static void makeAll(std::stop_token stop = {});
+    // Where the sounds a scene names are sent as it loads, to be made before they are played (a
+    // run with a sound device sets one; without, each sound is made when first played). Empty
+    // to stop; setting waits for no one.
+    using Preparer = std::function<void(std::shared_ptr<const AudioClip>)>;
+    static void setPreparer(Preparer preparer);
+    // Hands `clip` to the preparer, if there is one.
+    static void prepare(const std::shared_ptr<const AudioClip>& clip);
 };
 
 }  // namespace engine

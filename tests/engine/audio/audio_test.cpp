@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
@@ -297,20 +299,28 @@ TEST(AudioDevice, WithNoDeviceOneLineIsLoggedAndTheSilentBackendRecordsPlays) {
     EXPECT_FLOAT_EQ(silent->plays()[0].volume, 0.5f);
 }
 
-TEST(AudioDevice, WithSoundTheLibraryIsMadeAlongsideAndEveryAskerGetsTheSameSound) {
+TEST(AudioDevice, WithSoundWhatASceneNamesIsMadeAsItLoadsAndSilentRunsMakeNothingAhead) {
     ASSERT_TRUE(audio_test::kWaveDevice);
+    // The same sound in each: a scene's load is the only thing that asks for it here.
+    const char* scene = R"({"objects": [{"name": "Rifle", "components":
+        [{"type": "AudioSource", "clip": "reload_start", "playOnAwake": false}]}]})";
+    auto clip = SoundLibrary::get("reload_start");
+    {
+        testing_support::TestGame silent;
+        silent.writeScene("Armoury", scene);
+        ASSERT_TRUE(silent.game().loadSceneNow("Armoury"));
+        silent.frames(2);
+        EXPECT_FALSE(clip->made()) << "nobody will hear it, so nobody makes it yet";
+    }
     auto audio = AudioSystem::create(false);
     if (audio->silentBackend()) GTEST_SKIP() << "OpenAL has no output at all here";
-    // Asked for while the library's own thread is making them, in the opposite order.
-    std::vector<std::shared_ptr<const AudioClip>> got;
-    for (auto n = SoundLibrary::names().rbegin(); n != SoundLibrary::names().rend(); ++n) {
-        got.push_back(SoundLibrary::get(*n));
-        ASSERT_NE(got.back(), nullptr) << *n;
-    }
-    audio.reset();  // waits for the thread
-    size_t i = 0;
-    for (auto n = SoundLibrary::names().rbegin(); n != SoundLibrary::names().rend(); ++n, ++i)
-        EXPECT_EQ(SoundLibrary::get(*n), got[i]) << *n << " was made twice";
+    testing_support::TestGame t;
+    t.writeScene("Armoury", scene);
+    ASSERT_TRUE(t.game().loadSceneNow("Armoury"));
+    for (int i = 0; i < 200 && !clip->made(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(clip->made()) << "made on the sound's own thread while the scene loaded";
+    EXPECT_EQ(SoundLibrary::get("reload_start"), clip) << "and kept, not made again";
+    EXPECT_FALSE(SoundLibrary::get("bolt_end")->made()) << "what no scene named waits";
 }
 
 TEST(SoundLibrary, EveryNamedSoundIsThereAudibleAndEndsInSilence) {
