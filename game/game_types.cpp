@@ -54,6 +54,8 @@
 #include "game/world/scaling_object.h"
 #include "game/world/smooth_follow_csharp.h"
 #include "game/world/straight_traffic.h"
+#include "game/world/terrain.h"
+#include "game/world/terrain_patch.h"
 
 namespace game {
 
@@ -117,6 +119,8 @@ void registerGameTypes() {
     r.add<Enemy>("Enemy");
     r.add<EnemyCheckPoints>("EnemyCheckPoints");
     r.add<Obstacles>("Obstacles");
+    r.add<Terrain>("Terrain");
+    r.add<TerrainPatch>("TerrainPatch");
 
     r.add<LevelManager>("LevelManager");
     r.add<GamePlayManager>("GamePlayManager");
