@@ -96,9 +96,14 @@ void MobAdsNetwork::OnSdkInitializedEvent(const AdSdkConfiguration&) {
 }
 
 void MobAdsNetwork::setGDPR() {
-    sdk().setHasUserConsent(true);
+    sdk().setHasUserConsent(hasUserConsent);
     sdk().setDoNotSell(false);
     sdk().setIsAgeRestrictedUser(false);
+}
+
+void MobAdsNetwork::setConsent(bool granted) {
+    hasUserConsent = granted;
+    setGDPR();
 }
 
 // --- Interstitial ---
@@ -400,8 +405,10 @@ void MobAdsNetwork::reflect(engine::TypeBuilder<MobAdsNetwork>& t) {
         .field("rewardedRetryAttempt", &MobAdsNetwork::rewardedRetryAttempt)
         .field("rewardedInterstitialRetryAttempt", &MobAdsNetwork::rewardedInterstitialRetryAttempt)
         .field("initializedCalled", &MobAdsNetwork::initializedCalled)
+        .field("hasUserConsent", &MobAdsNetwork::hasUserConsent)
         .method("InitializeAds", &MobAdsNetwork::InitializeAds)
         .method("setGDPR", &MobAdsNetwork::setGDPR)
+        .method("setConsent", &MobAdsNetwork::setConsent)
         .method("LoadInterstitial", &MobAdsNetwork::LoadInterstitial)
         .method("ShowInterstitial", &MobAdsNetwork::ShowInterstitial)
         .method("LoadRewardedAd", &MobAdsNetwork::LoadRewardedAd)

@@ -32,12 +32,17 @@ class MobAdsNetwork : public engine::Component {
     bool initializedCalled = false;
     AdCallback successAction;
     AdCallback failAction;
+    // The player's answer on the consent screen, passed to the SDK as its user-consent flag: ads
+    // are personalised only after an acceptance.
+    bool hasUserConsent = false;
 
     void created() override;
 
     void InitializeAds();
     engine::Routine InitializeWithTimeDelay();
     void setGDPR();
+    // A new answer: kept and passed to the SDK at once, started or not.
+    void setConsent(bool granted);
     void LoadInterstitial();
     void ShowInterstitial();
     void LoadRewardedAd();

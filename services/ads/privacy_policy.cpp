@@ -35,7 +35,7 @@ void PrivacyPolicy::showPanel(bool show) {
 void PrivacyPolicy::acceptPolicy() {
     showPanel(false);
     GameConstants::policyPanelOn = true;
-    ZarnAdHandler::initializeSDK(false);
+    ZarnAdHandler::initializeSDK(true);
     if (AnalyticsObj) scene()->instantiate(*AnalyticsObj, engine::Vec3{0, 0, 0}, engine::kIdentity);
     game().prefs().setInt(GameConstants::privacy, 1);
     game().prefs().save();
@@ -44,6 +44,11 @@ void PrivacyPolicy::acceptPolicy() {
 void PrivacyPolicy::declinePolicy() {
     showPanel(false);
     ZarnAdHandler::initializeSDK(false);
+    engine::PreferenceStore& prefs = game().prefs();
+    if (prefs.getInt(GameConstants::privacy) == 1) {
+        prefs.setInt(GameConstants::privacy, 0);
+        prefs.save();
+    }
     callLater("banner", 1.5f);
 }
 

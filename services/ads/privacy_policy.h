@@ -1,7 +1,13 @@
 #pragma once
-// The consent screen of the main menu. Accepting or declining both start the ad and analytics
-// SDKs (once per run, through ZarnAdHandler.initializeSDK); only an acceptance is saved. A
-// decline brings the panel back at a later main menu once three level results have been counted.
+// The consent screen of the main menu. The first answer of a run starts the ad and analytics
+// SDKs (through ZarnAdHandler.initializeSDK), and every answer reaches both: after a decline ads
+// still show but are not personalised, and analytics records and sends nothing. The panel can be
+// opened again at any time (the main menu's Privacy button) to change the answer.
+//
+// Saved: "privacy" = 1 for an acceptance. A decline is not saved, and brings the panel back at a
+// later main menu once three level results have been counted. Declining after an acceptance
+// withdraws it: "privacy" becomes 0, which reads as no acceptance, like a missing key, so the
+// next run asks again.
 
 #include <string>
 

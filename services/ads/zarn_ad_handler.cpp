@@ -22,10 +22,13 @@ MobAdsNetwork* wrapper(const char* placement) {
 
 }  // namespace
 
-void ZarnAdHandler::initializeSDK(bool) {
+void ZarnAdHandler::initializeSDK(bool consent) {
+    MobAdsNetwork* w = wrapper("initializeSDK");
+    if (w) w->setConsent(consent);
+    Analytics::setConsent(consent);
     if (GameConstants::firstTimeAdCheck) return;
     GameConstants::firstTimeAdCheck = true;
-    if (MobAdsNetwork* w = wrapper("initializeSDK")) w->InitializeAds();
+    if (w) w->InitializeAds();
     Analytics::initialize(true);
 }
 

@@ -7,7 +7,9 @@ namespace services {
 
 class ZarnAdHandler {
   public:
-    // Starts the ad SDK and then analytics, once per run; `consent` is not used.
+    // Passes the consent screen's answer to both SDKs, every time it is given: after a decline
+    // ads are not personalised and analytics records and sends nothing. The first answer of a
+    // run also starts the ad SDK and then analytics.
     static void initializeSDK(bool consent);
     static void showBanner();
     static void showPlayButtonInterstitial();

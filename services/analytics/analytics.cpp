@@ -34,6 +34,10 @@ void Analytics::initialize(bool) {
     AnalyticsSdk::start();
 }
 
+void Analytics::setConsent(bool granted) {
+    AnalyticsSdk::setConsent(granted);
+}
+
 void Analytics::LogEvent(const std::string& eventCategory, const std::string& eventName, float value) {
     AnalyticsSdk::addDesignEvent(designId(eventCategory, eventName, value));
 }
@@ -72,6 +76,7 @@ void Analytics::registerType() {
         "Analytics", [](engine::Game&) { return nullptr; },
         [](engine::TypeBuilder<A>& t) {
             t.staticMethod("initialize", &A::initialize)
+                .staticMethod("setConsent", &A::setConsent)
                 .staticMethod("LogEvent", &A::LogEvent)
                 .staticMethod("LogLevelStart", &A::LogLevelStart)
                 .staticMethod("LogLevelComplete", &A::LogLevelComplete)

@@ -11,6 +11,8 @@ class Analytics {
   public:
     // Starts the analytics SDK; `val` is not used.
     static void initialize(bool val);
+    // The player's answer on the consent screen: after a decline nothing is recorded or sent.
+    static void setConsent(bool granted);
     // A design event "eventCategory:eventName:value", the value in its shortest plain decimal form.
     static void LogEvent(const std::string& eventCategory, const std::string& eventName, float value);
     // A progression event and the design event of the same level number.

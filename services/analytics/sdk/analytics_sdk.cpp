@@ -27,6 +27,7 @@ struct Orphans {
     std::vector<AnalyticsSdk::Event> events;
     bool startWanted = false;
     bool warnedFull = false;
+    bool declined = false;
 };
 Orphans& orphans() {
     static Orphans o;
@@ -115,6 +116,8 @@ AnalyticsSdk::AnalyticsSdk(engine::Game& game)
     waiting_ = std::move(o.events);
     o.events.clear();
     o.warnedFull = false;
+    declined_ = o.declined;
+    o.declined = false;
     if (o.startWanted) {
         o.startWanted = false;
         begin();
@@ -124,6 +127,33 @@ AnalyticsSdk::AnalyticsSdk(engine::Game& game)
 AnalyticsSdk::~AnalyticsSdk() {
     if (currentSdk() == this) currentSdk() = nullptr;
     if (fd_ >= 0) ::close(fd_);
+}
+
+void AnalyticsSdk::setConsent(bool granted) {
+    if (AnalyticsSdk* s = current()) {
+        s->applyConsent(granted);
+        return;
+    }
+    Orphans& o = orphans();
+    o.declined = !granted;
+    if (!granted) o.events.clear();
+}
+
+void AnalyticsSdk::applyConsent(bool granted) {
+    if (granted == !declined_) return;
+    declined_ = !granted;
+    if (granted) {
+        engine::Log::info("analytics: consent given");
+        if (started_) beginRecording();
+        return;
+    }
+    // Stops at once: an upload under way is cut off, nothing waits to be recorded later.
+    engine::Log::info("analytics: declined; nothing is recorded or sent");
+    waiting_.clear();
+    uploader_.reset();
+    recording_ = false;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 AnalyticsSdk& AnalyticsSdk::of(engine::Game& game) {
@@ -145,6 +175,12 @@ void AnalyticsSdk::start() {
 void AnalyticsSdk::begin() {
     if (started_) return;
     started_ = true;
+    if (!declined_) beginRecording();
+}
+
+void AnalyticsSdk::beginRecording() {
+    if (recording_) return;
+    recording_ = true;
     engine::Log::info("analytics: start");
     openFile();
     Event start{"start", "", nowMs()};
@@ -230,49 +266,50 @@ void AnalyticsSdk::record(Event& event) {
 }
 
 void AnalyticsSdk::add(Event event) {
-    if (!started_) {
+    if (!recording_) {
         keep(waiting_, std::move(event), warnedFull_);
         return;
     }
     record(event);
 }
 
-void AnalyticsSdk::submit(Event event) {
-    event.timeMs = nowMs();
-    if (AnalyticsSdk* s = current()) {
-        s->add(std::move(event));
-        return;
-    }
+void AnalyticsSdk::submit(Event event, const std::string& logLine) {
+    AnalyticsSdk* s = current();
     Orphans& o = orphans();
-    keep(o.events, std::move(event), o.warnedFull);
+    // A declined player's events are not even written to the log.
+    if (s ? s->declined_ : o.declined) return;
+    engine::Log::info("analytics: " + logLine);
+    event.timeMs = nowMs();
+    if (s)
+        s->add(std::move(event));
+    else
+        keep(o.events, std::move(event), o.warnedFull);
 }
 
 void AnalyticsSdk::addDesignEvent(const std::string& id) {
-    engine::Log::info("analytics: design " + id);
-    submit(Event{"design", "\"id\":" + quoted(id)});
+    submit(Event{"design", "\"id\":" + quoted(id)}, "design " + id);
 }
 
 void AnalyticsSdk::addProgressionEvent(ProgressionStatus status, const std::string& first,
                                        const std::string& second, int score) {
-    engine::Log::info(std::string("analytics: progression ") + progressionName(status) + " " + first + " " +
-                      second + " " + std::to_string(score));
     submit(Event{"progression", std::string("\"status\":\"") + progressionName(status) +
                                     "\",\"first\":" + quoted(first) + ",\"second\":" + quoted(second) +
-                                    ",\"score\":" + std::to_string(score)});
+                                    ",\"score\":" + std::to_string(score)},
+           std::string("progression ") + progressionName(status) + " " + first + " " + second + " " +
+               std::to_string(score));
 }
 
 void AnalyticsSdk::addAdEvent(AdAction action, AdType type, const std::string& sdkName,
                               const std::string& placement) {
-    engine::Log::info(std::string("analytics: ad ") + adActionName(action) + " " + adTypeName(type) + " " +
-                      sdkName + " " + placement);
-    submit(Event{"ad", std::string("\"action\":\"") + adActionName(action) + "\",\"adType\":\"" +
-                           adTypeName(type) + "\",\"sdkName\":" + quoted(sdkName) +
-                           ",\"placement\":" + quoted(placement)});
+    submit(
+        Event{"ad", std::string("\"action\":\"") + adActionName(action) + "\",\"adType\":\"" +
+                        adTypeName(type) + "\",\"sdkName\":" + quoted(sdkName) +
+                        ",\"placement\":" + quoted(placement)},
+        std::string("ad ") + adActionName(action) + " " + adTypeName(type) + " " + sdkName + " " + placement);
 }
 
 void AnalyticsSdk::endSession() {
-    engine::Log::info("analytics: end visit");
-    submit(Event{"end", ""});
+    submit(Event{"end", ""}, "end visit");
 }
 
 void AnalyticsSdk::beginFrame(engine::Game& game) {
@@ -290,7 +327,11 @@ void AnalyticsSdk::registerType() {
                 .property<int>(
                     "sequence", [](const AnalyticsSdk& s) { return static_cast<int>(s.sequence()); }, nullptr)
                 .property<int>(
-                    "waiting", [](const AnalyticsSdk& s) { return static_cast<int>(s.waiting()); }, nullptr);
+                    "waiting", [](const AnalyticsSdk& s) { return static_cast<int>(s.waiting()); }, nullptr)
+                .property<bool>(
+                    "declined", [](const AnalyticsSdk& s) { return s.declined(); }, nullptr)
+                .property<bool>(
+                    "recording", [](const AnalyticsSdk& s) { return s.recording(); }, nullptr);
         });
 }
 

@@ -4,7 +4,8 @@
 // analytics/events.ndjson in the data directory (one JSON object a line, so a kill loses at most
 // the line being written) and, when assets/settings.json names an `analytics.endpoint`, uploads
 // the file in batches from a worker thread. Events raised before start() are kept and recorded
-// once it runs.
+// once it runs. While the player has declined (setConsent(false)) nothing is kept, recorded or
+// sent, and the events kept so far are dropped; consent given again resumes recording.
 //
 // The operations are static, like the facade above them: they reach the SDK of the running game
 // (made on first use by AnalyticsSdk::of, or by the analytics object of the consent screen), or
@@ -45,6 +46,8 @@ class AnalyticsSdk : public engine::Subsystem {
     static AnalyticsSdk* current();
 
     static void start();
+    // The player's answer on the consent screen; until one is given the SDK records as started.
+    static void setConsent(bool granted);
     static void addDesignEvent(const std::string& id);
     static void addProgressionEvent(ProgressionStatus status, const std::string& first,
                                     const std::string& second, int score);
@@ -54,6 +57,9 @@ class AnalyticsSdk : public engine::Subsystem {
 
     // --- Inspection (tests, the console) ---
     bool started() const { return started_; }
+    bool declined() const { return declined_; }
+    // Started and not declined: events go to the file.
+    bool recording() const { return recording_; }
     const std::string& sessionId() const { return session_; }
     std::uint64_t sequence() const { return seq_; }
     const std::filesystem::path& file() const { return file_; }
@@ -73,10 +79,13 @@ class AnalyticsSdk : public engine::Subsystem {
     };
 
   private:
-    static void submit(Event event);
+    static void submit(Event event, const std::string& logLine);
     void add(Event event);
     void record(Event& event);
     void begin();
+    void applyConsent(bool granted);
+    // Opens the file, records the start and what was kept, and starts the uploader.
+    void beginRecording();
     void openFile();
 
     engine::Game& game_;
@@ -85,6 +94,8 @@ class AnalyticsSdk : public engine::Subsystem {
     std::string session_;
     std::uint64_t seq_ = 0;
     bool started_ = false;
+    bool declined_ = false;
+    bool recording_ = false;
     bool warnedFull_ = false;
     std::vector<Event> waiting_;
     std::unique_ptr<EventUploader> uploader_;

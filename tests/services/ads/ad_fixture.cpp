@@ -32,7 +32,7 @@ AdGame::~AdGame() {
 }
 
 void AdGame::start() {
-    services::ZarnAdHandler::initializeSDK(false);
+    services::ZarnAdHandler::initializeSDK(true);
     until([this] { return sdk().isAdViewVisible(services::AdFormat::Banner) || sdk().loadsInFlight() == 0; },
           10);
     frames(3);

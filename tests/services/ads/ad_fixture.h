@@ -32,7 +32,8 @@ class AdGame {
     engine::Game& game() { return t.game(); }
     services::AdSdk& sdk() { return services::AdSdk::of(t.game()); }
     services::MobAdsNetwork& wrapper() { return *services::MobAdsNetwork::instance; }
-    // Starts the SDK through the placement and runs until every format has been wired.
+    // Starts the SDK through the placement, as an acceptance does, and runs until every format
+    // has been wired.
     void start();
     void frames(int n) { t.frames(n); }
     // Runs frames until `done` holds, at most `limit` frames; false if it never did.

@@ -1,5 +1,5 @@
-// The analytics facade: the design-event ids, the two events of every level report, and events
-// raised before the SDK starts.
+// The analytics facade: the design-event ids, the two events of every level report, events
+// raised before the SDK starts, and a decline that stops everything.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/settings.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "services/analytics/analytics.h"
@@ -111,6 +112,38 @@ TEST(Analytics, EventsRaisedBeforeTheStartAreKeptAndRecordedAfterIt) {
     EXPECT_EQ(events[1]["score"], 2);
     EXPECT_EQ(events[3]["id"], "Shop:opened:1");
     EXPECT_EQ(events[4]["status"], "fail");
+}
+
+TEST(Analytics, ADeclineRecordsKeepsAndSendsNothingUntilConsentIsGivenAgain) {
+    engine::Settings::loadText("settings.json",
+                               R"({"analytics": {"endpoint": "http://127.0.0.1:9/events"}})");
+    testing_support::TestGame t;
+    services::AnalyticsSdk& sdk = services::AnalyticsSdk::of(t.game());
+    Analytics::LogLevelStart(1);
+    engine::LogCapture log;
+    // Declined before the start: what was kept goes, nothing is kept or logged, nothing is sent.
+    Analytics::setConsent(false);
+    EXPECT_EQ(sdk.waiting(), 0u);
+    Analytics::initialize(true);
+    Analytics::LogLevelStart(2);
+    EXPECT_TRUE(sdk.started());
+    EXPECT_FALSE(sdk.recording());
+    EXPECT_EQ(sdk.uploader(), nullptr);
+    EXPECT_EQ(sdk.waiting(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(sdk.file()));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"analytics: declined; nothing is recorded or sent"});
+
+    Analytics::setConsent(true);
+    Analytics::LogLevelFail(2);
+    EXPECT_NE(sdk.uploader(), nullptr);
+    // Withdrawn: stops at once, uploads included.
+    Analytics::setConsent(false);
+    EXPECT_EQ(sdk.uploader(), nullptr);
+    Analytics::LogLevelStart(3);
+    std::vector<std::string> kinds;
+    for (const auto& e : eventsIn(sdk.file())) kinds.push_back(e["kind"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"start", "progression", "design"}));
+    engine::Settings::loadText("settings.json", "{}");
 }
 
 }  // namespace
