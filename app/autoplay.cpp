@@ -224,10 +224,21 @@ LevelOutcome playLevel(engine::Game& game, int level, const LevelPlay& how, Auto
     }
     AutoplayPlayer player(game, level);
     if (how.picture) player.onPicture(how.picture);
+    using Steady = std::chrono::steady_clock;
+    const auto seconds = [](Steady::time_point from, Steady::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
     while (!player.finished()) {
+        const Steady::time_point frameStart = Steady::now();
         game.runFrame();
+        const Steady::time_point frameEnd = Steady::now();
         if (game.hasQuit() || (how.eachFrame && !how.eachFrame(player))) return LevelOutcome::Stopped;
+        const Steady::time_point lookStart = Steady::now();
         player.update();
+        if (how.cost) {
+            how.cost->frameSeconds += seconds(frameStart, frameEnd);
+            how.cost->botSeconds += seconds(lookStart, Steady::now());
+        }
     }
     result = player.result();
     return LevelOutcome::Ended;

@@ -28,11 +28,20 @@ inline constexpr const char* kAllLevels = "1-40";
 // order given. False with the reason otherwise.
 bool parseLevelList(std::string_view text, std::vector<int>& levels, std::string& why);
 
+// Where an autoplay run's wall time goes: the game's own frames, and the bot looking at them and
+// acting (what the bot adds to the simulation).
+struct AutoplayCost {
+    double frameSeconds = 0;
+    double botSeconds = 0;
+};
+
 struct LevelPlay {
     // Told of each moment worth a picture; none without it.
     std::function<void(AutoplayPlayer::Picture)> picture;
     // Runs after every frame, before the bot looks; false stops the level where it is.
     std::function<bool(const AutoplayPlayer&)> eachFrame;
+    // Adds the level's costs to it, when set.
+    AutoplayCost* cost = nullptr;
 };
 
 enum class LevelOutcome { Ended, Stopped, NoScene };

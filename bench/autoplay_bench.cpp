@@ -1,5 +1,7 @@
 // The bot playing the shipped levels headless on the simulated clock, as `sniper --autoplay`
-// does: the wall time of a whole run, with the game time it covered and the bullets it fired.
+// does: the wall time of a whole run, with the game time it covered and the bullets it fired, and
+// what the bot's own looking costs over the game's frames alone (bot_over_frames: 1.2 means the
+// run takes 1.2 times as long as the simulation it plays).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,9 @@ namespace {
 void playLevels(benchmark::State& state, int first, int last) {
     engine::Log::setQuiet(true);
     double gameSeconds = 0, bullets = 0, threeStars = 0;
+    app::AutoplayCost cost;
+    app::LevelPlay how;
+    how.cost = &cost;
     for (auto _ : state) {
         testing_support::TestGame t;
         t.useShippedAssets();
@@ -27,7 +32,7 @@ void playLevels(benchmark::State& state, int first, int last) {
         for (int level = first; level <= last; ++level) {
             app::AutoplayResult r;
             std::string error;
-            if (app::playLevel(t.game(), level, {}, r, error) != app::LevelOutcome::Ended) {
+            if (app::playLevel(t.game(), level, how, r, error) != app::LevelOutcome::Ended) {
                 state.SkipWithError(("level " + std::to_string(level) + ": " + error).c_str());
                 return;
             }
@@ -39,6 +44,10 @@ void playLevels(benchmark::State& state, int first, int last) {
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["bullets"] = benchmark::Counter(bullets, benchmark::Counter::kAvgIterations);
     state.counters["three_stars"] = benchmark::Counter(threeStars, benchmark::Counter::kAvgIterations);
+    state.counters["frames_s"] = benchmark::Counter(cost.frameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["bot_s"] = benchmark::Counter(cost.botSeconds, benchmark::Counter::kAvgIterations);
+    if (cost.frameSeconds > 0)
+        state.counters["bot_over_frames"] = (cost.frameSeconds + cost.botSeconds) / cost.frameSeconds;
 }
 
 void BM_AutoplayLevel1(benchmark::State& state) {
