@@ -1,5 +1,6 @@
 // Frames of a gameplay-sized scene on Mesa's software renderer: 3,000 primitive objects under
-// one camera with a UI of 30 elements, drawn offscreen at 1280 x 720.
+// one camera with a UI of 30 elements, drawn offscreen at 1280 x 720; and the same scene holding
+// still, which the renderer leaves on the screen instead of drawing it again.
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +69,7 @@ void buildScene(Scene& scene, int objects) {
     }
 }
 
-void BM_OffscreenFrame(benchmark::State& state) {
+void offscreenFrames(benchmark::State& state, bool still) {
     testing_support::TestGame t;
     std::string error;
     WindowOptions wo;
@@ -80,6 +81,7 @@ void BM_OffscreenFrame(benchmark::State& state) {
         return;
     }
     GlRenderer& renderer = *gl;
+    renderer.setSkipStillFrames(still);
     t.game().addSubsystem(std::make_unique<EventPump>());
     t.game().addSubsystem(std::make_unique<UiSystem>(t.game(), &renderer));
     t.game().addSubsystem(std::move(gl));
@@ -95,8 +97,18 @@ void BM_OffscreenFrame(benchmark::State& state) {
     state.counters["instances"] = renderer.lastInstanceCount();
     state.counters["drawCalls"] = renderer.lastDrawCalls();
     state.counters["triangles"] = static_cast<double>(renderer.lastTriangleCount());
+    state.counters["still"] = renderer.lastFrameStill();
+}
+
+void BM_OffscreenFrame(benchmark::State& state) {
+    offscreenFrames(state, false);
 }
 BENCHMARK(BM_OffscreenFrame)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_OffscreenStillFrame(benchmark::State& state) {
+    offscreenFrames(state, true);
+}
+BENCHMARK(BM_OffscreenStillFrame)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 }  // namespace
 

@@ -44,6 +44,7 @@ struct TextStyle {
     // Drawn a little down and right under the text when not fully clear, so light text stays
     // readable over a light sky or snow.
     Color shadow{0, 0, 0, 0};
+    bool operator==(const TextStyle&) const = default;
 };
 
 struct DrawItem {
@@ -56,6 +57,7 @@ struct DrawItem {
     const Texture* texture = nullptr;
     std::string text;
     TextStyle style;
+    bool operator==(const DrawItem&) const = default;
 };
 
 class DrawList2D {

@@ -25,6 +25,7 @@ struct EnvironmentSettings {
     Color fogColor{0.72f, 0.82f, 0.93f, 1};
     float fogStart = 80;
     float fogEnd = 900;
+    bool operator==(const EnvironmentSettings&) const = default;
 };
 
 class Environment : public Component, public LiveMember {

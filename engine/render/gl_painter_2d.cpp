@@ -258,7 +258,7 @@ void GlPainter2D::addText(ImDrawList& dl, const DrawItem& item) const {
     }
 }
 
-void GlPainter2D::paint(const DrawList2D& list, int width, int height) {
+void GlPainter2D::paint(const std::vector<DrawItem>& items, int width, int height) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
@@ -268,7 +268,7 @@ void GlPainter2D::paint(const DrawList2D& list, int width, int height) {
     if (io.DeltaTime <= 0) io.DeltaTime = 1e-4f;
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-    for (const DrawItem& item : list.items()) {
+    for (const DrawItem& item : items) {
         const ImVec2 a(item.rect.x, item.rect.y),
             b(item.rect.x + item.rect.width, item.rect.y + item.rect.height);
         if (item.kind == DrawItem::Kind::Text)

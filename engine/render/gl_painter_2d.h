@@ -31,7 +31,7 @@ class GlPainter2D {
 
     // Lets ImGui see window input (for any ImGui window drawn in the frame).
     void processEvent(const SDL_Event& event);
-    void paint(const DrawList2D& list, int width, int height);
+    void paint(const std::vector<DrawItem>& items, int width, int height);
 
   private:
     struct GpuTexture {

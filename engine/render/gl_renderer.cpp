@@ -19,6 +19,7 @@
 #include "engine/render/particle_burst.h"
 #include "engine/render/point_light.h"
 #include "engine/render/render_world.h"
+#include "engine/render/texture.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -370,6 +371,7 @@ void GlRenderer::attach(Game& game, EventPump& pump) {
                     game.quit();
                     return true;
                 }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED && !window_->offscreen())
                     game.app().setDisplayFrameRate(window_->refreshRate());
                 break;
@@ -421,7 +423,59 @@ void GlRenderer::gather(const RenderWorld& world) {
     });
 }
 
-void GlRenderer::drawFrame(Scene& scene) {
+bool GlRenderer::sameInputsAsLastFrame(const RenderWorld* world, const std::vector<Camera*>& cameras) {
+    FrameInputs& in = inputs_;
+    in.width = width();
+    in.height = height();
+    in.environment = EnvironmentSettings{};
+    in.cameras.clear();
+    in.meshes.clear();
+    in.customMeshes.clear();
+    in.lights.clear();
+    in.particles.clear();
+    if (world && !cameras.empty()) {
+        if (const Environment* env = world->environment()) in.environment = env->settings;
+        for (const Camera* cam : cameras)
+            in.cameras.push_back({cam->viewMatrix(), cam->transform().position(), cam->fieldOfView,
+                                  cam->nearClipPlane, cam->farClipPlane, cam->clearFlags, cam->cullingMask});
+        in.meshes = candidates_;
+        world->meshes.each([&](MeshRenderer& mr) {
+            if (mr.customMesh()) in.customMeshes.push_back(mr.customMesh());
+        });
+        world->pointLights.each([&](PointLight& l) {
+            if (!l.isActiveAndEnabled()) return;
+            const Vec3 at = l.transform().position();
+            in.lights.insert(in.lights.end(), {at.x, at.y, at.z, l.range, l.color.r, l.color.g, l.color.b,
+                                               l.currentIntensity(), static_cast<float>(l.object().layer())});
+        });
+        world->particles.each([&](ParticleBurst& burst) {
+            if (!burst.isActiveAndEnabled()) return;
+            for (const ParticleBurst::Particle& p : burst.particles()) {
+                const Color c = burst.colorOf(p);
+                in.particles.insert(in.particles.end(),
+                                    {p.position.x, p.position.y, p.position.z, burst.sizeOf(p), c.r, c.g, c.b,
+                                     c.a, static_cast<float>(burst.object().layer())});
+            }
+        });
+    }
+    in.flat = drawList2D().items();
+    in.pictures.clear();
+    for (const DrawItem& item : in.flat) in.pictures.push_back(item.texture ? item.texture->id() : 0);
+    const bool same = in == lastInputs_;
+    std::swap(inputs_, lastInputs_);
+    return same;
+}
+
+bool GlRenderer::drawFrame(Scene& scene, bool mustDraw) {
+    const RenderWorld* world = scene.findExt<RenderWorld>();
+    std::vector<Camera*> cameras;
+    if (world) cameras = world->drawingCameras();
+    if (!cameras.empty()) gather(*world);
+    const bool same = sameInputsAsLastFrame(world, cameras);
+    lastStill_ = skipStillFrames_ && same && !mustDraw && !exposed_;
+    exposed_ = false;
+    if (lastStill_) return false;
+
     lastInstances_ = lastDrawCalls_ = 0;
     lastTriangles_ = 0;
     glViewport(0, 0, width(), height());
@@ -429,19 +483,16 @@ void GlRenderer::drawFrame(Scene& scene) {
     glClearDepth(reversedDepth_ ? 0.0 : 1.0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (const RenderWorld* world = scene.findExt<RenderWorld>()) {
+    if (world) {
         static const EnvironmentSettings defaults;
         const Environment* envComponent = world->environment();
         const EnvironmentSettings& env = envComponent ? envComponent->settings : defaults;
-        std::vector<Camera*> cameras = world->drawingCameras();
-        if (!cameras.empty()) gather(*world);
         for (Camera* cam : cameras) drawCamera(*cam, *world, env);
     }
-
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    painter_->paint(drawList2D(), width(), height());
+    painter_->paint(drawList2D().items(), width(), height());
+    return true;
 }
 
 void GlRenderer::drawCamera(const Camera& camera, const RenderWorld& world, const EnvironmentSettings& env) {

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL backend: draws each camera's view (sky gradient, lit primitive meshes in one
 // instanced call per shape, particle billboards, fog), then the flat 2D list through ImGui, and
-// presents. Window input reaches it through the event pump: closing the window quits the game,
+// presents. A frame drawn from the same as the one before is neither drawn nor presented: the
+// screen already shows it. Window input reaches it through the event pump: closing the window quits the game,
 // F11 toggles fullscreen and F12 saves a screenshot in the data directory.
 
 #include <epoxy/gl.h>
@@ -11,19 +12,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
-class Camera;
 class EventPump;
 class GlPainter2D;
 class PointLight;
 class RenderWorld;
 class Window;
-struct EnvironmentSettings;
 
 class GlRenderer : public Renderer {
   public:
@@ -48,9 +49,13 @@ class GlRenderer : public Renderer {
     // Bits of the window's depth buffer, and whether depth runs reversed (see reversedDepth_).
     int depthBits() const { return depthBits_; }
     bool reversedDepth() const { return reversedDepth_; }
+    // Whether the last frame was left as the screen showed it, drawn from the same as the one
+    // before. On by default; benchmarks of the drawing itself turn it off.
+    bool lastFrameStill() const { return lastStill_; }
+    void setSkipStillFrames(bool on) { skipStillFrames_ = on; }
 
   protected:
-    void drawFrame(Scene& scene) override;
+    bool drawFrame(Scene& scene, bool mustDraw) override;
     bool readFrame(Image& out) override;
     void present() override;
 
@@ -66,6 +71,7 @@ class GlRenderer : public Renderer {
     struct Instance {
         float model[16];
         float color[4];
+        bool operator==(const Instance&) const = default;
     };
     struct Candidate {
         Instance data;
@@ -74,6 +80,31 @@ class GlRenderer : public Renderer {
         int layer;
         int mesh;                // primitive shape; unused for a custom mesh
         const MeshData* custom;  // a mesh built in code, or null
+        bool operator==(const Candidate&) const = default;
+    };
+    // Everything a frame is drawn from, taken before anything is drawn: two equal ones make the
+    // same picture, so a still screen is not drawn again (on a software renderer a menu's panels,
+    // text and sky cost ten times the driver's own frame). Whatever a pass reads goes in here.
+    struct CameraInputs {
+        Mat4 view;
+        Vec3 eye;
+        float fieldOfView, nearClipPlane, farClipPlane;
+        CameraClear clear;
+        int cullingMask;
+        bool operator==(const CameraInputs&) const = default;
+    };
+    struct FrameInputs {
+        int width = 0, height = 0;
+        EnvironmentSettings environment;
+        std::vector<CameraInputs> cameras;
+        std::vector<Candidate> meshes;
+        // Held for a frame, so that no newer mesh can take the address a candidate names.
+        std::vector<std::shared_ptr<const MeshData>> customMeshes;
+        std::vector<float> lights;
+        std::vector<float> particles;
+        std::vector<DrawItem> flat;
+        std::vector<std::uint64_t> pictures;  // the flat list's textures (an address can be reused)
+        bool operator==(const FrameInputs&) const = default;
     };
     // A mesh built in code, on the GPU while anyone holds it.
     struct CustomMesh {
@@ -93,6 +124,8 @@ class GlRenderer : public Renderer {
     void useCustomMesh(const std::shared_ptr<const MeshData>& mesh);
     void freeUnusedCustomMeshes();
     void gather(const RenderWorld& world);
+    // Takes this frame's inputs (the meshes gathered already); true when they equal the last frame's.
+    bool sameInputsAsLastFrame(const RenderWorld* world, const std::vector<Camera*>& cameras);
     void drawCamera(const Camera& camera, const RenderWorld& world, const EnvironmentSettings& env);
     void drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env);
     void drawMeshes(const Camera& camera, const RenderWorld& world, const Mat4& viewProj, const Vec3& eye,
@@ -131,6 +164,11 @@ class GlRenderer : public Renderer {
     int lastInstances_ = 0;
     int lastDrawCalls_ = 0;
     long long lastTriangles_ = 0;
+    FrameInputs inputs_, lastInputs_;
+    bool skipStillFrames_ = true;
+    bool lastStill_ = false;
+    // The window system lost what the window showed (it was covered or hidden): draw it again.
+    bool exposed_ = false;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class NullRenderer : public Renderer {
     bool drawsPictures() const override { return false; }
 
   protected:
-    void drawFrame(Scene&) override {}
+    bool drawFrame(Scene&, bool) override { return false; }
     bool readFrame(Image&) override { return false; }
     void present() override {}
 };

@@ -97,7 +97,7 @@ void Renderer::render(Scene& scene) {
         scene.game().quit();
     }
     for (auto& [id, paint] : painters_) paint(drawList_);
-    drawFrame(scene);
+    const bool drawn = drawFrame(scene, !captures_.empty());
     drawList_.clear();
     if (!captures_.empty()) {
         Image frame;
@@ -107,7 +107,7 @@ void Renderer::render(Scene& scene) {
         if (!ok) frame = Image();
         for (auto& done : pending) done(frame);
     }
-    present();
+    if (drawn) present();
 }
 
 }  // namespace engine

@@ -93,10 +93,13 @@ class Renderer : public Subsystem {
     void fullscreenSwitched(bool fullscreen) {
         if (fullscreenSwitched_) fullscreenSwitched_(fullscreen);
     }
-    // Draws the cameras and the 2D list into the back buffer.
-    virtual void drawFrame(Scene& scene) = 0;
+    // Draws the cameras and the 2D list into the back buffer and says so; false when the picture
+    // on the screen is already this frame's and nothing was drawn. `mustDraw` asks for the back
+    // buffer to hold the frame whatever it is (it is about to be read).
+    virtual bool drawFrame(Scene& scene, bool mustDraw) = 0;
     // Reads the back buffer, top row first.
     virtual bool readFrame(Image& out) = 0;
+    // Shows the frame drawn into the back buffer.
     virtual void present() = 0;
 
   private:

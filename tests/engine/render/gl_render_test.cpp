@@ -13,8 +13,11 @@
 #include "engine/render/environment.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/point_light.h"
+#include "engine/render/texture.h"
 #include "engine/render/window.h"
+#include "engine/ui/picture.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/test_env.h"
 
@@ -271,6 +274,95 @@ TEST_F(GlRender, TheFrameFollowsTheSurfaceWhateverSizeTheWindowReports) {
     EXPECT_TRUE(near(img.pixel(kWidth - 4, 4), kBlue));
     EXPECT_TRUE(near(img.pixel(kWidth / 2 - 4, kHeight / 2 - 4), kYellow));
 }
+
+// A screen that holds still is drawn once and left as it stands; a frame about to be read is
+// drawn whatever it is.
+TEST_F(GlRender, AStillScreenIsDrawnOnceAndLeftOnTheScreen) {
+    t.frames(2);
+    EXPECT_TRUE(renderer->lastFrameStill());
+    Image img = frame();
+    EXPECT_FALSE(renderer->lastFrameStill());
+    EXPECT_TRUE(near(centre(img), kRed));
+    EXPECT_TRUE(near(img.pixel(4, 4), kYellow));
+    t.frames(1);
+    EXPECT_TRUE(renderer->lastFrameStill());
+    t.scene().find("Red")->transform().setPosition(Vec3(0.5f, 0, 5));
+    t.frames(1);
+    EXPECT_FALSE(renderer->lastFrameStill());
+    t.frames(1);
+    EXPECT_TRUE(renderer->lastFrameStill()) << "still again once the box stands";
+    renderer->setSkipStillFrames(false);
+    t.frames(1);
+    EXPECT_FALSE(renderer->lastFrameStill());
+}
+
+struct StillCase {
+    const char* name;
+    std::function<void(testing_support::TestGame&)> change;
+};
+
+void PrintTo(const StillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StillCases : public GlRender, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(StillCases, WhatChangesThePictureDrawsItAgain) {
+    t.frames(2);
+    ASSERT_TRUE(renderer->lastFrameStill());
+    GetParam().change(t);
+    t.frames(1);
+    EXPECT_FALSE(renderer->lastFrameStill());
+}
+
+using testing_support::TestGame;
+
+template <typename T>
+T& on(TestGame& t, const char* path) {
+    return *t.scene().find(path)->getComponent<T>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GlRender, StillCases,
+    ::testing::Values(
+        StillCase{"BoxMoved",
+                  [](TestGame& t) { t.scene().find("Red")->transform().setPosition(Vec3(0.01f, 0, 5)); }},
+        StillCase{"BoxRecoloured",
+                  [](TestGame& t) {
+                      on<MeshRenderer>(t, "Red").color = Color{0.9f, 0, 0, 1};
+                  }},
+        StillCase{"CameraTurned",
+                  [](TestGame& t) { t.scene().find("Eye")->transform().setEulerAngles(Vec3(0, 0.1f, 0)); }},
+        StillCase{"CameraZoomed", [](TestGame& t) { on<Camera>(t, "Eye").fieldOfView = 59; }},
+        StillCase{"SkyRecoloured",
+                  [](TestGame& t) {
+                      on<Environment>(t, "Air").settings.skyTopColor = Color{0, 0, 0.9f, 1};
+                  }},
+        StillCase{"PictureRecoloured",
+                  [](TestGame& t) {
+                      on<Picture>(t, "HUD/Corner").color = Color{1, 1, 0.5f, 1};
+                  }},
+        StillCase{"PictureGivenATexture",
+                  [](TestGame& t) { on<Picture>(t, "HUD/Corner").texture = Asset<Texture>::load("white"); }},
+        StillCase{"PanelShown", [](TestGame& t) { t.scene().find("HUD/Panel")->setActive(true); }},
+        StillCase{"LampLit",
+                  [](TestGame& t) {
+                      SceneObject& lamp = t.scene().createObject("Lamp");
+                      lamp.transform().setPosition(Vec3(0, 0, 4));
+                      lamp.addComponent<PointLight>();
+                  }},
+        StillCase{"ParticlesBurst",
+                  [](TestGame& t) {
+                      t.scene().createObject("Puff").addComponent<ParticleBurst>().lifetime = 0.5f;
+                  }},
+        StillCase{"WindowExposed",
+                  [](TestGame&) {
+                      SDL_Event e{};
+                      e.type = SDL_WINDOWEVENT;
+                      e.window.event = SDL_WINDOWEVENT_EXPOSED;
+                      SDL_PushEvent(&e);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GlRender, ScreenshotFileHoldsTheFrame) {
     testing_support::TempDir dir;
