@@ -230,41 +230,45 @@ struct AutoplayPlayer::Track {
     Vec3 position{0};
     double time = 0;
     Vec3 velocity{0};
+    std::vector<Ref<RigidBody>> pieces;  // the bodies under it when first seen
     bool heldPieces = false;
     bool broken = false;
+
+    bool held() const {
+        for (const Ref<RigidBody>& piece : pieces)
+            if (piece && piece->object().activeInHierarchy() && piece->isKinematic()) return true;
+        return false;
+    }
 };
 
-namespace {
-
-struct PlayerRig {
-    game::FPSController* view = nullptr;
-    game::GunHanddle* guns = nullptr;
-    game::FireControls* fire = nullptr;
-    game::Gun* gun = nullptr;
-    Camera* camera = nullptr;
-};
-
-PlayerRig rigOf(Scene& scene) {
-    PlayerRig r;
-    std::vector<game::FPSController*> views = scene.findObjectsOfType<game::FPSController>();
-    if (views.size() != 1) return r;
-    r.view = views[0];
-    r.camera = r.view->FPSCamera.get();
-    r.guns = r.view->object().getComponent<game::GunHanddle>();
-    r.fire = r.view->object().getComponent<game::FireControls>();
+AutoplayPlayer::Rig AutoplayPlayer::rig() const {
+    Rig r;
+    game::FPSController* view = view_.get();
+    // The rig counts while its object is active, as a player sees it.
+    if (!view || !view->object().activeInHierarchy()) return r;
+    r.view = view;
+    r.camera = view->FPSCamera.get();
+    r.guns = guns_.get();
+    r.fire = fire_.get();
     r.gun = r.guns ? r.guns->CurrentGun.get() : nullptr;
     return r;
 }
 
-bool rigComplete(const PlayerRig& r) {
-    return r.view && r.camera && r.guns && r.fire && r.gun;
+bool AutoplayPlayer::findReceivers() {
+    std::vector<Ref<game::Hit_Normal>> found;
+    // Inactive ones too: a target may come into play later in the level.
+    for (game::Hit_Normal* c : group_->getComponentsInChildren<game::Hit_Normal>(true)) found.emplace_back(c);
+    if (found == receivers_) return false;
+    receivers_ = std::move(found);
+    return true;
 }
 
 // The receivers of the armed level that score, innocents left out.
-std::vector<game::Hit_Normal*> scoringReceivers(SceneObject& group) {
+std::vector<game::Hit_Normal*> AutoplayPlayer::scoringReceivers() const {
     std::vector<game::Hit_Normal*> out;
-    for (game::Hit_Normal* c : group.getComponentsInChildren<game::Hit_Normal>()) {
-        if (!c->isActiveAndEnabled() || c->num <= 0) continue;
+    for (const Ref<game::Hit_Normal>& ref : receivers_) {
+        game::Hit_Normal* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || c->num <= 0) continue;
         const SceneObject& o = c->object();
         bool innocent = o.tag() == kInnocentTag;
         for (const Collider* col : o.getComponents<Collider>())
@@ -274,8 +278,6 @@ std::vector<game::Hit_Normal*> scoringReceivers(SceneObject& group) {
     }
     return out;
 }
-
-}  // namespace
 
 AutoplayPlayer::AutoplayPlayer(Game& game, int level)
     : game_(game),
@@ -313,10 +315,23 @@ bool AutoplayPlayer::findLevel() {
     }
     group_ = group;
     result_.bullets = lm->bulletPerLevel;
-    if (!rigComplete(rigOf(scene))) {
+    // What the bot looks at is found here, once: walking the scene for it every frame cost more
+    // than the frames the bot played.
+    std::vector<game::FPSController*> views = scene.findObjectsOfType<game::FPSController>();
+    if (views.size() == 1) {
+        view_ = views[0];
+        guns_ = views[0]->object().getComponent<game::GunHanddle>();
+        fire_ = views[0]->object().getComponent<game::FireControls>();
+    }
+    if (!rig().complete()) {
         finish("the gameplay scene has no player rig with a rifle");
         return false;
     }
+    findReceivers();
+    for (const game::EnemyCheckPoints* point : group->getComponentsInChildren<game::EnemyCheckPoints>(true))
+        chase_ = chase_ || point->object().tag() == "enemyFinish";
+    for (game::DialogScript* box : scene.findObjectsOfType<game::DialogScript>(true))
+        objectives_.emplace_back(box);
     return true;
 }
 
@@ -392,6 +407,8 @@ void AutoplayPlayer::update() {
             if (!rifleReady() || !settled() || now < lookAgainAt_) return;
             auto plan = std::make_unique<Plan>();
             bool found = !AutoplaySettings::aimAway && choose(*plan);
+            // A target that came into the level since it was looked over.
+            if (!found && !AutoplaySettings::aimAway && findReceivers()) found = choose(*plan);
             if (!found) {
                 lookAgainAt_ = now + kLookAgain;
                 if (!AutoplaySettings::aimAway) {
@@ -403,7 +420,7 @@ void AutoplayPlayer::update() {
             }
             noTargetSince_ = -1;
             plan_ = std::move(plan);
-            PlayerRig rig = rigOf(game_.scene());
+            Rig rig = this->rig();
             if (!rig.gun->Zooming) rig.fire->zoom();
             breathe(true);
             phase_ = Phase::Steadying;
@@ -423,7 +440,9 @@ void AutoplayPlayer::update() {
 bool AutoplayPlayer::dismissObjective() {
     if (game_.clock().playTime() - startPlayTime_ > kSettleSeconds + kObjectiveSeconds) return false;
     bool up = false;
-    for (game::DialogScript* box : game_.scene().findObjectsOfType<game::DialogScript>()) {
+    for (const Ref<game::DialogScript>& ref : objectives_) {
+        game::DialogScript* box = ref.get();
+        if (!box || !box->object().activeInHierarchy()) continue;
         up = true;
         if (objectiveDismissed_) continue;
         for (Button* button : box->object().getComponentsInChildren<Button>())
@@ -437,18 +456,23 @@ bool AutoplayPlayer::dismissObjective() {
 
 void AutoplayPlayer::track() {
     double now = game_.clock().playTime();
-    for (game::Hit_Normal* r : scoringReceivers(*group_)) {
+    for (game::Hit_Normal* r : scoringReceivers()) {
         SceneObject& o = r->object();
         Vec3 p = o.transform().position();
         auto it = std::find_if(tracks_.begin(), tracks_.end(),
                                [&](const Track& t) { return t.object.get() == &o; });
-        bool held = false;
-        for (const RigidBody* piece : o.getComponentsInChildren<RigidBody>())
-            held = held || (&piece->object() != &o && piece->isKinematic());
         if (it == tracks_.end()) {
-            tracks_.push_back({&o, p, now, Vec3(0), held, false});
+            Track t;
+            t.object = &o;
+            t.position = p;
+            t.time = now;
+            for (RigidBody* piece : o.getComponentsInChildren<RigidBody>())
+                if (&piece->object() != &o) t.pieces.emplace_back(piece);
+            t.heldPieces = t.held();
+            tracks_.push_back(std::move(t));
             continue;
         }
+        const bool held = it->held();
         if (now > it->time) it->velocity = (p - it->position) / static_cast<float>(now - it->time);
         it->position = p;
         it->time = now;
@@ -458,8 +482,8 @@ void AutoplayPlayer::track() {
 }
 
 bool AutoplayPlayer::rifleReady() const {
-    PlayerRig rig = rigOf(game_.scene());
-    if (!rigComplete(rig)) return false;
+    Rig rig = this->rig();
+    if (!rig.complete()) return false;
     const game::Gun& g = *rig.gun;
     return g.Active && g.gunState == game::Gun::kReady && g.AmmoIn >= 1 &&
            game_.clock().playTime() > g.timefire + g.FireRate;
@@ -468,24 +492,22 @@ bool AutoplayPlayer::rifleReady() const {
 // Nothing of the last shot is still under way: no bullet flies, the view is the player's again
 // and time runs at its normal pace.
 bool AutoplayPlayer::settled() const {
-    PlayerRig rig = rigOf(game_.scene());
-    return rigComplete(rig) && !game_.scene().findObjectOfType<game::AS_Bullet>() &&
-           rig.camera->isActiveAndEnabled() && game_.clock().scale() > 0.99f;
+    Rig r = rig();
+    for (const Ref<game::AS_Bullet>& bullet : bullets_)
+        if (bullet && bullet->object().activeInHierarchy()) return false;
+    return r.complete() && r.camera->isActiveAndEnabled() && game_.clock().scale() > 0.99f;
 }
 
 bool AutoplayPlayer::choose(Plan& plan) {
     Scene& scene = game_.scene();
-    PlayerRig rig = rigOf(scene);
+    Rig rig = this->rig();
     BulletLaunch launch;
-    if (!rigComplete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
+    if (!rig.complete() || !launchOf(*rig.gun, scene, launch)) return false;
     PhysicsWorld& world = PhysicsWorld::of(scene);
     const Vec3 eye = rig.camera->transform().position();
     const float near = rig.camera->nearClipPlane;
-    bool chase = false;
-    for (const game::EnemyCheckPoints* point : group_->getComponentsInChildren<game::EnemyCheckPoints>(true))
-        chase = chase || point->object().tag() == "enemyFinish";
     bool found = false;
-    for (game::Hit_Normal* receiver : scoringReceivers(*group_)) {
+    for (game::Hit_Normal* receiver : scoringReceivers()) {
         SceneObject& o = receiver->object();
         Vec3 velocity(0);
         bool broken = false;
@@ -517,7 +539,7 @@ bool AutoplayPlayer::choose(Plan& plan) {
                 float value = *worth;
                 // Where enemies run for a finish, the runners go first: the level is lost when they get
                 // there.
-                bool urgent = chase && glm::length(velocity) > kStill;
+                bool urgent = chase_ && glm::length(velocity) > kStill;
                 if (!found || urgent > plan.urgent || (urgent == plan.urgent && value > plan.value) ||
                     (urgent == plan.urgent && value == plan.value && distance < plan.distance)) {
                     plan.urgent = urgent;
@@ -539,12 +561,12 @@ bool AutoplayPlayer::choose(Plan& plan) {
 // A direction with no target on the path: away from the level's targets, up into the sky.
 bool AutoplayPlayer::aimAway(Plan& plan) {
     Scene& scene = game_.scene();
-    PlayerRig rig = rigOf(scene);
+    Rig rig = this->rig();
     BulletLaunch launch;
-    if (!rigComplete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
+    if (!rig.complete() || !launchOf(*rig.gun, scene, launch)) return false;
     const Vec3 eye = rig.camera->transform().position();
     Vec3 towards(0);
-    for (Component* r : scoringReceivers(*group_))
+    for (Component* r : scoringReceivers())
         towards += normalizedOrZero(r->object().transform().position() - eye);
     towards.y = 0;
     float yaw = glm::length(towards) > 1e-3f ? glm::degrees(std::atan2(-towards.x, -towards.z)) : 0.0f;
@@ -576,9 +598,9 @@ bool AutoplayPlayer::aimAt(const Plan& plan, Vec3& direction, float& meets) cons
     Collider* collider = plan.collider.get();
     if (!collider || !plan.receiver->isActiveAndEnabled()) return false;
     Scene& scene = game_.scene();
-    PlayerRig rig = rigOf(scene);
+    Rig rig = this->rig();
     BulletLaunch launch;
-    if (!rigComplete(rig) || !launchOf(*rig.gun, scene, launch)) return false;
+    if (!rig.complete() || !launchOf(*rig.gun, scene, launch)) return false;
     SceneObject& o = collider->object();
     Vec3 velocity(0);
     for (const Track& t : tracks_)
@@ -591,10 +613,10 @@ bool AutoplayPlayer::aimAt(const Plan& plan, Vec3& direction, float& meets) cons
 }
 
 void AutoplayPlayer::steady() {
-    PlayerRig rig = rigOf(game_.scene());
+    Rig rig = this->rig();
     Vec3 dir;
     float meets;
-    if (!rigComplete(rig) || !aimAt(*plan_, dir, meets)) {
+    if (!rig.complete() || !aimAt(*plan_, dir, meets)) {
         phase_ = Phase::Choosing;
         return;
     }
@@ -653,11 +675,15 @@ void AutoplayPlayer::steady() {
 }
 
 void AutoplayPlayer::fire() {
-    PlayerRig rig = rigOf(game_.scene());
+    Rig rig = this->rig();
     float before = rig.gun->timefire;
     scoreBeforeShot_ = game::GameConstants::score;
     rig.fire->shoot();
     if (rig.gun->timefire == before) return;  // the rifle was not ready after all
+    // The shot's bullets are made as it fires; the bot waits for them to be gone.
+    bullets_.clear();
+    for (game::AS_Bullet* bullet : game_.scene().findObjectsOfType<game::AS_Bullet>())
+        bullets_.emplace_back(bullet);
     result_.shots.push_back({plan_->name, 0});
     breathe(false);
     phase_ = Phase::Awaiting;

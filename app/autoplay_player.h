@@ -18,12 +18,20 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Camera;
 class Game;
 class SceneObject;
 }  // namespace engine
 
 namespace game {
+class AS_Bullet;
+class DialogScript;
+class FireControls;
+class FPSController;
 class GamePlayManager;
+class Gun;
+class GunHanddle;
+class Hit_Normal;
 class LevelManager;
 }  // namespace game
 
@@ -79,9 +87,22 @@ class AutoplayPlayer {
   private:
     struct Plan;
     struct Track;
+    // The player's view, rifles and fire controls, and the rifle in hand.
+    struct Rig {
+        game::FPSController* view = nullptr;
+        game::GunHanddle* guns = nullptr;
+        game::FireControls* fire = nullptr;
+        game::Gun* gun = nullptr;
+        engine::Camera* camera = nullptr;
+        bool complete() const { return view && camera && guns && fire && gun; }
+    };
     enum class Phase { Starting, Choosing, Steadying, Awaiting, Decided };
 
     bool findLevel();
+    // Looks the level's receivers over again; true when they changed.
+    bool findReceivers();
+    std::vector<game::Hit_Normal*> scoringReceivers() const;
+    Rig rig() const;
     void finish(std::string ended);
     void finishWithOutcome();
     bool dismissObjective();
@@ -107,6 +128,15 @@ class AutoplayPlayer {
     bool breathHeld_ = false;
     bool gaveUpLooking_ = false;  // bullets were spent away because no target could be shot
 
+    // Found once per level (findLevel).
+    engine::Ref<game::FPSController> view_;
+    engine::Ref<game::GunHanddle> guns_;
+    engine::Ref<game::FireControls> fire_;
+    std::vector<engine::Ref<game::Hit_Normal>> receivers_;
+    std::vector<engine::Ref<game::DialogScript>> objectives_;
+    bool chase_ = false;  // enemies run for a finish: moving targets first
+    // The last shot's bullets.
+    std::vector<engine::Ref<game::AS_Bullet>> bullets_;
     engine::Ref<game::GamePlayManager> supervisor_;
     engine::Ref<game::LevelManager> levelTable_;
     engine::Ref<engine::SceneObject> group_;
