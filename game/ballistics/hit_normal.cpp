@@ -124,7 +124,7 @@ void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
 }
 
 void Hit_Normal::failed() {
-    if (GamePlayManager* manager = gpm.get()) manager->GameOver();
+    if (GamePlayManager* manager = gpm.get()) manager->GameOver(GamePlayManager::FailCause::InnocentHit);
 }
 
 void Hit_Normal::reflect(TypeBuilder<Hit_Normal>& t) {

@@ -99,6 +99,11 @@ void CharacterSelection::showCurrent() {
     showState();
 }
 
+void CharacterSelection::showUnlocked() {
+    if (Label* cost = costTxt.get()) cost->text = "Unlocked";
+    showOpen();
+}
+
 void CharacterSelection::showOpen() {
     nav::show(lockImg, false);
     nav::show(selectBtn, true);
@@ -108,8 +113,7 @@ void CharacterSelection::showOpen() {
 void CharacterSelection::showState() {
     const int r = currentCharacter;
     if (r == 1 || (forSale(r) && game().prefs().getInt(ownedKey(r), 0) == 1)) {
-        if (Label* cost = costTxt.get()) cost->text = "Unlocked";
-        showOpen();
+        showUnlocked();
         gunSelected();
     } else if (forSale(r)) {
         if (Label* cost = costTxt.get()) {
@@ -144,7 +148,7 @@ void CharacterSelection::buyVehicle() {
         if (Label* t = completeTxt.get()) t->text = "You have successfully unlocked this Gun !!";
         prefs.setInt(GameConstants::currency, prefs.getInt(GameConstants::currency, 0) - p);
         prefs.save();
-        showOpen();
+        showUnlocked();
     } else {
         toggleNotEnoughPanel(true);
     }

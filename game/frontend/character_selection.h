@@ -69,6 +69,8 @@ class CharacterSelection : public engine::Component {
     void showCurrent();
     void showState();
     void showOpen();
+    // An open rifle: its cost reads "Unlocked".
+    void showUnlocked();
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 using namespace engine;
 
 int LevelStars::earned() const {
-    return std::clamp(game().prefs().getInt(key(level), 0), 0, 3);
+    return std::clamp(game().prefs().getInt(GameConstants::starsKey(level), 0), 0, 3);
 }
 
 void LevelStars::started() {

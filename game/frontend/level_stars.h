@@ -23,7 +23,6 @@ class LevelStars : public engine::Component {
     engine::Color earnedColor{1, 0.8f, 0.2f, 1};
     engine::Color missingColor{0.1f, 0.1f, 0.12f, 0.55f};
 
-    static std::string key(int level) { return "stars" + std::to_string(level); }
     // Stars earned on the level, 0 to 3.
     int earned() const;
 

@@ -79,13 +79,47 @@ void GamePlayManager::started() {
     if (GameConstants::activeLevel == GameConstants::kLevelCount) setShown(nextBtn, false);
     clock().setScale(1);
     if (!GameConstants::isTabledLevel(GameConstants::activeLevel)) {
-        // Past the last level: nothing to play, the end of the game instead of an empty world.
+        // Past the last level: nothing to play, the end of the game instead of an empty world,
+        // saying how much of it is done (level 40 may have been skipped, like others before it).
+        int completed = 0;
+        for (int l = 1; l <= GameConstants::kLevelCount; ++l)
+            completed += game().prefs().getInt(GameConstants::starsKey(l), 0) > 0;
+        const EndText end = endText(completed);
+        setText(allLevelsTitle, end.title);
+        setText(allLevelsText, end.text);
         showMainCanvas(false);
         setShown(allLevelsPanel, true);
         captureMouse(false);
         return;
     }
     services::Analytics::LogLevelStart(GameConstants::activeLevel);
+}
+
+const char* GamePlayManager::failText(FailCause cause) {
+    switch (cause) {
+        case FailCause::BulletsSpent:
+            return "Out of bullets short of the first star.";
+        case FailCause::InnocentHit:
+            return "An innocent bystander was hit.";
+        case FailCause::EnemyEscaped:
+            return "An enemy got away.";
+        case FailCause::FailVolume:
+            return "You walked into danger.";
+        case FailCause::Unknown:
+            break;
+    }
+    return "";
+}
+
+GamePlayManager::EndText GamePlayManager::endText(int levelsCompleted) {
+    const int all = GameConstants::kLevelCount;
+    if (levelsCompleted >= all)
+        return {"ALL " + std::to_string(all) + " LEVELS DONE",
+                "Every level is finished: replay any of them."};
+    const int left = all - levelsCompleted;
+    return {std::to_string(levelsCompleted) + " OF " + std::to_string(all) + " LEVELS DONE",
+            left == 1 ? "The one left is open: play it from level selection."
+                      : "The other " + std::to_string(left) + " are open: play them from level selection."};
 }
 
 void GamePlayManager::showMainCanvas(bool shown) {
@@ -226,14 +260,15 @@ void GamePlayManager::checkScore() {
         Log::info("1-Star checkScore");
         callLater("LevelComplete", 2);
     } else {
-        GameOver();
+        GameOver(FailCause::BulletsSpent);
         Log::info("GameOver checkScore");
     }
     oneTimeCheck = true;
 }
 
-void GamePlayManager::GameOver() {
+void GamePlayManager::GameOver(FailCause cause) {
     if (adCheck) return;
+    if (const char* text = failText(cause); *text) setText(failCauseText, text);
     showMainCanvas(true);
     pauseAudio(true);
     if (!gameOverOneTime) {
@@ -491,6 +526,9 @@ void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
         .field("unlockPanel", &GamePlayManager::unlockPanel)
         .field("loadingPanel", &GamePlayManager::loadingPanel)
         .field("allLevelsPanel", &GamePlayManager::allLevelsPanel)
+        .field("allLevelsTitle", &GamePlayManager::allLevelsTitle)
+        .field("allLevelsText", &GamePlayManager::allLevelsText)
+        .field("failCauseText", &GamePlayManager::failCauseText)
         .field("lm", &GamePlayManager::lm)
         .field("rewardText", &GamePlayManager::rewardText)
         .field("enemyCountText", &GamePlayManager::enemyCountText)
@@ -512,7 +550,7 @@ void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
         .field("animCheck3", &GamePlayManager::animCheck3)
         .field("cash", &GamePlayManager::cash)
         .method("checkScore", &GamePlayManager::checkScore)
-        .method("GameOver", &GamePlayManager::GameOver)
+        .method("GameOver", overload<>(&GamePlayManager::GameOver))
         .method("LevelComplete", &GamePlayManager::LevelComplete)
         .method("nextLevel", &GamePlayManager::nextLevel)
         .method("pauseGame", &GamePlayManager::pauseGame)

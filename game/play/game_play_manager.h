@@ -51,8 +51,13 @@ class GamePlayManager : public engine::Component {
     engine::Ref<engine::SceneObject> rateUsPanel;
     engine::Ref<engine::SceneObject> unlockPanel;
     engine::Ref<engine::SceneObject> loadingPanel;
-    // Shown instead of a level when the scene is armed past the last one.
+    // Shown instead of a level when the scene is armed past the last one, with its title and
+    // text saying how many levels are done.
     engine::Ref<engine::SceneObject> allLevelsPanel;
+    engine::Ref<engine::Label> allLevelsTitle;
+    engine::Ref<engine::Label> allLevelsText;
+    // The fail panel's line naming the cause.
+    engine::Ref<engine::Label> failCauseText;
     engine::Ref<LevelManager> lm;
     engine::Ref<engine::Label> rewardText;
     engine::Ref<engine::Label> enemyCountText;
@@ -80,6 +85,16 @@ class GamePlayManager : public engine::Component {
 
     // Coins a level pays for `stars` (1 to 3); 0 for any other number of stars.
     static int reward(int stars, int level);
+
+    // Why a level failed. Unknown is a failure from a scene event or the console.
+    enum class FailCause { Unknown, BulletsSpent, InnocentHit, EnemyEscaped, FailVolume };
+    // The fail panel's line for `cause`; empty for Unknown, which leaves the panel's own text.
+    static const char* failText(FailCause cause);
+    // The end screen's title and text once the scene is armed past the last level.
+    struct EndText {
+        std::string title, text;
+    };
+    static EndText endText(int levelsCompleted);
     // The level this scene was armed with. Completion advances GameConstants.activeLevel at
     // once, so what happens in the scene afterwards goes by this one.
     int playedLevel() const { return playedLevel_; }
@@ -90,7 +105,8 @@ class GamePlayManager : public engine::Component {
     void quitting() override;
 
     void checkScore();
-    void GameOver();
+    void GameOver() { GameOver(FailCause::Unknown); }
+    void GameOver(FailCause cause);
     void LevelComplete();
     void nextLevel();
 

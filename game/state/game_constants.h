@@ -70,6 +70,8 @@ class GameConstants {
     static inline const std::string car3 = "car3";
     static inline const std::string car4 = "car4";
     static inline const std::string privacy = "privacy";
+    // The best stars (1 to 3) earned on a level; missing until it is first completed.
+    static std::string starsKey(int level) { return "stars" + std::to_string(level); }
 
     // Sets every field to its initial value and builds the links from assets/settings.json
     // ("links": packageName, storeDetailsPage, moreAppsLink). The app does this once at start.

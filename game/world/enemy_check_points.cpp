@@ -32,7 +32,8 @@ void EnemyCheckPoints::triggerEntered(Collider& other) {
         passOn();
         Log::info("enemyHitCount: " + std::to_string(enemyHitCount));
         if (enemyHitCount == 2)
-            if (GamePlayManager* manager = gpm.get()) manager->GameOver();
+            if (GamePlayManager* manager = gpm.get())
+                manager->GameOver(GamePlayManager::FailCause::EnemyEscaped);
     }
 }
 

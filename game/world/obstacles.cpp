@@ -31,7 +31,7 @@ void Obstacles::triggerEntered(Collider& other) {
 void Obstacles::LevelFail() {
     if (GamePlayManager* manager = gpm.get()) {
         manager->showMainCanvas(true);
-        manager->GameOver();
+        manager->GameOver(GamePlayManager::FailCause::FailVolume);
     }
 }
 

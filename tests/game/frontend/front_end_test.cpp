@@ -219,6 +219,9 @@ TEST_F(FrontEnd, ShopBuysARifleOnlyWithEnoughCoins) {
         EXPECT_EQ(at("Menu/CompletionPanel").activeSelf(), c.bought);
         EXPECT_EQ(at("Menu/NotEnoughPanel").activeSelf(), !c.bought);
         EXPECT_FALSE(at("Menu/AllGuns").activeSelf());
+        // The rifle just bought reads as open at once, not only once browsed away and back.
+        EXPECT_EQ(at("Menu/AllGuns/CostBar/Cost").getComponent<engine::Label>()->text,
+                  c.bought ? "Unlocked" : "1,500");
         t.frames(3);
         EXPECT_EQ(at("Menu/Coins/Text").getComponent<engine::Label>()->text,
                   game::CharacterSelection::formatCoins(c.coinsAfter));

@@ -1,6 +1,7 @@
-// What holds once a level has failed, whichever way: time frozen even with the bullet camera
-// easing out of slow motion in the same frame, pause and resume doing nothing, the rifle's
-// controls reaching nothing and the finish checkpoint no longer counting.
+// What holds once a level has failed, whichever way: the fail panel naming the cause, time
+// frozen even with the bullet camera easing out of slow motion in the same frame, pause and
+// resume doing nothing, the rifle's controls reaching nothing and the finish checkpoint no longer
+// counting.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_subsystem.h"
+#include "engine/ui/label.h"
 #include "game/ballistics/as_action_camera.h"
 #include "game/ballistics/hit_normal.h"
 #include "game/play/game_play_manager.h"
@@ -34,6 +36,7 @@ constexpr const char* kScene = R"({"objects": [
    "children": [{"name": "View", "components": [{"type": "Camera"}]},
                 {"name": "Rifle", "components": [{"type": "Gun"}]}]},
   {"name": "HUD"}, {"name": "Pause", "active": false}, {"name": "Fail", "active": false},
+  {"name": "Hint", "components": [{"type": "Label", "text": "authored"}]},
   {"name": "Innocent", "tag": "hit_body", "components": [{"type": "BoxCollider"}, {"type": "Hit_Normal", "num": 1}]},
   {"name": "Runner", "tag": "enemy", "position": [50, 0, 50], "components": [{"type": "BoxCollider"}]},
   {"name": "Next", "active": false},
@@ -42,7 +45,7 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Cliff", "tag": "End", "position": [200, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Obstacles"}]},
   {"name": "System", "components": [{"type": "LevelManager", "gpm": "System", "guns": ["Player/Rifle"]},
      {"type": "GamePlayManager", "player": "Player", "mainGun": "Player/Rifle", "mainCanvas": "HUD",
-      "pausePanel": "Pause", "levelFailPanel": "Fail", "lm": "System"}]},
+      "pausePanel": "Pause", "levelFailPanel": "Fail", "failCauseText": "Hint", "lm": "System"}]},
   {"name": "ActionCamera", "components": [{"type": "Camera", "enabled": false}, {"type": "AS_ActionCamera"}]}
 ]})";
 
@@ -78,22 +81,28 @@ TEST_F(LevelEndTest, AFailureStaysFrozenAndTakesTheControlsAwayWhateverEndedIt) 
     struct Case {
         const char* cause;
         std::function<void(LevelEndTest&)> end;
+        const char* says;
     };
     const Case cases[] = {
-        {"bullets spent", [](LevelEndTest& f) { f.gun->Clip = 0; }},
-        {"innocent hit", [](LevelEndTest& f) { f.at<Hit_Normal>("Innocent").failed(); }},
+        {"bullets spent", [](LevelEndTest& f) { f.gun->Clip = 0; },
+         "Out of bullets short of the first star."},
+        {"innocent hit", [](LevelEndTest& f) { f.at<Hit_Normal>("Innocent").failed(); },
+         "An innocent bystander was hit."},
         {"enemy escaped",
          [](LevelEndTest& f) {
              auto& finish = f.at<EnemyCheckPoints>("Finish");
              finish.triggerEntered(f.collider("Runner"));
              f.t.scene().find("Finish")->setActive(true);
              finish.triggerEntered(f.collider("Runner"));
-         }},
+         },
+         "An enemy got away."},
         {"fail volume",
          [](LevelEndTest& f) {
              f.at<Obstacles>("Cliff").triggerEntered(f.collider("Player"));
              f.t.seconds(1.1);
-         }},
+         },
+         "You walked into danger."},
+        {"a scene event", [](LevelEndTest& f) { f.gpm->GameOver(); }, "authored"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cause);
@@ -107,6 +116,7 @@ TEST_F(LevelEndTest, AFailureStaysFrozenAndTakesTheControlsAwayWhateverEndedIt) 
         t.frames(1);
         ASSERT_TRUE(gpm->adCheck);
         EXPECT_TRUE(t.scene().find("Fail")->activeSelf());
+        EXPECT_EQ(at<Label>("Hint").text, c.says);
         camera->frame();
         t.frames(60);
         EXPECT_EQ(t.game().clock().scale(), 0);

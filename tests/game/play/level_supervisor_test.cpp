@@ -53,7 +53,8 @@ std::string sceneText() {
     for (const char* p : {"Pause", "Fail", "Complete", "Confirm", "Rate", "Unlock", "Loading", "AllDone"})
         panels += std::string("{\"name\": \"") + p + "\", \"active\": false}, ";
     std::string labels;
-    for (const char* l : {"Bullets", "Score", "Coins", "Target", "Reward", "Pop", "Goal1", "Goal2", "Goal3"})
+    for (const char* l : {"Bullets", "Score", "Coins", "Target", "Reward", "Pop", "Goal1", "Goal2", "Goal3",
+                          "EndTitle", "EndText"})
         labels += std::string("{\"name\": \"") + l +
                   "\", \"components\": [{\"type\": \"Label\", \"text\": \"authored\"}]}, ";
     return R"({"objects": [
@@ -81,7 +82,7 @@ std::string sceneText() {
         {"type": "GamePlayManager", "player": "Player", "mainGun": "Player/Rifle", "mainCanvas": "HUD",
          "pausePanel": "Pause", "levelFailPanel": "Fail", "levelCompletePanel": "Complete",
          "confirmPanel": "Confirm", "rateUsPanel": "Rate", "unlockPanel": "Unlock", "loadingPanel": "Loading",
-         "allLevelsPanel": "AllDone", "lm": "System", "rewardText": "Reward", "enemyCountText": "Score",
+         "allLevelsPanel": "AllDone", "allLevelsTitle": "EndTitle", "allLevelsText": "EndText", "lm": "System", "rewardText": "Reward", "enemyCountText": "Score",
          "coinText": "Coins", "bulletsText": "Bullets", "scoreText": "Pop", "targetText": "Target", "nextBtn": "Next"}
       ]}
     ]})";
@@ -243,6 +244,29 @@ TEST_F(LevelSupervisorTest, PastTheLastLevelNothingIsArmedAndTheEndIsShown) {
     EXPECT_EQ(text("Bullets"), "authored");
 }
 
+TEST_F(LevelSupervisorTest, TheEndSaysHowManyLevelsAreDoneAndThatTheRestArePlayable) {
+    struct Case {
+        int completed;
+        const char* title;
+        const char* text;
+    };
+    // Reached by skipping level 40 with a rewarded video, or by completing it.
+    const Case cases[] = {
+        {4, "4 OF 40 LEVELS DONE", "The other 36 are open: play them from level selection."},
+        {39, "39 OF 40 LEVELS DONE", "The one left is open: play it from level selection."},
+        {40, "ALL 40 LEVELS DONE", "Every level is finished: replay any of them."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.completed);
+        for (int l = 1; l <= GameConstants::kLevelCount; ++l) prefs().remove(GameConstants::starsKey(l));
+        // The completed levels are not the first ones: skipped levels have no stars.
+        for (int l = 0; l < c.completed; ++l) prefs().setInt(GameConstants::starsKey(40 - l), 1 + l % 3);
+        play(41);
+        EXPECT_EQ(text("EndTitle"), c.title);
+        EXPECT_EQ(text("EndText"), c.text);
+    }
+}
+
 TEST_F(LevelSupervisorTest, RatePanelComesEveryThirdCompletionUntilRated) {
     GameConstants::rateUsCount = 0;
     play(1);
@@ -330,7 +354,7 @@ TEST(CompletionSave, AKillNeverPaysWithoutTheUnlockNorPaysTwice) {
                 if (level > GameConstants::kLevelCount) {
                     // The whole game is done: start over, in one write too.
                     for (int l = 1; l <= GameConstants::kLevelCount; ++l)
-                        prefs.remove("stars" + std::to_string(l));
+                        prefs.remove(GameConstants::starsKey(l));
                     prefs.remove(GameConstants::unlockedLevels);
                     prefs.remove(GameConstants::currency);
                     if (!prefs.save()) _exit(3);
@@ -363,9 +387,9 @@ TEST(CompletionSave, AKillNeverPaysWithoutTheUnlockNorPaysTwice) {
         int paid = 0;
         for (int l = 1; l < unlocked; ++l) {
             paid += GamePlayManager::reward(3, l);
-            EXPECT_EQ(disk.getInt("stars" + std::to_string(l)), 3) << "round " << round << ", level " << l;
+            EXPECT_EQ(disk.getInt(GameConstants::starsKey(l)), 3) << "round " << round << ", level " << l;
         }
-        EXPECT_FALSE(disk.has("stars" + std::to_string(unlocked))) << "round " << round;
+        EXPECT_FALSE(disk.has(GameConstants::starsKey(unlocked))) << "round " << round;
         ASSERT_EQ(disk.getInt(GameConstants::currency), paid)
             << "round " << round << ": " << unlocked << " levels open";
     }
