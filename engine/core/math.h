@@ -3,6 +3,8 @@
 // first, then pitch (X), then yaw (Y), and read back in [0, 360). A positive pitch about +X
 // turns the forward axis down; a positive pitch about the left axis (-X) looks up.
 
+#include <climits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -47,5 +49,13 @@ Quat lerpClamped(const Quat& a, const Quat& b, float t);
 Vec3 normalizedOrZero(const Vec3& v);
 // Moves `current` towards `target` by at most `maxDelta`.
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
+
+// a + b, held at the limits of int instead of wrapping round: coin balances, scores and counters
+// come from saved files and scenes, where any int may stand.
+inline int saturatingAdd(int a, int b) {
+    int sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
 
 }  // namespace engine

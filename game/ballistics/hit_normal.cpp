@@ -68,7 +68,7 @@ void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
     // A stray hit after the level has ended (a second bullet still flying, a body falling on a
     // target) scores nothing; the objects still react as the level that was played has them.
     const bool ended = manager && manager->adCheck;
-    if (!ended) GameConstants::score += num;
+    if (!ended) GameConstants::score = saturatingAdd(GameConstants::score, num);
 
     if (!ended && !object().compareTag("broken") && manager)
         if (Label* label = manager->scoreText.get()) {

@@ -36,13 +36,14 @@ void HowTo::paintOverlay(Overlay& overlay) {
     if (!Input::of(game()).getButtonDown("CameraStyle")) return;
     AS_ActionCamera* cam = scene()->findObjectOfType<AS_ActionCamera>();
     if (!cam) return;
-    cam->PresetIndex += 1;
-    if (cam->PresetIndex >= static_cast<int>(cam->ActionPresets.size())) {
+    // Compared before the step, so that an index at the top of int goes round to random too.
+    if (cam->PresetIndex >= static_cast<int>(cam->ActionPresets.size()) - 1) {
         // -1 makes the camera pick a preset at random for each shot.
         cam->PresetIndex = -1;
         presetname = "Random Presets";
         return;
     }
+    ++cam->PresetIndex;
     const AS_ActionPreset* preset = cam->ActionPresets[static_cast<size_t>(cam->PresetIndex)].get();
     presetname = preset ? preset->styleName() : "Preset " + std::to_string(cam->PresetIndex);
 }

@@ -72,17 +72,17 @@ void CharacterSelection::physicsStep() {
 
 void CharacterSelection::nextCar() {
     nav::click(btnSound);
-    currentCharacter += 1;
-    if (currentCharacter > static_cast<int>(characters.size())) currentCharacter = 1;
+    // Round from the last model to the first; a number outside the models (the saved choice
+    // may hold any int, and the top of int + 1 wrapped) starts again at the first too.
+    const int count = static_cast<int>(characters.size());
+    currentCharacter = currentCharacter >= 0 && currentCharacter < count ? currentCharacter + 1 : 1;
     showCurrent();
 }
 
 void CharacterSelection::prevCar() {
     nav::click(btnSound);
-    if (currentCharacter == 1)
-        currentCharacter = static_cast<int>(characters.size());
-    else
-        currentCharacter -= 1;
+    const int count = static_cast<int>(characters.size());
+    currentCharacter = currentCharacter > 1 && currentCharacter <= count ? currentCharacter - 1 : count;
     showCurrent();
 }
 
@@ -129,10 +129,14 @@ void CharacterSelection::showState() {
 }
 
 void CharacterSelection::gunSelected() {
+    rememberChoice();
+    game().prefs().save();
+}
+
+void CharacterSelection::rememberChoice() {
     PreferenceStore& prefs = game().prefs();
-    prefs.setInt(GameConstants::lastActiveGun, currentCharacter - 1);
+    prefs.setInt(GameConstants::lastActiveGun, saturatingAdd(currentCharacter, -1));
     Log::info("last Gun : " + std::to_string(prefs.getInt(GameConstants::lastActiveGun, 0)));
-    prefs.save();
 }
 
 void CharacterSelection::buyVehicle() {
@@ -142,7 +146,9 @@ void CharacterSelection::buyVehicle() {
     if (forSale(r) && prefs.getInt(GameConstants::currency, 0) >= p) {
         const std::string key = ownedKey(r);
         if (prefs.getInt(key, 0) == 1) return;
-        gunSelected();
+        // The choice, the rifle and the price go to disk in one write: saved apart, a kill
+        // between them left the choice on a rifle not owned.
+        rememberChoice();
         prefs.setInt(key, 1);
         toggleCompletePanel(true);
         if (Label* t = completeTxt.get()) t->text = "You have successfully unlocked this Gun !!";

@@ -71,6 +71,8 @@ class CharacterSelection : public engine::Component {
     void showOpen();
     // An open rifle: its cost reads "Unlocked".
     void showUnlocked();
+    // gunSelected without the save: the purchase saves once for all it writes.
+    void rememberChoice();
 };
 
 }  // namespace game

@@ -39,7 +39,7 @@ void DailyRewardScript::OnClaimPrizeDailyRewards(int day) {
     Log::info(reward.unit);
     Log::info(std::to_string(reward.amount));
     PreferenceStore& prefs = game().prefs();
-    const int balance = prefs.getInt(GameConstants::currency, 0) + reward.amount;
+    const int balance = saturatingAdd(prefs.getInt(GameConstants::currency, 0), reward.amount);
     prefs.setInt(GameConstants::currency, balance);
     if (Label* l = cash.get()) l->text = std::to_string(balance);
     prefs.save();

@@ -19,7 +19,10 @@ using namespace engine;
 namespace nav = navigation;
 
 void LevelSelection::started() {
-    GameConstants::activeCharacter = game().prefs().getInt(GameConstants::lastActiveGun, 0) + 1;
+    // The saved choice is a rifle's index; one outside the rifles (a file edited by hand, or
+    // the top of int, which + 1 wrapped) means the starting rifle.
+    const int saved = game().prefs().getInt(GameConstants::lastActiveGun, 0);
+    GameConstants::activeCharacter = saved >= 0 && saved < GameConstants::kRifleCount ? saved + 1 : 1;
     Log::info("LevelStart Gun Selected : " + std::to_string(GameConstants::activeCharacter));
     checkLevelsAreLocked();
     // The player may come from a paused or failed level.

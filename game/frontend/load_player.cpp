@@ -42,7 +42,7 @@ void LoadPlayer::loadMaterial() {
 void LoadPlayer::loadObject() {
     for (const Ref<SceneObject>& ref : objectsToRender)
         if (SceneObject* o = ref.get()) o->setActive(false);
-    const int index = GameConstants::activeCharacter - 1;
+    const int index = saturatingAdd(GameConstants::activeCharacter, -1);
     if (index >= 0 && index < static_cast<int>(objectsToRender.size()))
         if (SceneObject* o = objectsToRender[static_cast<size_t>(index)].get()) o->setActive(true);
 }

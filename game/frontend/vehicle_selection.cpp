@@ -29,11 +29,11 @@ void VehicleSelection::frame() {
 }
 
 void VehicleSelection::nextCar() {
-    currentCar = currentCar + 1 > 2 ? 1 : currentCar + 1;
+    currentCar = currentCar >= 2 ? 1 : currentCar + 1;
 }
 
 void VehicleSelection::prevCar() {
-    currentCar = currentCar - 1 == 0 ? 1 : currentCar - 1;
+    currentCar = currentCar == 1 ? 1 : saturatingAdd(currentCar, -1);
 }
 
 void VehicleSelection::toLevelSelection() {

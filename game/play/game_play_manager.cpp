@@ -1,5 +1,6 @@
 #include "game/play/game_play_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -293,7 +294,7 @@ void GamePlayManager::endLevel() {
 void GamePlayManager::LevelComplete() {
     if (adCheck) return;
     PreferenceStore& prefs = game().prefs();
-    prefs.setInt(GameConstants::currency, prefs.getInt(GameConstants::currency, 0) + cash);
+    prefs.setInt(GameConstants::currency, saturatingAdd(prefs.getInt(GameConstants::currency, 0), cash));
     // The level selection screen shows the best stars each level has earned.
     if (starsEarned_ > 0) {
         const std::string key = "stars" + std::to_string(playedLevel_);
@@ -324,7 +325,9 @@ void GamePlayManager::nextLevel() {
 void GamePlayManager::advanceLevel() {
     PreferenceStore& prefs = game().prefs();
     const int unlocked = prefs.getInt(GameConstants::unlockedLevels, 0);
-    ++GameConstants::activeLevel;
+    // Past the last level there is only the one after it (all done); a level number set beyond
+    // that (the console may) comes back to it rather than counting on towards a wrap.
+    GameConstants::activeLevel = std::min(GameConstants::activeLevel, GameConstants::kLevelCount) + 1;
     if (GameConstants::activeLevel > unlocked)
         prefs.setInt(GameConstants::unlockedLevels, GameConstants::activeLevel);
 }
@@ -356,7 +359,8 @@ void GamePlayManager::startTime() {
 void GamePlayManager::restartGame() {
     click();
     startTime();
-    if (GameConstants::isLevelComplete) --GameConstants::activeLevel;
+    if (GameConstants::isLevelComplete)
+        GameConstants::activeLevel = saturatingAdd(GameConstants::activeLevel, -1);
     game().reloadScene();
 }
 

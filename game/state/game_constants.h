@@ -37,6 +37,8 @@ class GameConstants {
     };
 
     static constexpr int kLevelCount = 40;
+    // Rifles 1 to 5: the starting rifle and the four of "car1" to "car4".
+    static constexpr int kRifleCount = 5;
 
   private:
     // The one record behind the fields below; setDefaults() starts it afresh.

@@ -28,7 +28,7 @@ void EnemyCheckPoints::triggerEntered(Collider& other) {
     if (object().compareTag("enemyCheckPoints")) {
         passOn();
     } else if (object().compareTag("enemyFinish")) {
-        ++enemyHitCount;
+        enemyHitCount = saturatingAdd(enemyHitCount, 1);
         passOn();
         Log::info("enemyHitCount: " + std::to_string(enemyHitCount));
         if (enemyHitCount == 2)

@@ -16,11 +16,20 @@
 
 namespace testing_support {
 
+namespace {
+// Where scratch folders go, each named after the process that made it.
+std::filesystem::path scratchRoot() {
+    const char* base = std::getenv("SNIPER_TEST_TMP");
+    return base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+}
+std::string scratchPrefix(pid_t pid) {
+    return "sniper-test-" + std::to_string(pid) + "-";
+}
+}  // namespace
+
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
-    const char* base = std::getenv("SNIPER_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
-    path_ = root / ("sniper-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    path_ = scratchRoot() / (scratchPrefix(::getpid()) + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }
@@ -35,6 +44,14 @@ std::filesystem::path TempDir::write(const std::string& relative, const std::str
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
     return p;
+}
+
+void removeScratchOf(pid_t pid) {
+    const std::string prefix = scratchPrefix(pid);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(scratchRoot(), ec))
+        if (entry.path().filename().string().starts_with(prefix))
+            std::filesystem::remove_all(entry.path(), ec);
 }
 
 std::string readFile(const std::filesystem::path& file) {

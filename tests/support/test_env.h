@@ -2,6 +2,8 @@
 // Shared test helpers: scratch directories, a game with its own assets folder, and frame
 // stepping.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +25,10 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+// Removes the scratch folders of a process that could not remove its own (a child killed by a
+// test).
+void removeScratchOf(pid_t pid);
 
 // The whole of a file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& file);

@@ -312,20 +312,6 @@ TEST_F(LevelSupervisorTest, CoinsFollowStarsAndLevelBands) {
     EXPECT_EQ(GamePlayManager::reward(0, 5), 0);
 }
 
-// Where a killed child's scratch folders go (they are named after its process id).
-std::filesystem::path scratchRoot() {
-    const char* base = std::getenv("SNIPER_TEST_TMP");
-    return base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
-}
-
-void removeScratchOf(pid_t pid) {
-    const std::string prefix = "sniper-test-" + std::to_string(pid) + "-";
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(scratchRoot(), ec))
-        if (entry.path().filename().string().starts_with(prefix))
-            std::filesystem::remove_all(entry.path(), ec);
-}
-
 // A child plays level after level to three stars, from wherever the saved progress stands, and is
 // killed at a random moment; a restart would then find what is on disk. Whenever the kill lands,
 // the coins on disk are exactly those of the levels the disk has opened, each once, with their
@@ -379,7 +365,7 @@ TEST(CompletionSave, AKillNeverPaysWithoutTheUnlockNorPaysTwice) {
         close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        removeScratchOf(pid);
+        testing_support::removeScratchOf(pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
 
         PreferenceStore disk(file);
