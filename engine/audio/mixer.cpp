@@ -59,6 +59,8 @@ Mixer::Mixer(std::unique_ptr<OpenAlOutput> output)
 Mixer::Mixer() : Mixer(nullptr) {}
 
 Mixer::~Mixer() {
+    if (output_ && output_->underruns() > 0)
+        Log::info("sound: the device ran dry " + std::to_string(output_->underruns()) + " times");
     output_.reset();  // no render() may run while the voices go
 }
 
