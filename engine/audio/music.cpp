@@ -29,8 +29,8 @@ struct Music::Note {
 
 // One note while it sounds.
 struct Music::Voice {
-    float left, right;  // the note's gain on each side
-    std::variant<Saws, Pluck, const Buffer*> sound;
+    float left = 0, right = 0;  // the note's gain on each side
+    std::variant<const Buffer*, Saws, Pluck> sound;
     // The lead's own sine.
     float hz = 0, seconds = 0, phase = 0;
     bool lead = false;
@@ -46,20 +46,17 @@ struct Music::Voice {
             v = (std::sin(phase) + 0.18f * std::sin(3 * phase)) * hold(t, 0.04f, seconds, 0.2f);
             return true;
         }
-        if (auto* b = std::get_if<const Buffer*>(&sound)) {
-            if (done >= (*b)->size()) return false;
-            v = (**b)[done++];
-            return true;
-        }
         return std::visit(
             [&](auto& s) {
                 if constexpr (std::is_pointer_v<std::decay_t<decltype(s)>>) {
-                    return false;
+                    // A drum hit, made once and shared by every beat.
+                    if (done >= s->size()) return false;
+                    v = (*s)[done++];
                 } else {
                     if (done++ >= s.frames()) return false;
                     v = s.next();
-                    return true;
                 }
+                return true;
             },
             sound);
     }
@@ -132,8 +129,9 @@ void Music::read(float* out, std::size_t frames) {
         }
         for (; nextNote_ < score_.size() && score_[nextNote_].at == loopFrame_; ++nextNote_) {
             const Note& n = score_[nextNote_];
-            auto v = std::make_unique<Voice>(Voice{n.gain * std::sqrt(0.5f * (1 - n.pan)),
-                                                   n.gain * std::sqrt(0.5f * (1 + n.pan)), &kick_});
+            auto v = std::make_unique<Voice>();
+            v->left = n.gain * std::sqrt(0.5f * (1 - n.pan));
+            v->right = n.gain * std::sqrt(0.5f * (1 + n.pan));
             switch (n.instrument) {
                 case Instrument::Pad:
                     v->sound = Saws(n.hz, n.seconds, 0.5f, 0.8f, 900, 7);
