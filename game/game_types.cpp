@@ -29,6 +29,7 @@
 #include "game/play/game_play_manager.h"
 #include "game/play/level_manager.h"
 #include "game/play/level_objective.h"
+#include "game/play/score_pop.h"
 #include "game/play/timer.h"
 #include "game/shooting/crosshair.h"
 #include "game/shooting/fire_controls.h"
@@ -126,6 +127,7 @@ void registerGameTypes() {
     r.add<GamePlayManager>("GamePlayManager");
     r.add<DialogScript>("DialogScript");
     r.add<Timer>("Timer");
+    r.add<ScorePop>("ScorePop");
     r.add<LevelObjective>("LevelObjective");
 }
 

@@ -230,6 +230,7 @@ void AS_Bullet::reflect(TypeBuilder<AS_Bullet>& t) {
         .field("DetectorLength", &AS_Bullet::DetectorLength)
         .field("IgnoreTag", &AS_Bullet::IgnoreTag)
         .field("DestroyerTag", &AS_Bullet::DestroyerTag)
+        .field("PointsScored", &AS_Bullet::PointsScored)
         .field("hited", &AS_Bullet::hited)
         .field("firsthited", &AS_Bullet::firsthited)
         .field("destroyed", &AS_Bullet::destroyed)

@@ -37,6 +37,8 @@ class AS_Bullet : public engine::Component {
     std::vector<std::string> IgnoreTag = {"Player"};
     std::vector<std::string> DestroyerTag = {"scene"};
 
+    // What this shot has scored so far: passing through several parts pays their sum.
+    int PointsScored = 0;
     bool hited = false;
     bool firsthited = false;
     bool destroyed = false;

@@ -12,6 +12,7 @@
 #include "game/ballistics/as_bullet.h"
 #include "game/play/game_play_manager.h"
 #include "game/play/level_manager.h"
+#include "game/play/score_pop.h"
 #include "game/state/game_constants.h"
 #include "game/world/grenade.h"
 
@@ -68,12 +69,17 @@ void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
     // A stray hit after the level has ended (a second bullet still flying, a body falling on a
     // target) scores nothing; the objects still react as the level that was played has them.
     const bool ended = manager && manager->adCheck;
-    if (!ended) GameConstants::score = saturatingAdd(GameConstants::score, num);
+    if (!ended) {
+        GameConstants::score = saturatingAdd(GameConstants::score, num);
+        bullet.PointsScored = saturatingAdd(bullet.PointsScored, num);
+    }
 
+    // The pop shows what the whole shot has scored so far, then fades.
     if (!ended && !object().compareTag("broken") && manager)
         if (Label* label = manager->scoreText.get()) {
-            label->text = std::to_string(num);
+            label->text = std::to_string(bullet.PointsScored);
             trigger(&label->object(), "isScore");
+            if (auto* pop = label->getComponent<ScorePop>()) pop->restart();
         }
 
     if (hit.object && hit.object->compareTag("hit_body")) {

@@ -1,5 +1,5 @@
 #pragma once
-// The scoring receiver: every hit adds `num` to the level's score and pops the score text, an
+// The scoring receiver: every hit adds `num` to the level's score and pops the shot's total, an
 // innocent (a struck object tagged "hit_body") makes the bystanders fall and fails the level 3 s
 // later, and the level decides whether the object breaks apart, blows up or plays its "hit1"
 // and "hit2" reactions on OBJ. Once the level has ended a hit scores nothing, and the level that

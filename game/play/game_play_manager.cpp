@@ -17,6 +17,7 @@
 #include "engine/kit/path_follower.h"
 #include "engine/kit/touch_pad.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
 #include "engine/ui/label.h"
 #include "game/play/level_manager.h"
 #include "game/shooting/gun.h"
@@ -36,6 +37,8 @@ namespace {
 
 constexpr float kMusicVolume = 0.15f;
 constexpr float kTouchCoolDown = 1.2f;
+// How long the result is on screen before the rate panel may cover it, in real seconds.
+constexpr float kRateAfterResult = 2.0f;
 const char* const kNoReward = "No Reward at the Moment or No Internet!";
 
 void setShown(const Ref<SceneObject>& o, bool shown) {
@@ -143,7 +146,12 @@ int GamePlayManager::clip() {
 
 void GamePlayManager::frame() {
     const int level = playedLevel_;
-    if (adCheck || !GameConstants::isTabledLevel(level)) return;
+    if (adCheck) {
+        afterTheEnd();
+        return;
+    }
+    if (!GameConstants::isTabledLevel(level)) return;
+    showWaitingAd();
 
     if (Input::of(game()).getKeyDown(Key::Escape)) {
         SceneObject* pause = pausePanel.get();
@@ -281,7 +289,7 @@ void GamePlayManager::GameOver(FailCause cause) {
     // bullet camera easing out of slow motion) may start time again.
     clock().freeze();
     captureMouse(false);
-    services::ZarnAdHandler::showFailureInterstitial();
+    requestAd(services::ZarnAdHandler::showFailureInterstitial);
     endLevel();
     services::Analytics::LogLevelFail(GameConstants::activeLevel);
 }
@@ -310,10 +318,11 @@ void GamePlayManager::LevelComplete() {
     pauseAudio(true);
     setShown(levelCompletePanel, true);
     captureMouse(false);
-    toggleRatePanel(true);
+    // Counted now, shown once the player has seen the stars and coins.
+    if (rateDue()) rateIn_ = kRateAfterResult;
     ++GameConstants::privacyCount;
     endLevel();
-    services::ZarnAdHandler::showSuccessInterstitial();
+    requestAd(services::ZarnAdHandler::showSuccessInterstitial);
     services::Analytics::LogLevelComplete(GameConstants::activeLevel - 1);
 }
 
@@ -339,7 +348,7 @@ void GamePlayManager::pauseGame() {
     setShown(pausePanel, true);
     pauseAudio(true);
     captureMouse(false);
-    services::ZarnAdHandler::showPauseMenuInterstitial();
+    requestAd(services::ZarnAdHandler::showPauseMenuInterstitial);
 }
 
 void GamePlayManager::resumeGame() {
@@ -407,14 +416,49 @@ void GamePlayManager::toggleUnlockPanel(bool val) {
 
 void GamePlayManager::toggleRatePanel(bool val) {
     if (!val) {
+        rateIn_ = 0;
         setShown(rateUsPanel, false);
         return;
     }
-    if (GameConstants::rateUsCount == 2) {
-        if (game().prefs().getInt(GameConstants::rateUs, 0) != 1) setShown(rateUsPanel, true);
-        GameConstants::rateUsCount = 0;
-    } else {
+    if (rateDue()) setShown(rateUsPanel, true);
+}
+
+bool GamePlayManager::rateDue() {
+    if (GameConstants::rateUsCount != 2) {
         ++GameConstants::rateUsCount;
+        return false;
+    }
+    GameConstants::rateUsCount = 0;
+    return game().prefs().getInt(GameConstants::rateUs, 0) != 1;
+}
+
+bool GamePlayManager::viewTakenOver() const {
+    GunHanddle* handle = rifles();
+    const Camera* view = handle ? handle->FPScamera.get() : nullptr;
+    return view && !view->isActiveAndEnabled();
+}
+
+void GamePlayManager::requestAd(void (*placement)()) {
+    waitingAd_ = placement;
+    showWaitingAd();
+}
+
+void GamePlayManager::showWaitingAd() {
+    // No full-screen ad over the bullet camera's shot, nor over the moments between the
+    // decision and the result panel: it waits for the result (or the view) to be shown.
+    if (!waitingAd_ || viewTakenOver() || (oneTimeCheck && !adCheck)) return;
+    void (*placement)() = waitingAd_;
+    waitingAd_ = nullptr;
+    placement();
+}
+
+void GamePlayManager::afterTheEnd() {
+    showWaitingAd();
+    // The result is seen first; the rate panel's wait runs only while it is on screen, not
+    // while a full-screen ad covers the game.
+    if (rateIn_ > 0 && !Input::of(game()).interrupted()) {
+        rateIn_ -= clock().unscaledFrameTime();
+        if (rateIn_ <= 0) setShown(rateUsPanel, true);
     }
 }
 

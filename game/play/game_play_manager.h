@@ -144,6 +144,16 @@ class GamePlayManager : public engine::Component {
     void advanceLevel();
     // Thaws a frozen clock and sets time scale 1, for the buttons that leave or restart a level.
     void startTime();
+    // Counts a completion for the rate panel; true when the panel is due (every third one,
+    // until the player has rated).
+    bool rateDue();
+    // The bullet camera has the player's view.
+    bool viewTakenOver() const;
+    // Asks for a full-screen ad now, or as soon as the view and the result are on screen.
+    void requestAd(void (*placement)());
+    void showWaitingAd();
+    // The per-frame step once the level has ended.
+    void afterTheEnd();
     void cheer(const std::string& trigger, float resumeDelay);
     void setCash(int stars);
     void click();
@@ -154,6 +164,9 @@ class GamePlayManager : public engine::Component {
     // The stars of the rating that set `cash`.
     int starsEarned_ = 0;
     int playedLevel_ = 0;
+    // Seconds of the result on screen left before the rate panel comes up; 0 when not due.
+    float rateIn_ = 0;
+    void (*waitingAd_)() = nullptr;
 };
 
 }  // namespace game

@@ -62,7 +62,11 @@ class HitNormalTest : public BallisticsTest {
     // bullet then flies up and away, so it strikes nothing more.
     AS_Bullet& shoot(const std::string& name) {
         SceneObject* o = scene().find(name);
-        AS_Bullet& b = bullet(o->transform().position() + Vec3(0, 50, 0), Vec3(0, 1, 0));
+        return shoot(name, bullet(o->transform().position() + Vec3(0, 50, 0), Vec3(0, 1, 0)));
+    }
+    // The same bullet's hit on a further receiver, as when it passes through several parts.
+    AS_Bullet& shoot(const std::string& name, AS_Bullet& b) {
+        SceneObject* o = scene().find(name);
         RaycastHit hit;
         hit.point = o->transform().position();
         hit.collider = o->getComponent<Collider>();
@@ -90,6 +94,21 @@ TEST_F(HitNormalTest, EveryHitScoresAndKeepsTheBulletGoing) {
     EXPECT_EQ(GameConstants::score, 4);
     EXPECT_EQ(pop(), "2");
     EXPECT_TRUE(has("2hit: Target"));
+}
+
+TEST_F(HitNormalTest, ThePopShowsWhatTheWholeShotScored) {
+    play(7);
+    // Through armour (silent), a target and a crate: 3 + 2 + 4.
+    AS_Bullet& through = shoot("Armour");
+    EXPECT_EQ(pop(), "-");
+    shoot("Target", through);
+    EXPECT_EQ(pop(), "5");
+    shoot("Crate", through);
+    EXPECT_EQ(pop(), "9");
+    // The next shot counts from nothing.
+    shoot("Target");
+    EXPECT_EQ(pop(), "2");
+    EXPECT_EQ(GameConstants::score, 11);
 }
 
 TEST_F(HitNormalTest, BrokenPartsScoreSilently) {

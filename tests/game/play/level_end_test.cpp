@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_subsystem.h"
@@ -144,6 +145,40 @@ TEST_F(LevelEndTest, AFailureStaysFrozenAndTakesTheControlsAwayWhateverEndedIt) 
         EXPECT_EQ(t.game().clock().scale(), 1);
         EXPECT_FALSE(t.game().clock().frozen());
     }
+}
+
+TEST_F(LevelEndTest, NoFullScreenAdStartsOverTheBulletCameraOrTheEndBeforeItsPanel) {
+    int asked = 0;
+    const int sink = Log::addSink(
+        [&](LogLevel, const std::string& line) { asked += line.find("ads: show") != std::string::npos; });
+    // The last bullet spent below the first star while the bullet camera follows the shot.
+    camera->SlowmotionNow(0.2f, 100);
+    camera->ActionBullet(0.5f);
+    t.frames(2);
+    gun->Clip = 0;
+    t.frames(2);
+    ASSERT_TRUE(gpm->adCheck);
+    EXPECT_EQ(asked, 0);
+    // The camera gives the view back (on real time, though the game is frozen): the ad comes.
+    t.frames(40);
+    EXPECT_EQ(asked, 1);
+
+    // Paused while the end is being shown (decided, its panel not yet up): the pause ad waits
+    // for the result panel.
+    load();
+    asked = 0;
+    GameConstants::score = GameConstants::threeStar[0];
+    t.frames(1);
+    ASSERT_TRUE(gpm->oneTimeCheck);
+    gpm->pauseGame();
+    t.frames(5);
+    EXPECT_EQ(asked, 0);
+    gpm->resumeGame();
+    t.seconds(4.1);
+    ASSERT_TRUE(gpm->adCheck);
+    t.frames(1);
+    EXPECT_EQ(asked, 1);
+    Log::removeSink(sink);
 }
 
 TEST_F(LevelEndTest, PauseHoldsTimeAgainstTheBulletCameraUntilResumed) {

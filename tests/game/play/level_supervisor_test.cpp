@@ -19,6 +19,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/label.h"
 #include "game/play/game_play_manager.h"
@@ -283,6 +284,24 @@ TEST_F(LevelSupervisorTest, RatePanelComesEveryThirdCompletionUntilRated) {
         gpm->toggleRatePanel(true);
         EXPECT_FALSE(shown("Rate"));
     }
+}
+
+TEST_F(LevelSupervisorTest, TheRatePanelWaitsUntilTheResultHasBeenSeen) {
+    GameConstants::rateUsCount = 2;
+    play(1);
+    gpm->LevelComplete();
+    EXPECT_TRUE(shown("Complete"));
+    EXPECT_FALSE(shown("Rate"));
+    EXPECT_EQ(GameConstants::rateUsCount, 0) << "counted at the completion";
+    t.frames(60);
+    EXPECT_FALSE(shown("Rate"));
+    // A full-screen ad over the result: its time does not count.
+    Input::of(t.game()).setInterrupted(true);
+    t.frames(120);
+    EXPECT_FALSE(shown("Rate"));
+    Input::of(t.game()).setInterrupted(false);
+    t.frames(66);
+    EXPECT_TRUE(shown("Rate"));
 }
 
 TEST_F(LevelSupervisorTest, RewardedSkipWithoutAnAdWrapperSaysNothingIsReady) {
