@@ -305,7 +305,7 @@ void GamePlayManager::LevelComplete() {
     prefs.setInt(GameConstants::currency, saturatingAdd(prefs.getInt(GameConstants::currency, 0), cash));
     // The level selection screen shows the best stars each level has earned.
     if (starsEarned_ > 0) {
-        const std::string key = "stars" + std::to_string(playedLevel_);
+        const std::string key = GameConstants::starsKey(playedLevel_);
         if (starsEarned_ > prefs.getInt(key, 0)) prefs.setInt(key, starsEarned_);
     }
     GameConstants::isLevelComplete = true;
