@@ -24,6 +24,7 @@
 #include "game/frontend/load_player.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/mode_selection.h"
+#include "game/frontend/options_screen.h"
 #include "game/frontend/vehicle_selection.h"
 #include "game/play/dialog_script.h"
 #include "game/play/game_play_manager.h"
@@ -97,6 +98,7 @@ void registerGameTypes() {
 
     // Front end.
     r.add<MainMenu>("MainMenu");
+    r.add<OptionsScreen>("OptionsScreen");
     r.add<ModeSelection>("ModeSelection");
     r.add<VehicleSelection>("VehicleSelection");
     r.add<LevelSelection>("LevelSelection");

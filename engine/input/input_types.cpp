@@ -22,6 +22,21 @@ void registerInputTypes() {
                 "mouseCaptured", [](const Input& in) { return in.mouseCaptured(); }, nullptr);
             t.property<bool>(
                 "mouseCaptureWanted", [](const Input& in) { return in.mouseCaptureWanted(); }, nullptr);
+            t.property<std::string>(
+                "captureState",
+                [](const Input& in) -> std::string {
+                    switch (in.captureState()) {
+                        case Input::CaptureState::Waiting:
+                            return "Waiting";
+                        case Input::CaptureState::Taken:
+                            return "Taken";
+                        case Input::CaptureState::GivenUp:
+                            return "GivenUp";
+                        default:
+                            return "Idle";
+                    }
+                },
+                nullptr);
         });
 }
 

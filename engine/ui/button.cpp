@@ -38,6 +38,13 @@ void Button::runClick() {
     run(onClick, "onClick");
 }
 
+bool Button::step(int direction) {
+    const std::vector<std::string>& list = direction < 0 ? onLeft : onRight;
+    if (list.empty() || !isUsable()) return false;
+    run(list, direction < 0 ? "onLeft" : "onRight");
+    return true;
+}
+
 bool Button::click() {
     if (!press()) return false;
     Ref<Button> self(this);
@@ -48,7 +55,7 @@ bool Button::click() {
 
 void Button::created() {
     // Mistyped bindings are reported when the scene is made, not at the first press.
-    for (const auto* list : {&onClick, &onPress, &onRelease})
+    for (const auto* list : {&onClick, &onPress, &onRelease, &onLeft, &onRight})
         for (const std::string& text : *list) {
             MethodBinding b;
             std::string error;
@@ -60,7 +67,10 @@ void Button::reflect(TypeBuilder<Button>& t) {
     t.field("onClick", &Button::onClick)
         .field("onPress", &Button::onPress)
         .field("onRelease", &Button::onRelease)
+        .field("onLeft", &Button::onLeft)
+        .field("onRight", &Button::onRight)
         .field("interactable", &Button::interactable)
+        .field("navigable", &Button::navigable)
         .field("pressedTint", &Button::pressedTint);
     t.method("click", &Button::click);
     t.method("press", &Button::press);

@@ -19,7 +19,14 @@ class Button : public Component {
     std::vector<std::string> onClick;
     std::vector<std::string> onPress;
     std::vector<std::string> onRelease;
+    // While the keyboard or gamepad focus is on the button, left and right run these instead of
+    // moving the focus (a choice or a slider that steps). Empty: they move the focus.
+    std::vector<std::string> onLeft;
+    std::vector<std::string> onRight;
     bool interactable = true;
+    // False: the keyboard and gamepad focus passes the button by (helpers for the mouse, such as
+    // the arrows beside a slider that left and right already step).
+    bool navigable = true;
     Color pressedTint{0.7f, 0.7f, 0.7f, 1};
 
     // Can be pressed now: enabled, on an active object, interactable.
@@ -34,6 +41,8 @@ class Button : public Component {
     bool release();
     // Runs the click bindings alone (the pointer was let go over the button).
     void runClick();
+    // Steps left (-1) or right (+1); false when the button has nothing to run that way.
+    bool step(int direction);
 
     void created() override;
 

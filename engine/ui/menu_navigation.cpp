@@ -28,7 +28,8 @@ std::vector<Candidate> candidates(const UiSystem& ui, Scene& scene) {
         Button* b = e.object->getComponent<Button>();
         // A modal panel's blocking picture hides everything drawn under it.
         if (pic && pic->isEnabled() && pic->blocksPointer && !b) out.clear();
-        if (b && b->isUsable() && e.rect.width > 0 && e.rect.height > 0) out.push_back({b, e.rect});
+        if (b && b->isUsable() && b->navigable && e.rect.width > 0 && e.rect.height > 0)
+            out.push_back({b, e.rect});
     }
     return out;
 }
@@ -61,16 +62,24 @@ void MenuNavigation::move(Vec2 direction) {
     }
     const Vec2 from = at->rect.centre();
     const Vec2 d = glm::normalize(direction);
+    // A button level with the focused one (its row when moving sideways, its column when moving
+    // up or down) goes before any other, however near that other is.
+    auto level = [&](const Rect& r) {
+        const Rect& f = at->rect;
+        return std::abs(d.x) > std::abs(d.y) ? r.y < f.y + f.height && f.y < r.y + r.height
+                                             : r.x < f.x + f.width && f.x < r.x + r.width;
+    };
     Button* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
+    std::tuple<bool, float> bestScore{true, std::numeric_limits<float>::max()};
     for (const Candidate& c : list) {
         if (c.button == current) continue;
         const Vec2 v = c.rect.centre() - from;
         const float along = glm::dot(v, d);
-        if (along <= 1) continue;
-        // Straight ahead beats nearer but far off to the side.
+        // Straight ahead beats nearer but far off to the side, and what lies more to the side
+        // than ahead (a button just right of this one but far below) is not that way at all.
         const float aside = std::abs(v.x * d.y - v.y * d.x);
-        const float score = along + 2 * aside;
+        if (along <= 1 || along < aside / 2) continue;
+        const std::tuple<bool, float> score{!level(c.rect), along + 2 * aside};
         if (score < bestScore) {
             bestScore = score;
             best = c.button;
@@ -90,8 +99,10 @@ void MenuNavigation::frame() {
     const Input& in = Input::of(game());
     if (in.getButtonDown(up)) move({0, -1});
     if (in.getButtonDown(down)) move({0, 1});
-    if (in.getButtonDown(left)) move({-1, 0});
-    if (in.getButtonDown(right)) move({1, 0});
+    // A focused choice or slider takes left and right for itself.
+    Button* focus = focused();
+    if (in.getButtonDown(left) && !(focus && focus->step(-1))) move({-1, 0});
+    if (in.getButtonDown(right) && !(focus && focus->step(1))) move({1, 0});
     if (in.getButtonDown(submit)) press();
 }
 

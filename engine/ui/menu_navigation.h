@@ -1,9 +1,11 @@
 #pragma once
 // Moves a focus over a menu's buttons with the keyboard and gamepad: the move buttons step the
-// focus to the nearest usable button in their direction, the submit button presses the focused
+// focus to the nearest usable button in their direction (one in the same row or column first),
+// the submit button presses the focused
 // one as a click would. The first move only shows the focus (on `first`, else the top-left
 // button). While a panel with a pointer-blocking picture is up, only the buttons drawn above its
 // last such picture can take the focus, so a dialog keeps it. A pointer press hides the focus.
+// A focused button with left or right bindings of its own (a choice, a slider) takes those keys.
 // Put one on a scene's canvas; the names are virtual buttons of the input settings.
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "engine/core/game.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
+#include "game/frontend/options_screen.h"
 #include "game/state/game_constants.h"
 #include "game/state/navigation.h"
 #include "game/state/scene_names.h"
@@ -26,7 +27,9 @@ void MainMenu::started() {
 }
 
 void MainMenu::frame() {
-    if (GameConstants::policyPanelOn && Input::of(game()).getButtonUp(backButton)) {
+    // The back key that closes the options goes no further.
+    if (GameConstants::policyPanelOn && Input::of(game()).getButtonUp(backButton) &&
+        !OptionsScreen::holdsBackKey(*scene())) {
         services::ZarnAdHandler::showExitInterstitial();
         toggleExitScreen(true);
     }

@@ -19,6 +19,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/ui/label.h"
+#include "game/frontend/options_screen.h"
 #include "game/play/level_manager.h"
 #include "game/shooting/gun.h"
 #include "game/shooting/gun_handdle.h"
@@ -153,7 +154,8 @@ void GamePlayManager::frame() {
     if (!GameConstants::isTabledLevel(level)) return;
     showWaitingAd();
 
-    if (Input::of(game()).getKeyDown(Key::Escape)) {
+    // Escape in the options (opened from the pause panel) is the options' own.
+    if (Input::of(game()).getKeyDown(Key::Escape) && !OptionsScreen::holdsBackKey(*scene())) {
         SceneObject* pause = pausePanel.get();
         if (pause && pause->activeSelf())
             resumeGame();

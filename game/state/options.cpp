@@ -425,6 +425,32 @@ bool Options::bind(int action, Column column, const Control& control, Rebound* r
     return true;
 }
 
+void Options::resetAim() {
+    own_ = values_.aim = Aim{};
+    applyBindings();
+    changed();
+}
+
+void Options::resetSound() {
+    const Values v;
+    values_.masterVolume = v.masterVolume;
+    values_.musicVolume = v.musicVolume;
+    values_.effectsVolume = v.effectsVolume;
+    applySound();
+    changed();
+}
+
+void Options::resetDisplay() {
+    const Values v;
+    values_.fullscreen = v.fullscreen;
+    values_.windowWidth = v.windowWidth;
+    values_.windowHeight = v.windowHeight;
+    values_.vsync = v.vsync;
+    values_.touchButtons = v.touchButtons;
+    applyDisplay();
+    changed();
+}
+
 void Options::resetBindings() {
     chosen_ = shipped_;
     applyBindings();

@@ -126,7 +126,11 @@ class Options : public engine::Subsystem {
     // Makes `control` the one control of the action's column; false when the control does not
     // belong in that column (a key for the gamepad) or the action does not exist.
     bool bind(int action, Column column, const engine::Control& control, Rebound* rebound = nullptr);
-    // Every action back to the bindings the game ships with.
+    // A part of the options back to the game's defaults: the aim, the volumes, the window and
+    // touch buttons, or every binding.
+    void resetAim();
+    void resetSound();
+    void resetDisplay();
     void resetBindings();
     // Every option back to its default, bindings included.
     void resetAll();

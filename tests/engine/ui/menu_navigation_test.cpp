@@ -16,22 +16,30 @@ using ui_test::calls;
 
 namespace {
 
-std::string button(const char* name, int x, int y, bool interactable = true) {
+std::string button(const char* name, int x, int y, bool interactable = true, bool steps = false,
+                   bool navigable = true) {
+    const std::string stepping = steps ? std::string(R"j(, "onLeft": ["Game:Target.note(less)"],
+        "onRight": ["Game:Target.note(more)"])j")
+                                       : "";
     return std::string(R"({"name": ")") + name +
            R"(", "components": [{"type": "RectLayout", "anchorMin": [0, 0],
         "anchorMax": [0, 0], "pivot": [0, 0], "offset": [)" +
            std::to_string(x) + ", " + std::to_string(y) +
            R"(], "size": [100, 50]}, {"type": "Picture"}, {"type": "Button", "interactable": )" +
-           (interactable ? "true" : "false") + ", \"onClick\": [\"Game:Target.note(" + name + ")\"]}]}";
+           (interactable ? "true" : "false") + ", \"navigable\": " + (navigable ? "true" : "false") +
+           ", \"onClick\": [\"Game:Target.note(" + name + ")\"]" + stepping + "}]}";
 }
 
-// A 3 x 2 grid (B2 not usable) and a modal dialog with two buttons, closed at first.
+// A 3 x 2 grid (B2 not usable, beside C1 an arrow for the mouse alone), a slider that steps below
+// it, and a modal dialog with two buttons, closed at first.
 std::string scene() {
     return R"({"objects": [{"name": "Game", "components": [{"type": "Target"}]},
         {"name": "UI", "components": [{"type": "Canvas"}, {"type": "MenuNavigation", "first": "UI/B1"}],
          "children": [)" +
            button("A1", 100, 100) + "," + button("B1", 300, 100) + "," + button("C1", 500, 100) + "," +
-           button("A2", 100, 300) + "," + button("B2", 300, 300, false) + "," + button("C2", 500, 320) + "," +
+           button("Arrow", 640, 100, true, false, false) + "," + button("A2", 100, 300) + "," +
+           button("B2", 300, 300, false) + "," + button("C2", 500, 320) + "," +
+           button("Vol", 500, 420, true, true) + "," +
            R"({"name": "Dialog", "active": false, "components": [{"type": "Picture", "blocksPointer": true}],
               "children": [)" +
            button("Yes", 300, 500) + "," + button("No", 450, 500) + "]}]}]}";
@@ -67,16 +75,19 @@ TEST_F(MenuFocus, MovesReachTheNearestUsableButtonInTheirDirection) {
     };
     const Step steps[] = {
         {"UiRight", "B1"},                     // the first move only shows the focus where the menu starts
-        {"UiRight", "C1"}, {"UiRight", "C1"},  // nothing further right: it stays
+        {"UiRight", "C1"}, {"UiRight", "C1"},  // nothing further right for the keys: it stays
         {"UiDown", "C2"},  {"UiLeft", "A2"},   // past the button that cannot be pressed
         {"UiUp", "A1"},    {"UiDown", "A2"},  {"UiRight", "C2"},
+        {"UiDown", "Vol"}, {"UiLeft", "Vol"}, {"UiRight", "Vol"},  // it steps instead of giving up the focus
+        {"UiUp", "C2"},
     };
     for (const Step& s : steps) {
         tap(s.input);
         EXPECT_EQ(focused(), s.focus) << "after " << s.input;
     }
+    tap("UiDown");
     tap("UiSubmit");
-    EXPECT_EQ(calls(), std::vector<std::string>{"note:C2"});
+    EXPECT_EQ(calls(), (std::vector<std::string>{"note:less", "note:more", "note:Vol"}));
 }
 
 TEST_F(MenuFocus, AModalPanelKeepsTheFocusAndAPointerPressHidesIt) {
