@@ -18,15 +18,24 @@
 namespace audio_test {
 
 inline const std::filesystem::path& waveFile() {
+    // The folder goes when the program ends.
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder dir{std::filesystem::temp_directory_path() /
+                            ("sniper-wave-" + std::to_string(getpid()))};
     static const std::filesystem::path file = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("sniper-wave-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers = wave\nsample-type = float32\n"
-                                              "[wave]\nfile = "
-                                           << (dir / "out.wav").string() << "\n";
-        setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+        std::filesystem::create_directories(dir.path);
+        std::ofstream(dir.path / "alsoft.conf") << "[general]\ndrivers = wave\nsample-type = float32\n"
+                                                   "[wave]\nfile = "
+                                                << (dir.path / "out.wav").string() << "\n";
+        setenv("ALSOFT_CONF", (dir.path / "alsoft.conf").c_str(), 1);
         unsetenv("ALSOFT_DRIVERS");
-        return dir / "out.wav";
+        return dir.path / "out.wav";
     }();
     return file;
 }
