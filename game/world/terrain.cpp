@@ -35,11 +35,6 @@ constexpr float kSettleRadius = 3;
 // level of detail.
 constexpr float kDetailDistances[] = {130, 320, 700};
 
-float smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
 // The box (x, z) of shapes in the world, and their lowest point.
 struct Footprint {
     Vec2 lo{1e30f}, hi{-1e30f};
@@ -145,7 +140,7 @@ float Terrain::Pad::cover(Vec2 p) const {
     const Vec2 d = p - centre;
     const Vec2 local(std::abs(d.x * axis.x + d.y * axis.y), std::abs(-d.x * axis.y + d.y * axis.x));
     const float outside = glm::length(glm::max(local - half, Vec2(0)));
-    return 1 - smooth(margin, margin + blend, outside);
+    return 1 - smoothStep(margin, margin + blend, outside);
 }
 
 Vec2 Terrain::Pad::reach() const {
@@ -264,8 +259,8 @@ void Terrain::shapeLand(const std::vector<std::vector<Vec2>>& fields) {
         for (const Vec2& p : hull) lo = glm::min(lo, p), hi = glm::max(hi, p);
         eachSampleNear(f, lo, hi, kFieldMargin + kFieldBlend, [&](int c, int r) {
             float& l = level[f.index(c, r)];
-            l = std::max(l, 1 - smooth(kFieldMargin, kFieldMargin + kFieldBlend,
-                                       outsideHull(hull, f.samplePosition(c, r))));
+            l = std::max(l, 1 - smoothStep(kFieldMargin, kFieldMargin + kFieldBlend,
+                                           outsideHull(hull, f.samplePosition(c, r))));
         });
     }
     // The land's shape changes over tens of metres: it is worked out on every other sample and

@@ -29,11 +29,6 @@ const std::array<float, kLattice * kLattice>& lattice() {
     return values;
 }
 
-float smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
 Color mix(const Color& a, const Color& b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
@@ -51,8 +46,8 @@ Color shade(const Color& c, float f) {
 // Transverse dunes: crests across the wind, a long gentle back and a short steep slip face,
 // wandering and breaking up; far off they grow into a sand sea that closes the horizon.
 float dunes(Vec2 p, float ahead, int seed) {
-    const float far = smooth(120, 650, ahead);
-    const float behind = smooth(-40, -320, ahead);
+    const float far = smoothStep(120, 650, ahead);
+    const float behind = smoothStep(-40, -320, ahead);
     const float amplitude = 6 + 30 * far + 8 * behind;
     const float wavelength = 55 + 55 * far;
     const float warp = 55 * terrainFbm(p / 320.0f, 3, seed);
@@ -67,8 +62,8 @@ float dunes(Vec2 p, float ahead, int seed) {
 // Rolling wooded hills between the clearings, a line of high ridges far off.
 float hills(Vec2 p, float ahead, int seed) {
     const float near = 6 * (0.5f + 0.5f * terrainFbm(p / 140.0f, 3, seed));
-    const float far = smooth(160, 520, ahead);
-    const float behind = smooth(-40, -260, ahead);
+    const float far = smoothStep(160, 520, ahead);
+    const float behind = smoothStep(-40, -260, ahead);
     const float ridge = 1 - std::abs(terrainFbm(p / 420.0f + Vec2(3.1f, 0), 3, seed + 1));
     return near + far * (25 + 60 * ridge * ridge) +
            behind * 18 * (0.6f + 0.4f * terrainFbm(p / 200.0f, 2, seed + 2));
@@ -76,7 +71,7 @@ float hills(Vec2 p, float ahead, int seed) {
 
 // The town is level; low hills rise beyond its far edge.
 float streets(Vec2 p, float ahead, int seed) {
-    return smooth(620, 900, ahead) * 40 * (0.6f + 0.4f * terrainFbm(p / 260.0f, 3, seed));
+    return smoothStep(620, 900, ahead) * 40 * (0.6f + 0.4f * terrainFbm(p / 260.0f, 3, seed));
 }
 
 // A snowy valley floor with drifts, slopes that climb to the mountains ahead and to the hills
@@ -84,10 +79,10 @@ float streets(Vec2 p, float ahead, int seed) {
 float mountain(Vec2 p, float ahead, int seed) {
     const float drift = 1 - std::abs(terrainNoise(Vec2(p.x / 38.0f, p.y / 11.0f), seed));
     float h = 1.6f * drift * drift * (0.5f + 0.5f * terrainNoise(p / 90.0f, seed + 1));
-    const float up = smooth(270, 700, ahead);
+    const float up = smoothStep(270, 700, ahead);
     const float crags = 1 - std::abs(terrainFbm(p / 160.0f, 4, seed + 2));
     h += up * up * (150 + 60 * terrainFbm(p / 380.0f, 3, seed + 3)) + up * 40 * crags * crags;
-    const float behind = smooth(-70, -300, ahead);
+    const float behind = smoothStep(-70, -300, ahead);
     h += behind * (28 + 22 * terrainFbm(p / 190.0f, 3, seed + 4));
     return h;
 }
@@ -106,6 +101,11 @@ float terrainNoise(Vec2 p, int seed) {
     };
     const float a = at(sx, sz), b = at(sx + 1, sz), c = at(sx, sz + 1), d = at(sx + 1, sz + 1);
     return a + (b - a) * u + (c - a) * v + (a - b - c + d) * u * v;
+}
+
+float smoothStep(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
 }
 
 float terrainFbm(Vec2 p, int octaves, int seed) {
@@ -141,15 +141,15 @@ TerrainLook terrainLook(TerrainStyle style, Vec2 p, float height, const Vec3& no
         case TerrainStyle::Dunes: {
             // Sun-bleached crests, darker troughs and slip faces, gravel flats in between.
             Color c = mix(hex(0xc2a46c), hex(0xd9c08a), 0.5f + 0.5f * patch);
-            c = mix(c, hex(0xe2cc98), smooth(4, 22, height) * 0.6f);
-            c = mix(c, hex(0xa98d5c), smooth(0.08f, 0.35f, slope) * 0.55f);
-            c = mix(c, hex(0x9c8660), smooth(0.35f, 0.7f, terrainFbm(p / 45.0f, 3, seed + 13)) * 0.6f);
+            c = mix(c, hex(0xe2cc98), smoothStep(4, 22, height) * 0.6f);
+            c = mix(c, hex(0xa98d5c), smoothStep(0.08f, 0.35f, slope) * 0.55f);
+            c = mix(c, hex(0x9c8660), smoothStep(0.35f, 0.7f, terrainFbm(p / 45.0f, 3, seed + 13)) * 0.6f);
             return {shade(c, 0.95f + 0.07f * grain), Material::Sand};
         }
         case TerrainStyle::Hills: {
             Color c = mix(hex(0x3d5a27), hex(0x547536), 0.5f + 0.5f * patch);
-            c = mix(c, hex(0x5b5a3a), smooth(0.3f, 0.7f, terrainFbm(p / 30.0f, 2, seed + 13)) * 0.45f);
-            if (slope > 0.28f) return {mix(c, hex(0x6e695c), smooth(0.28f, 0.5f, slope)), Material::Rock};
+            c = mix(c, hex(0x5b5a3a), smoothStep(0.3f, 0.7f, terrainFbm(p / 30.0f, 2, seed + 13)) * 0.45f);
+            if (slope > 0.28f) return {mix(c, hex(0x6e695c), smoothStep(0.28f, 0.5f, slope)), Material::Rock};
             return {shade(c, 0.93f + 0.1f * grain), Material::Grass};
         }
         case TerrainStyle::Streets: {
@@ -160,10 +160,10 @@ TerrainLook terrainLook(TerrainStyle style, Vec2 p, float height, const Vec3& no
         case TerrainStyle::Mountain: {
             // Snow, blue in the lee of drifts, grey rock where it is too steep to hold.
             Color c = mix(hex(0xe6ecf2), hex(0xf4f7fa), 0.5f + 0.5f * patch);
-            c = mix(c, hex(0xd3dde8), smooth(0.05f, 0.25f, slope) * 0.7f);
+            c = mix(c, hex(0xd3dde8), smoothStep(0.05f, 0.25f, slope) * 0.7f);
             if (slope > 0.32f) {
                 const Color rock = mix(hex(0x6d717a), hex(0x858992), 0.5f + 0.5f * grain);
-                return {mix(c, rock, smooth(0.32f, 0.5f, slope)), Material::Rock};
+                return {mix(c, rock, smoothStep(0.32f, 0.5f, slope)), Material::Rock};
             }
             return {shade(c, 0.97f + 0.04f * grain), Material::Snow};
         }

@@ -29,6 +29,8 @@ TerrainLook terrainLook(TerrainStyle style, engine::Vec2 p, float height, const 
 float terrainNoise(engine::Vec2 p, int seed);
 // Octaves of it, each twice as fine and half as strong; about -1..1.
 float terrainFbm(engine::Vec2 p, int octaves, int seed);
+// 0 below edge0, 1 past edge1, eased between (either edge may be the larger).
+float smoothStep(float edge0, float edge1, float x);
 
 }  // namespace game
 
