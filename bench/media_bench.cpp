@@ -1,6 +1,7 @@
-// Costs of input, animation and sound: synthesizing the sound library, a frame of input under
-// the shipped bindings, frames of many clip players and of many animated figures reaching with
-// a hand, and the per-frame sound update of many playing sources.
+// Costs of input, animation and sound: synthesizing the sound library, a second of the streamed
+// music and ambiences, the mix of many voices, a frame of input under the shipped bindings,
+// frames of many clip players and of many animated figures reaching with a hand, and the
+// per-frame sound update of many playing sources.
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +11,10 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/clip_player.h"
 #include "engine/assets/settings.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/log.h"
 #include "engine/input/event_pump.h"
@@ -30,13 +33,52 @@ void BM_SynthesizeSound(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_SynthesizeSound, shot_rifle5, "shot_rifle5")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SynthesizeSound, bolt_start, "bolt_start")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SynthesizeSound, star3, "star3")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SynthesizeSound, music_loop, "music_loop")->Unit(benchmark::kMillisecond);
 
+// Every sound made whole (the streamed ones are made as they play: below).
 void BM_SynthesizeWholeLibrary(benchmark::State& state) {
     for (auto _ : state)
-        for (const std::string& n : SoundLibrary::names()) benchmark::DoNotOptimize(SoundLibrary::make(n));
+        for (const std::string& n : SoundLibrary::names())
+            if (!SoundLibrary::get(n)->streamed()) benchmark::DoNotOptimize(SoundLibrary::make(n));
 }
 BENCHMARK(BM_SynthesizeWholeLibrary)->Unit(benchmark::kMillisecond);
+
+// One second of a streamed loop, as the mixing thread makes it while it plays.
+void BM_StreamSecond(benchmark::State& state, const char* name) {
+    auto clip = SoundLibrary::get(name);
+    auto stream = clip->openStream();
+    std::vector<float> out(static_cast<size_t>(clip->sampleRate() * clip->channels()));
+    for (auto _ : state) {
+        stream->read(out.data(), static_cast<size_t>(clip->sampleRate()));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK_CAPTURE(BM_StreamSecond, music_loop, "music_loop")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StreamSecond, ambience_camp, "ambience_camp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StreamSecond, ambience_town, "ambience_town")->Unit(benchmark::kMillisecond);
+
+// The mix of the music and N voices placed in the world, a device buffer (512 frames) at a time.
+void BM_MixerRender(benchmark::State& state) {
+    Mixer m;
+    VoiceParams music;
+    music.loop = true;
+    music.bus = AudioBus::Music;
+    m.play(SoundLibrary::get("music_loop"), music, false);
+    for (int i = 0; i < state.range(0); ++i) {
+        VoiceParams p;
+        p.loop = true;
+        p.spatial = true;
+        p.position = Vec3(static_cast<float>(i) - 10, 0, 20);
+        p.pitch = 0.5f + 0.05f * static_cast<float>(i % 10);
+        m.play(SoundLibrary::get("hit_thud1"), p, false);
+    }
+    std::vector<float> out(512 * 2);
+    for (auto _ : state) {
+        m.render(out.data(), 512);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 512);
+}
+BENCHMARK(BM_MixerRender)->Arg(4)->Arg(16)->Arg(48)->Unit(benchmark::kMicrosecond);
 
 // One frame of input with the shipped bindings and a busy mouse and keyboard.
 void BM_InputFrame(benchmark::State& state) {
