@@ -1,18 +1,16 @@
 #include "engine/render/gl_painter_2d.h"
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
-#include "engine/render/window.h"
 
 namespace engine {
 namespace {
@@ -21,17 +19,72 @@ namespace {
 constexpr float kBakedSizes[] = {18, 32, 64};
 constexpr int kSweepEvery = 600;
 
+// Texture ids that stand for no texture in the draw list: a plain rectangle, and one whose colour
+// is opaque. Neither can be a GL texture name (those count up from 1).
+const ImTextureID kPlain = reinterpret_cast<ImTextureID>(~std::uintptr_t{0});
+const ImTextureID kOpaque = reinterpret_cast<ImTextureID>(~std::uintptr_t{1});
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kPlainFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
+}
+)";
+
+// The atlas holds glyph coverage in its one channel.
+const char* kGlyphFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+}
+)";
+
+const char* kPictureFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    outColor = vColor * texture(uTexture, vUv);
+}
+)";
+
 ImU32 toImColor(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
+// What the game's texts are written in: Latin with its accented letters, and the few signs
+// beyond it a text may use. Every baked glyph costs start-up time (the whole blocks of arrows and
+// symbols once were a third of it), and anything else shows as a question mark.
 const ImWchar* glyphRanges() {
     static const ImWchar ranges[] = {
-        0x0020, 0x024F,  // Latin, with the accented letters
-        0x2000, 0x206F,  // punctuation: dashes, quotes, ellipsis
-        0x20A0, 0x20CF,  // currency signs
-        0x2190, 0x21FF,  // arrows
-        0x2600, 0x26FF,  // symbols, among them stars
+        0x0020, 0x00FF,  // Latin and Latin-1
+        0x2013, 0x2014,  // dashes
+        0x2018, 0x201E,  // quotes
+        0x2022, 0x2022,  // bullet
+        0x2026, 0x2026,  // ellipsis
+        0x20AC, 0x20AC,  // euro
+        0x2190, 0x2193,  // arrows
+        0x2605, 0x2606,  // stars
         0,
     };
     return ranges;
@@ -47,26 +100,46 @@ int utf8Length(const char* s) {
 }
 }  // namespace
 
-GlPainter2D::GlPainter2D(Window& window) : window_(window) {
+std::unique_ptr<GlPainter2D> GlPainter2D::create(std::string& error) {
+    std::unique_ptr<GlPainter2D> p(new GlPainter2D());
+    if (!p->setUp(error)) return nullptr;
+    return p;
+}
+
+GlPainter2D::GlPainter2D() {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    // The game's input decides whether the cursor shows (mouse look hides it).
-    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    // Draw lists of more than 64k vertices are drawn in parts.
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+}
 
-    ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-    // The backend uploads the font atlas as RGBA and keeps its pixels in memory, twice: with
-    // three sizes of the full glyph set that is megabytes. Its shaders are made while the atlas
-    // holds only the tiny default font, whose texture then goes; the real atlas is uploaded
-    // below as one channel and its pixels let go.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    io.Fonts->Clear();
+bool GlPainter2D::setUp(std::string& error) {
+    if (!plain_.build(kVertex, kPlainFragment, error) || !glyphs_.build(kVertex, kGlyphFragment, error) ||
+        !pictures_.build(kVertex, kPictureFragment, error))
+        return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vertices_);
+    glGenBuffers(1, &indices_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    const GLsizei stride = sizeof(ImDrawVert);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(offsetof(ImDrawVert, pos))));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(offsetof(ImDrawVert, uv))));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(offsetof(ImDrawVert, col))));
+    glBindVertexArray(0);
+
+    ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-
     std::ifstream in(kFontFile, std::ios::binary);
     std::vector<char> fontData{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (fontData.empty()) {
@@ -84,6 +157,7 @@ GlPainter2D::GlPainter2D(Window& window) : window_(window) {
         }
     }
     uploadFontAtlas();
+    return true;
 }
 
 void GlPainter2D::uploadFontAtlas() {
@@ -97,9 +171,6 @@ void GlPainter2D::uploadFontAtlas() {
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // White, with the glyph coverage as alpha: what the backend's shader expects of the atlas.
-    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
@@ -115,13 +186,10 @@ GlPainter2D::~GlPainter2D() {
     for (auto& [id, tex] : textures_)
         if (tex.id) glDeleteTextures(1, &tex.id);
     glDeleteTextures(1, &fontTexture_);
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
+    glDeleteBuffers(1, &vertices_);
+    glDeleteBuffers(1, &indices_);
+    glDeleteVertexArrays(1, &vao_);
     ImGui::DestroyContext();
-}
-
-void GlPainter2D::processEvent(const SDL_Event& event) {
-    ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
 GLuint GlPainter2D::textureFor(const Texture& texture) {
@@ -259,33 +327,93 @@ void GlPainter2D::addText(ImDrawList& dl, const DrawItem& item) const {
 }
 
 void GlPainter2D::paint(const std::vector<DrawItem>& items, int width, int height) {
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
-    // Everything here is in drawable pixels, whatever the window's point size.
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
-    if (io.DeltaTime <= 0) io.DeltaTime = 1e-4f;
+    io.DeltaTime = 1.0f / 60;
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     for (const DrawItem& item : items) {
         const ImVec2 a(item.rect.x, item.rect.y),
             b(item.rect.x + item.rect.width, item.rect.y + item.rect.height);
-        if (item.kind == DrawItem::Kind::Text)
+        if (item.kind == DrawItem::Kind::Text) {
             addText(dl, item);
-        else if (item.texture) {
+        } else if (item.texture) {
             if (GLuint tex = textureFor(*item.texture))
                 dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 0),
                             ImVec2(1, 1), toImColor(item.color));
-        } else
+        } else {
+            dl.PushTextureID(item.color.a >= 1 ? kOpaque : kPlain);
             dl.AddRectFilled(a, b, toImColor(item.color));
+            dl.PopTextureID();
+        }
     }
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    draw(*ImGui::GetDrawData(), width, height);
     if (++framesSinceSweep_ >= kSweepEvery) {
         framesSinceSweep_ = 0;
         releaseUnusedTextures();
     }
+}
+
+void GlPainter2D::draw(const ImDrawData& data, int width, int height) {
+    glViewport(0, 0, width, height);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    for (const GlProgram* p : {&plain_, &glyphs_, &pictures_}) {
+        p->use();
+        p->set("uScreen", screen);
+        if (p != &plain_) p->set("uTexture", 0);
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    const GlProgram* current = nullptr;
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList& list = *data.CmdLists[n];
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.Size) * sizeof(ImDrawVert),
+                     list.VtxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.IdxBuffer.Size) * sizeof(ImDrawIdx), list.IdxBuffer.Data,
+                     GL_STREAM_DRAW);
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+            const ImVec4& clip = cmd.ClipRect;
+            if (clip.z <= clip.x || clip.w <= clip.y) continue;
+            glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(static_cast<float>(height) - clip.w),
+                      static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
+            const ImTextureID tex = cmd.GetTexID();
+            const GlProgram* program =
+                tex == kPlain || tex == kOpaque                                             ? &plain_
+                : tex == reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)) ? &glyphs_
+                                                                                            : &pictures_;
+            if (program != current) {
+                program->use();
+                current = program;
+            }
+            // An opaque rectangle covers what lies under it: nothing to blend.
+            if (tex == kOpaque)
+                glDisable(GL_BLEND);
+            else
+                glEnable(GL_BLEND);
+            if (program != &plain_)
+                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(tex)));
+            glDrawElementsBaseVertex(
+                GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))),
+                static_cast<GLint>(cmd.VtxOffset));
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
 }
 
 }  // namespace engine

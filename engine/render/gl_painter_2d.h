@@ -1,7 +1,9 @@
 #pragma once
-// Paints a DrawList2D with Dear ImGui's draw lists and its OpenGL 3 backend: rectangles, pictures
-// and text in DejaVu Sans. Owns the ImGui context; textures are uploaded on first use and let go
-// once their Texture is gone.
+// Paints a DrawList2D: rectangles, pictures and text in DejaVu Sans. Dear ImGui lays the text out
+// and builds the triangles; they are drawn here with one small shader for each kind, so a plain
+// panel reads no texture and an opaque one blends nothing (on a software renderer the panels of a
+// menu cost more than its 3D view). Owns the ImGui context; textures are uploaded on first use and
+// let go once their Texture is gone.
 
 #include <epoxy/gl.h>
 
@@ -11,26 +13,24 @@
 #include <vector>
 
 #include "engine/render/draw_list_2d.h"
+#include "engine/render/gl_program.h"
 
-union SDL_Event;
-struct ImFont;
+struct ImDrawData;
 struct ImDrawList;
+struct ImFont;
 
 namespace engine {
-
-class Window;
 
 class GlPainter2D {
   public:
     static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-    explicit GlPainter2D(Window& window);
+    // Null, with the reason in `error`, when its shaders cannot be built.
+    static std::unique_ptr<GlPainter2D> create(std::string& error);
     ~GlPainter2D();
     GlPainter2D(const GlPainter2D&) = delete;
     GlPainter2D& operator=(const GlPainter2D&) = delete;
 
-    // Lets ImGui see window input (for any ImGui window drawn in the frame).
-    void processEvent(const SDL_Event& event);
     void paint(const std::vector<DrawItem>& items, int width, int height);
 
   private:
@@ -38,14 +38,20 @@ class GlPainter2D {
         GLuint id = 0;
         std::weak_ptr<const void> owner;
     };
+    GlPainter2D();
+    bool setUp(std::string& error);
     void uploadFontAtlas();
     GLuint textureFor(const Texture& texture);
     void releaseUnusedTextures();
     ImFont* fontFor(float size) const;
     void addText(ImDrawList& dl, const DrawItem& item) const;
+    void draw(const ImDrawData& data, int width, int height);
 
-    Window& window_;
     std::vector<ImFont*> fonts_;  // smallest baked size first
+    // Plain colour (blended, or not at all for opaque rectangles), glyphs from the font atlas,
+    // pictures.
+    GlProgram plain_, glyphs_, pictures_;
+    GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
     GLuint fontTexture_ = 0;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     int framesSinceSweep_ = 0;

@@ -252,7 +252,11 @@ bool GlRenderer::setUp(std::string& error) {
                               reinterpret_cast<void*>(a * 4 * sizeof(float)));
     }
     glBindVertexArray(0);
-    painter_ = std::make_unique<GlPainter2D>(*window_);
+    painter_ = GlPainter2D::create(why);
+    if (!painter_) {
+        error = "2D shaders: " + why;
+        return false;
+    }
     // Every program is built by now, the 2D painter's too, so the shader compiler's own tables
     // can go: in the software driver they are some 6 MB. A program built later brings them back.
     if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
@@ -390,7 +394,6 @@ void GlRenderer::attach(Game& game, EventPump& pump) {
             default:
                 break;
         }
-        painter_->processEvent(e);
         return false;
     });
 }
