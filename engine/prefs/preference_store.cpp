@@ -44,7 +44,9 @@ std::optional<PreferenceStore::Entry> PreferenceStore::get(const std::string& ke
 }
 
 void PreferenceStore::setInt(const std::string& key, int value) {
-    values_[key] = value;
+    auto [it, added] = values_.try_emplace(key, value);
+    unsaved_ = unsaved_ || added || it->second != Entry(value);
+    it->second = value;
 }
 void PreferenceStore::setFloat(const std::string& key, float value) {
     // The file has no way to hold these, and a file that cannot be read back loses every key.
@@ -53,10 +55,12 @@ void PreferenceStore::setFloat(const std::string& key, float value) {
                   "; it keeps its value");
         return;
     }
-    values_[key] = value;
+    auto [it, added] = values_.try_emplace(key, value);
+    unsaved_ = unsaved_ || added || it->second != Entry(value);
+    it->second = value;
 }
 void PreferenceStore::remove(const std::string& key) {
-    values_.erase(key);
+    unsaved_ = values_.erase(key) > 0 || unsaved_;
 }
 
 void PreferenceStore::load() {
@@ -74,11 +78,13 @@ void PreferenceStore::load() {
     }
     // One value out of range (a balance of 1e300, "abc") costs that key alone, never the others.
     std::map<std::string, Entry> read;
+    bool leftOut = false;
     for (auto& [section, entries] : doc.items()) {
         const bool ints = section == "int";
         if ((!ints && section != "float") || !entries.is_object()) {
             Log::warn("preferences " + file_.string() + ": \"" + section +
                       "\" is not a section of integers or floats; its entries are left out");
+            leftOut = true;
             continue;
         }
         for (auto& [key, v] : entries.items()) {
@@ -88,13 +94,17 @@ void PreferenceStore::load() {
                 read[key] = i;
             else if (!ints && jsonFloat(v, f))
                 read[key] = f;
-            else
+            else {
                 Log::warn("preferences " + file_.string() + ": \"" + key + "\" holds " + shortText(v) +
                           ", not " + (ints ? "an integer" : "a number") +
                           "; it starts again from its default");
+                leftOut = true;
+            }
         }
     }
     values_ = std::move(read);
+    // What was left out goes from the file at the next save.
+    unsaved_ = leftOut;
 }
 
 void PreferenceStore::moveAside(const std::string& why) {
@@ -112,6 +122,7 @@ void PreferenceStore::moveAside(const std::string& why) {
 }
 
 bool PreferenceStore::save() {
+    if (!unsaved_) return true;
     nlohmann::json doc = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}};
     for (const auto& [key, v] : values_) {
         if (const int* i = std::get_if<int>(&v))
@@ -124,6 +135,7 @@ bool PreferenceStore::save() {
         Log::error("cannot save preferences to " + error);
         return false;
     }
+    unsaved_ = false;
     return true;
 }
 

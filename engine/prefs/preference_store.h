@@ -30,7 +30,9 @@ class PreferenceStore {
     void setFloat(const std::string& key, float value);
     void remove(const std::string& key);
 
-    // Writes the store to disk. Once it has returned true the values survive a crash.
+    // Writes the store to disk, unless it holds just what the file holds (nothing changed since it
+    // was read or last written: a quit with nothing new costs no write). Once it has returned true
+    // the values survive a crash.
     bool save();
     const std::filesystem::path& file() const { return file_; }
     size_t size() const { return values_.size(); }
@@ -41,6 +43,8 @@ class PreferenceStore {
 
     std::filesystem::path file_;
     std::map<std::string, Entry> values_;
+    // The file does not hold what the store does (or there is no file yet).
+    bool unsaved_ = true;
 };
 
 }  // namespace engine

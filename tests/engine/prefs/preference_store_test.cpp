@@ -51,6 +51,46 @@ TEST(PreferenceStore, ValuesSurviveASaveAndAReload) {
     EXPECT_FLOAT_EQ(s.getFloat("currency", 2.5f), 2.5f);
 }
 
+// A quit saves the store; with nothing changed since it was read or written, the file is left
+// alone. Anything that changes what the file would hold writes it.
+TEST(PreferenceStore, ASaveWritesOnlyWhatChanged) {
+    // Written by hand, in a layout the store never writes: a rewrite shows.
+    const std::string byHand = R"({"int": {"currency": 100}, "float": {"volume": 0.5}})";
+    struct Case {
+        const char* name;
+        void (*change)(PreferenceStore&);
+        bool writes;
+    };
+    const Case cases[] = {
+        {"nothing", [](PreferenceStore&) {}, false},
+        {"the same integer", [](PreferenceStore& s) { s.setInt("currency", 100); }, false},
+        {"the same float", [](PreferenceStore& s) { s.setFloat("volume", 0.5f); }, false},
+        {"a missing key removed", [](PreferenceStore& s) { s.remove("stars7"); }, false},
+        {"a float it cannot hold", [](PreferenceStore& s) { s.setFloat("volume", std::nanf("")); }, false},
+        {"another integer", [](PreferenceStore& s) { s.setInt("currency", 101); }, true},
+        {"a new key of 0", [](PreferenceStore& s) { s.setInt("stars7", 0); }, true},
+        {"an integer made a float", [](PreferenceStore& s) { s.setFloat("currency", 100); }, true},
+        {"a key removed", [](PreferenceStore& s) { s.remove("currency"); }, true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto file = dir.write("prefs.json", byHand);
+        PreferenceStore s(file);
+        c.change(s);
+        ASSERT_TRUE(s.save()) << c.name;
+        EXPECT_EQ(testing_support::readFile(file) != byHand, c.writes) << c.name;
+        // Once written, a second save has nothing new to write.
+        const std::string saved = testing_support::readFile(file);
+        ASSERT_TRUE(s.save()) << c.name;
+        EXPECT_EQ(testing_support::readFile(file), saved) << c.name;
+    }
+    // A store with no file yet writes one, even empty.
+    TempDir dir;
+    PreferenceStore fresh(dir.path() / "prefs.json");
+    ASSERT_TRUE(fresh.save());
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
+}
+
 struct CorruptCase {
     const char* name;
     const char* text;
