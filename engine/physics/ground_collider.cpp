@@ -60,7 +60,11 @@ void GroundCollider::setSize(const Vec3& size) {
 }
 
 void GroundCollider::setHeightField(std::vector<float> heights, int columns) {
-    heights_ = std::move(heights);
+    setHeightField(std::make_shared<const std::vector<float>>(std::move(heights)), columns);
+}
+
+void GroundCollider::setHeightField(std::shared_ptr<const std::vector<float>> heights, int columns) {
+    heights_ = heights ? std::move(heights) : std::make_shared<const std::vector<float>>();
     columns_ = std::max(0, columns);
     shapeChanged();
 }
@@ -73,18 +77,24 @@ BuiltShape GroundCollider::buildPlane(const Vec3& scale) const {
 }
 
 BuiltShape GroundCollider::buildShape(const Vec3& scale, bool) const {
-    if (heights_.empty()) return buildPlane(scale);
+    const std::vector<float>& heights = *heights_;
+    if (heights.empty()) return buildPlane(scale);
     size_t columns = static_cast<size_t>(columns_);
-    size_t rows = columns > 0 ? heights_.size() / columns : 0;
-    if (columns < 2 || rows < 2 || rows * columns != heights_.size()) {
-        Log::error("GroundCollider on \"" + object().path() + "\": " + std::to_string(heights_.size()) +
+    size_t rows = columns > 0 ? heights.size() / columns : 0;
+    if (columns < 2 || rows < 2 || rows * columns != heights.size()) {
+        Log::error("GroundCollider on \"" + object().path() + "\": " + std::to_string(heights.size()) +
                    " heights do not make rows of " + std::to_string(columns_) +
                    " columns (at least 2 by 2 are needed); the ground is flat instead");
         return buildPlane(scale);
     }
-    auto samples = std::make_shared<std::vector<float>>(heights_);
-    for (float& h : *samples)
-        if (!std::isfinite(h)) h = 0;
+    // Bullet reads the samples in place; only a field with holes in it needs a mended copy.
+    std::shared_ptr<const std::vector<float>> samples = heights_;
+    if (!std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); })) {
+        auto mended = std::make_shared<std::vector<float>>(heights);
+        for (float& h : *mended)
+            if (!std::isfinite(h)) h = 0;
+        samples = std::move(mended);
+    }
     auto [low, high] = std::minmax_element(samples->begin(), samples->end());
     float minHeight = *low, maxHeight = *high;
     auto field = std::make_unique<btHeightfieldTerrainShape>(
@@ -121,7 +131,7 @@ void GroundCollider::reflect(TypeBuilder<GroundCollider>& t) {
                 error = "expected a number of columns of at least 0";
                 return false;
             }
-            c.setHeightField(c.heights(), v);
+            c.setHeightField(c.heights_, v);
             return true;
         });
 }

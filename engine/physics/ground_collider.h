@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -15,10 +16,12 @@ class GroundCollider : public Collider {
   public:
     const Vec3& size() const { return size_; }
     void setSize(const Vec3& size);
-    const std::vector<float>& heights() const { return heights_; }
+    const std::vector<float>& heights() const { return *heights_; }
     int columns() const { return columns_; }
     // Row after row of `columns` samples; no heights: flat.
     void setHeightField(std::vector<float> heights, int columns);
+    // The same, reading samples the caller keeps too (a terrain's), without a copy of its own.
+    void setHeightField(std::shared_ptr<const std::vector<float>> heights, int columns);
 
     static void reflect(TypeBuilder<GroundCollider>& t);
 
@@ -28,7 +31,7 @@ class GroundCollider : public Collider {
     BuiltShape buildPlane(const Vec3& scale) const;
 
     Vec3 size_{2000, 1, 2000};
-    std::vector<float> heights_;
+    std::shared_ptr<const std::vector<float>> heights_ = std::make_shared<const std::vector<float>>();
     int columns_ = 0;
 };
 

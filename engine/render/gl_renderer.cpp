@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -265,40 +266,57 @@ bool GlRenderer::setUp(std::string& error) {
 }
 
 void GlRenderer::upload(const MeshData& data, MeshBuffers& m) {
+    // Positions as floats, normals and colours as bytes: 16 or 20 bytes a vertex instead of 40,
+    // which counts for terrains (the GPU's memory is the machine's own under a software driver).
     const bool colored = !data.colors.empty() && data.colors.size() == data.positions.size();
-    const GLsizei floats = colored ? 10 : 6;
-    std::vector<float> interleaved;
-    interleaved.reserve(data.positions.size() * static_cast<size_t>(floats));
+    const size_t stride = colored ? 20 : 16;
+    std::vector<std::uint8_t> packed(data.positions.size() * stride);
+    auto normalByte = [](float v) {
+        return static_cast<std::int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127));
+    };
+    auto colorByte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     for (size_t i = 0; i < data.positions.size(); ++i) {
-        const Vec3& p = data.positions[i];
+        std::uint8_t* v = packed.data() + i * stride;
+        std::memcpy(v, &data.positions[i], sizeof(Vec3));
         const Vec3 n = i < data.normals.size() ? data.normals[i] : Vec3(0, 1, 0);
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        const std::int8_t nb[4] = {normalByte(n.x), normalByte(n.y), normalByte(n.z), 0};
+        std::memcpy(v + 12, nb, 4);
         if (colored) {
             const Color& c = data.colors[i];
-            interleaved.insert(interleaved.end(), {c.r, c.g, c.b, c.a});
+            const std::uint8_t cb[4] = {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
+            std::memcpy(v + 16, cb, 4);
         }
     }
-    const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
+    const auto gStride = static_cast<GLsizei>(stride);
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                 interleaved.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size()), packed.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, gStride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, gStride, reinterpret_cast<void*>(12));
     if (colored) {
         glEnableVertexAttribArray(kVertexColorAttribute);
-        glVertexAttribPointer(kVertexColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(6 * sizeof(float)));
+        glVertexAttribPointer(kVertexColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, gStride,
+                              reinterpret_cast<void*>(16));
     }
     glGenBuffers(1, &m.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
+    if (data.positions.size() <= 0xffff) {
+        const std::vector<std::uint16_t> small(data.indices.begin(), data.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * sizeof(std::uint16_t)),
+                     small.data(), GL_STATIC_DRAW);
+        m.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.indexType = GL_UNSIGNED_INT;
+    }
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (GLuint a = 2; a <= 6; ++a) {
@@ -642,7 +660,7 @@ void GlRenderer::drawMeshes(const Camera& camera, const RenderWorld& world, cons
         if (batch.empty()) return;
         glBindVertexArray(m.vao);
         instanceAttributes(at);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, m.indexType, nullptr,
                                 static_cast<GLsizei>(batch.size()));
         ++lastDrawCalls_;
         lastInstances_ += static_cast<int>(batch.size());

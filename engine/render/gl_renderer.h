@@ -65,6 +65,7 @@ class GlRenderer : public Renderer {
     struct MeshBuffers {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
     };
     // One mesh renderer's per-frame data: what the shader reads per instance, and what culling
     // needs.

@@ -31,9 +31,10 @@ constexpr float kLandformHalfSize = 30;
 // What sits on the land is set at the mean height within this distance of its middle, so parts
 // of one thing standing at one spot (a tree's trunk and crown) move together.
 constexpr float kSettleRadius = 3;
-// Distances (metres at the view's normal field of view) up to which a chunk is drawn at each
-// level of detail.
-constexpr float kDetailDistances[] = {130, 320, 700};
+// A chunk is drawn at the coarsest level of detail whose shape strays from the full one by less
+// than this many pixels in the view (so a scope's narrow view asks for more). Every triangle
+// costs the software driver memory and time: level ground is drawn in 32 m cells.
+constexpr float kDetailPixels = 12;
 
 // The box (x, z) of shapes in the world, and their lowest point.
 struct Footprint {
@@ -149,7 +150,7 @@ Vec2 Terrain::Pad::reach() const {
 }
 
 float Terrain::heightAt(Vec2 xz) const {
-    if (field_.heights.empty()) return 0;
+    if (field_.heights().empty()) return 0;
     return transform().position().y + field_.heightAt(xz - offset_);
 }
 
@@ -197,7 +198,7 @@ void Terrain::build() {
     ground.setLayer(object().layer());
     GroundCollider& collider = ground.addComponent<GroundCollider>();
     collider.setSize(Vec3(field_.extent().x, 1, field_.extent().y));
-    collider.setHeightField(field_.heights, columns);
+    collider.setHeightField(field_.samples, columns);
 
     const Renderer* renderer = scene()->hasGame() ? Renderer::of(scene()->game()) : nullptr;
     drawn_ = renderer && renderer->drawsPictures();
@@ -253,7 +254,7 @@ std::vector<std::vector<Vec2>> Terrain::fieldsOfFire() {
 void Terrain::shapeLand(const std::vector<std::vector<Vec2>>& fields) {
     TerrainField& f = field_;
     // How level each sample must stay: 1 over the fields of fire.
-    std::vector<float> level(f.heights.size(), 0.0f);
+    std::vector<float> level(f.heights().size(), 0.0f);
     for (const std::vector<Vec2>& hull : fields) {
         Vec2 lo(1e30f), hi(-1e30f);
         for (const Vec2& p : hull) lo = glm::min(lo, p), hi = glm::max(hi, p);
@@ -273,7 +274,7 @@ void Terrain::shapeLand(const std::vector<std::vector<Vec2>>& fields) {
         const size_t i = f.index(c, r);
         return level[i] >= 1 ? 0.0f : shapeAt(c, r);
     };
-    std::vector<float>& h = f.heights;
+    std::vector<float>& h = f.heights();
     for (int r = 0; r < f.rows; r += 2)
         for (int c = 0; c < f.columns; c += 2) h[f.index(c, r)] = even(c, r);
     auto filled = [&](int c, int r) {
@@ -297,7 +298,7 @@ void Terrain::levelUnder(const Pad& pad) {
     const Vec2 reach = pad.reach();
     eachSampleNear(field_, pad.centre - reach, pad.centre + reach, 0, [&](int c, int r) {
         const float k = pad.cover(field_.samplePosition(c, r));
-        float& h = field_.heights[field_.index(c, r)];
+        float& h = field_.heights()[field_.index(c, r)];
         h += (pad.level - h) * k;
     });
 }
@@ -371,32 +372,20 @@ void Terrain::placeScenery() {
     }
 }
 
-void Terrain::shade(const Chunk& chunk, int step) {
-    TerrainField& f = field_;
-    const int c1 = std::min(chunk.column + kChunkCells, f.columns - 1);
-    const int r1 = std::min(chunk.row + kChunkCells, f.rows - 1);
-    auto shadeSample = [&](int c, int r) {
-        const size_t i = f.index(c, r);
-        if (f.colors[i] != 0) return;
-        const Vec2 p = f.samplePosition(c, r);
-        const TerrainLook look = terrainLook(style, p + offset_, f.heights[i], f.normal(c, r), seed);
-        Color color = look.color;
-        Material material = look.material;
-        for (const Pad& pad : patches_) {
-            const float k = pad.cover(p);
-            if (k <= 0) continue;
-            const float grain = 0.94f + 0.08f * terrainNoise((p + offset_) / 5.0f, seed + 31);
-            color = Color{color.r + (pad.color.r * grain - color.r) * k,
-                          color.g + (pad.color.g * grain - color.g) * k,
-                          color.b + (pad.color.b * grain - color.b) * k, 1};
-            if (k >= 0.5f && pad.material != Material::Plain) material = pad.material;
-        }
-        color.a = 1;
-        f.colors[i] = packColor(color);
-        f.materials[i] = static_cast<std::uint8_t>(material);
-    };
-    for (int r = chunk.row; r <= r1; r = r == r1 ? r1 + 1 : std::min(r + step, r1))
-        for (int c = chunk.column; c <= c1; c = c == c1 ? c1 + 1 : std::min(c + step, c1)) shadeSample(c, r);
+TerrainLook Terrain::lookAt(int column, int row) const {
+    const TerrainField& f = field_;
+    const Vec2 p = f.samplePosition(column, row);
+    TerrainLook look = terrainLook(style, p + offset_, f.height(column, row), f.normal(column, row), seed);
+    for (const Pad& pad : patches_) {
+        const float k = pad.cover(p);
+        if (k <= 0) continue;
+        const float grain = 0.94f + 0.08f * terrainNoise((p + offset_) / 5.0f, seed + 31);
+        Color& c = look.color;
+        c = Color{c.r + (pad.color.r * grain - c.r) * k, c.g + (pad.color.g * grain - c.g) * k,
+                  c.b + (pad.color.b * grain - c.b) * k, 1};
+        if (k >= 0.5f && pad.material != Material::Plain) look.material = pad.material;
+    }
+    return look;
 }
 
 void Terrain::makeChunks() {
@@ -423,12 +412,53 @@ void Terrain::makeChunks() {
     for (Chunk& chunk : chunks_) showDetail(chunk, kDetailLevels - 1);
 }
 
+float Terrain::detailError(Chunk& chunk, int detail) {
+    float& error = chunk.error[static_cast<size_t>(detail)];
+    if (error >= 0) return error;
+    const TerrainField& f = field_;
+    const int step = 1 << detail;
+    const int c1 = std::min(chunk.column + kChunkCells, f.columns - 1);
+    const int r1 = std::min(chunk.row + kChunkCells, f.rows - 1);
+    error = 0;
+    if (step > 1)
+        for (int r = chunk.row; r <= r1; ++r)
+            for (int c = chunk.column; c <= c1; ++c) {
+                // The coarse cell around the sample, split as the fine ones are.
+                const int ca = chunk.column + (c - chunk.column) / step * step,
+                          ra = chunk.row + (r - chunk.row) / step * step;
+                const int cb = std::min(ca + step, c1), rb = std::min(ra + step, r1);
+                if (cb == ca || rb == ra) continue;
+                const float fx = static_cast<float>(c - ca) / static_cast<float>(cb - ca);
+                const float fz = static_cast<float>(r - ra) / static_cast<float>(rb - ra);
+                const float h00 = f.height(ca, ra), h10 = f.height(cb, ra), h01 = f.height(ca, rb),
+                            h11 = f.height(cb, rb);
+                const float coarse = fx + fz <= 1 ? h00 + fx * (h10 - h00) + fz * (h01 - h00)
+                                                  : h11 + (1 - fx) * (h01 - h11) + (1 - fz) * (h10 - h11);
+                error = std::max(error, std::abs(f.height(c, r) - coarse));
+            }
+    // A patch's edge through the chunk (a road, a clearing) blurs over a coarse cell.
+    if (step > 1) {
+        const Vec2 lo = f.samplePosition(chunk.column, chunk.row), hi = f.samplePosition(c1, r1);
+        for (const Pad& pad : patches_) {
+            const Vec2 reach = pad.reach();
+            if (hi.x < pad.centre.x - reach.x || lo.x > pad.centre.x + reach.x ||
+                hi.y < pad.centre.y - reach.y || lo.y > pad.centre.y + reach.y)
+                continue;
+            const bool inside = pad.cover(lo) >= 1 && pad.cover(hi) >= 1 &&
+                                pad.cover(Vec2(lo.x, hi.y)) >= 1 && pad.cover(Vec2(hi.x, lo.y)) >= 1;
+            if (!inside) error = std::max(error, 0.03f * f.cell * static_cast<float>(step));
+        }
+    }
+    return error;
+}
+
 void Terrain::showDetail(Chunk& chunk, int detail) {
     std::vector<TerrainChunkMesh>& meshes = chunk.meshes[static_cast<size_t>(detail)];
-    if (meshes.empty()) {
-        shade(chunk, 1 << detail);
-        meshes = terrainChunkMeshes(field_, chunk.column, chunk.row, kChunkCells, 1 << detail);
-    }
+    if (meshes.empty())
+        // Far off, one surface for the whole chunk saves draws; the grain is too fine to tell there.
+        meshes = terrainChunkMeshes(
+            field_, chunk.column, chunk.row, kChunkCells, 1 << detail,
+            [this](int c, int r) { return lookAt(c, r); }, detail >= 2);
     const Vec3 base = transform().position();
     while (chunk.renderers.size() < meshes.size()) {
         SceneObject& o = scene()->createObject("Terrain Chunk", &transform());
@@ -448,6 +478,10 @@ void Terrain::showDetail(Chunk& chunk, int detail) {
         r->material = meshes[i].material;
         r->color = Color{1, 1, 1, 1};
     }
+    // Only what is shown and the coarsest are kept: the others are quick to make again, and held
+    // they would add up over every chunk the bullet camera and the scope have seen.
+    for (int d = 0; d + 1 < kDetailLevels; ++d)
+        if (d != detail) chunk.meshes[static_cast<size_t>(d)].clear();
     chunk.detail = detail;
 }
 
@@ -463,8 +497,8 @@ void Terrain::afterFrame() {
     const Vec3 eye = view->transform().position();
     const Vec3 forward = view->transform().forward();
     const float tanHalf = std::tan(glm::radians(std::clamp(view->fieldOfView, 1.0f, 170.0f)) / 2);
-    // A scope's narrow view brings the distance in by its magnification.
-    const float zoom = tanHalf / std::tan(glm::radians(30.0f));
+    const Renderer* renderer = Renderer::of(scene()->game());
+    const int viewHeight = renderer ? renderer->height() : Renderer::kDefaultHeight;
     const float aspect = view->aspect();
     const float halfDiagonal = std::atan(tanHalf * std::sqrt(1 + aspect * aspect));
     for (Chunk& chunk : chunks_) {
@@ -476,12 +510,17 @@ void Terrain::afterFrame() {
             const float angle = std::acos(std::clamp(glm::dot(to / distance, forward), -1.0f, 1.0f));
             if (angle - std::asin(std::min(radius / distance, 1.0f)) > halfDiagonal) continue;
         }
-        const float nearest = glm::length(glm::max(glm::max(chunk.lo - eye, eye - chunk.hi), Vec3(0))) * zoom;
-        int want = 0;
-        while (want < kDetailLevels - 1 && nearest > kDetailDistances[want]) ++want;
+        const float nearest =
+            std::max(glm::length(glm::max(glm::max(chunk.lo - eye, eye - chunk.hi), Vec3(0))), 1.0f);
+        const float metresPerPixel = nearest * 2 * tanHalf / static_cast<float>(std::max(viewHeight, 1));
+        const float allowed = kDetailPixels * metresPerPixel;
         // A little reluctance to go coarser keeps a chunk on the edge from flickering between two.
-        if (want > chunk.detail && chunk.detail >= 0 && nearest < kDetailDistances[chunk.detail] * 1.1f)
-            continue;
+        int want = 0;
+        for (int level = kDetailLevels - 1; level > 0; --level)
+            if (detailError(chunk, level) < (level > chunk.detail ? 0.8f : 1.0f) * allowed) {
+                want = level;
+                break;
+            }
         if (want != chunk.detail) showDetail(chunk, want);
     }
 }

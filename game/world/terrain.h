@@ -37,7 +37,7 @@ class Terrain : public engine::Component {
     int seed = 1;
     engine::Ref<engine::SceneObject> replaces;
 
-    bool built() const { return !field_.heights.empty(); }
+    bool built() const { return !field_.heights().empty(); }
     const TerrainField& field() const { return field_; }
     // The ground's height at world (x, z); 0 before it is built and off its edges.
     float heightAt(engine::Vec2 xz) const;
@@ -59,6 +59,8 @@ class Terrain : public engine::Component {
         int column = 0, row = 0;
         engine::Vec3 lo{0}, hi{0};
         int detail = -1;
+        // How far (metres) each level of detail strays from the full one; -1 until needed.
+        std::array<float, kDetailLevels> error{-1, -1, -1, -1};
         std::array<std::vector<TerrainChunkMesh>, kDetailLevels> meshes;
         std::vector<engine::Ref<engine::MeshRenderer>> renderers;
     };
@@ -84,9 +86,10 @@ class Terrain : public engine::Component {
     void shapeLand(const std::vector<std::vector<engine::Vec2>>& fields);
     void placeScenery();
     void levelUnder(const Pad& pad);
-    // Gives the samples a chunk shows at `step` their colour and surface, where not done yet.
-    void shade(const Chunk& chunk, int step);
+    // The colour and surface of the ground at a sample, patches painted over the land's own.
+    TerrainLook lookAt(int column, int row) const;
     void makeChunks();
+    float detailError(Chunk& chunk, int detail);
     void showDetail(Chunk& chunk, int detail);
 
     TerrainField field_;

@@ -12,10 +12,7 @@ void TerrainField::resize(int columnCount, int rowCount, float cellSize, Vec2 fi
     rows = std::max(rowCount, 2);
     cell = cellSize;
     origin = firstSample;
-    const size_t n = static_cast<size_t>(columns) * static_cast<size_t>(rows);
-    heights.assign(n, 0.0f);
-    colors.assign(n, 0);
-    materials.assign(n, static_cast<std::uint8_t>(Material::Plain));
+    samples->assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0.0f);
 }
 
 bool TerrainField::contains(Vec2 p) const {
@@ -24,7 +21,7 @@ bool TerrainField::contains(Vec2 p) const {
 }
 
 float TerrainField::heightAt(Vec2 p) const {
-    if (!contains(p)) return 0;
+    if (samples->empty() || !contains(p)) return 0;
     const Vec2 local = (p - origin) / cell;
     const int c = std::min(static_cast<int>(local.x), columns - 2);
     const int r = std::min(static_cast<int>(local.y), rows - 2);
@@ -42,18 +39,6 @@ Vec3 TerrainField::normal(int column, int row) const {
     const float dx = (height(c1, row) - height(c0, row)) / (static_cast<float>(c1 - c0) * cell);
     const float dz = (height(column, r1) - height(column, r0)) / (static_cast<float>(r1 - r0) * cell);
     return glm::normalize(Vec3(-dx, 1, -dz));
-}
-
-std::uint32_t packColor(const Color& c) {
-    auto byte = [](float v) {
-        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
-    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
-}
-
-Color unpackColor(std::uint32_t p) {
-    auto channel = [&](int shift) { return static_cast<float>((p >> shift) & 0xff) / 255.0f; };
-    return Color{channel(0), channel(8), channel(16), channel(24)};
 }
 
 }  // namespace game

@@ -1,30 +1,28 @@
 #pragma once
-// The sampled ground of a terrain: a regular grid of heights with a colour and a material per
-// sample. The physics height field is built from the same heights and splits each cell along the
-// same diagonal, so heightAt() is exactly where a ray meets the ground collider.
+// The sampled ground of a terrain: a regular grid of heights. The physics height field reads the
+// same samples and splits each cell along the same diagonal, so heightAt() is exactly where a ray
+// meets the ground collider.
 
-#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/material.h"
 
 namespace game {
 
 struct TerrainField {
-    int columns = 0;                      // samples along x
-    int rows = 0;                         // samples along z
-    float cell = 4;                       // metres between samples
-    engine::Vec2 origin{0};               // (x, z) of sample (0, 0) in the terrain's space
-    std::vector<float> heights;           // row after row
-    std::vector<std::uint32_t> colors;    // RGBA, 8 bits each; alpha 0 until shaded
-    std::vector<std::uint8_t> materials;  // engine::Material
-
-    engine::Material material(size_t i) const { return static_cast<engine::Material>(materials[i]); }
+    int columns = 0;         // samples along x
+    int rows = 0;            // samples along z
+    float cell = 4;          // metres between samples
+    engine::Vec2 origin{0};  // (x, z) of sample (0, 0) in the terrain's space
+    // Row after row; shared with the ground collider once the land is built.
+    std::shared_ptr<std::vector<float>> samples = std::make_shared<std::vector<float>>();
 
     void resize(int columnCount, int rowCount, float cellSize, engine::Vec2 firstSample);
+    std::vector<float>& heights() { return *samples; }
+    const std::vector<float>& heights() const { return *samples; }
     size_t index(int column, int row) const { return static_cast<size_t>(row) * columns + column; }
-    float height(int column, int row) const { return heights[index(column, row)]; }
+    float height(int column, int row) const { return (*samples)[index(column, row)]; }
     engine::Vec2 samplePosition(int column, int row) const {
         return origin + engine::Vec2(static_cast<float>(column), static_cast<float>(row)) * cell;
     }
@@ -37,9 +35,5 @@ struct TerrainField {
     // The surface normal at a sample, from its neighbours.
     engine::Vec3 normal(int column, int row) const;
 };
-
-// Colours kept as 8-bit RGBA per sample.
-std::uint32_t packColor(const engine::Color& c);
-engine::Color unpackColor(std::uint32_t packed);
 
 }  // namespace game

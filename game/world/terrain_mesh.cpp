@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace game {
 
@@ -12,8 +11,25 @@ namespace {
 
 class Builder {
   public:
-    Builder(const TerrainField& field, int c0, int r0, int c1, int r1, int step)
-        : field_(field), c0_(c0), r0_(r0), c1_(c1), r1_(r1), step_(step) {}
+    Builder(const TerrainField& field, int c0, int r0, int c1, int r1, int step,
+            const TerrainShading& shading)
+        : field_(field), c0_(c0), r0_(r0), c1_(c1), r1_(r1), step_(step) {
+        side_ = (c1 - c0 + step - 1) / step + 1;
+        const int down = (r1 - r0 + step - 1) / step + 1;
+        looks_.reserve(static_cast<size_t>(side_ * down));
+        for (int r = r0; r <= r1; r = r == r1 ? r1 + 1 : std::min(r + step, r1))
+            for (int c = c0; c <= c1; c = c == c1 ? c1 + 1 : std::min(c + step, c1))
+                looks_.push_back(shading(c, r));
+        for (auto& known : vertices_) known.assign(looks_.size(), -1);
+    }
+
+    // One material for every cell: the one most of the chunk's samples have.
+    void useOneMaterial() {
+        std::array<int, kMaterialCount> count{};
+        for (const TerrainLook& l : looks_) ++count[static_cast<size_t>(l.material)];
+        only_ = static_cast<Material>(std::max_element(count.begin(), count.end()) - count.begin());
+        oneMaterial_ = true;
+    }
 
     // The cell whose corner is (c, r), `step` samples across (less at the field's far edges).
     void quad(int c, int r) {
@@ -26,15 +42,42 @@ class Builder {
         mesh.indices.insert(mesh.indices.end(), {a, d, b, b, d, e});
     }
 
-    // A strip hanging below the edge from (ca, ra) to (cb, rb), seen from both sides.
-    void skirt(int ca, int ra, int cb, int rb) {
-        const Material m =
-            quadMaterial(std::min(ca, cb), std::min(ra, rb), std::max(ca, cb), std::max(ra, rb));
-        MeshData& mesh = meshOf(m);
-        const float depth = static_cast<float>(step_) * field_.cell * 0.5f + 0.5f;
-        const std::uint32_t a = vertex(mesh, m, ca, ra), b = vertex(mesh, m, cb, rb);
-        const std::uint32_t la = lowered(mesh, a, depth), lb = lowered(mesh, b, depth);
-        mesh.indices.insert(mesh.indices.end(), {a, b, lb, a, lb, la, a, lb, b, a, la, lb});
+    // A skirt hanging below one edge of the chunk, its samples taken counter-clockwise round the
+    // chunk seen from above: it faces out of the chunk, which is where the crack beside a
+    // neighbour drawn at another level is seen from. Its top follows the edge, its foot is one
+    // straight line, so it costs a triangle a segment.
+    void skirt(const std::vector<std::pair<int, int>>& edge) {
+        float low = 1e30f;
+        for (const auto& [c, r] : edge) low = std::min(low, field_.height(c, r));
+        low -= static_cast<float>(step_) * field_.cell * 0.5f + 0.5f;
+        const size_t turn = (edge.size() - 1) / 2;  // where the foot's second corner takes over
+        std::vector<std::pair<Material, std::array<std::uint32_t, 2>>> feet;
+        auto footOf = [&](Material m, MeshData& mesh) -> const std::array<std::uint32_t, 2>& {
+            for (const auto& [material, f] : feet)
+                if (material == m) return f;
+            std::array<std::uint32_t, 2> f{};
+            for (int end = 0; end < 2; ++end) {
+                const auto& [c, r] = end ? edge.back() : edge.front();
+                const std::uint32_t top = vertex(mesh, m, c, r);
+                mesh.positions.push_back(Vec3(mesh.positions[top].x, low, mesh.positions[top].z));
+                mesh.normals.push_back(mesh.normals[top]);
+                mesh.colors.push_back(mesh.colors[top]);
+                f[static_cast<size_t>(end)] = static_cast<std::uint32_t>(mesh.positions.size() - 1);
+            }
+            feet.emplace_back(m, f);
+            return feet.back().second;
+        };
+        for (size_t i = 0; i + 1 < edge.size(); ++i) {
+            const auto [ca, ra] = edge[i];
+            const auto [cb, rb] = edge[i + 1];
+            const Material m =
+                quadMaterial(std::min(ca, cb), std::min(ra, rb), std::max(ca, cb), std::max(ra, rb));
+            MeshData& mesh = meshOf(m);
+            const std::array<std::uint32_t, 2> foot = footOf(m, mesh);
+            const std::uint32_t a = vertex(mesh, m, ca, ra), b = vertex(mesh, m, cb, rb);
+            mesh.indices.insert(mesh.indices.end(), {a, b, foot[i < turn ? 0 : 1]});
+            if (i == turn) mesh.indices.insert(mesh.indices.end(), {foot[0], a, foot[1]});
+        }
     }
 
     std::vector<TerrainChunkMesh> finish() {
@@ -50,11 +93,18 @@ class Builder {
     }
 
   private:
+    size_t at(int c, int r) const {
+        auto local = [&](int v, int first, int last) {
+            return v == last ? (last - first + step_ - 1) / step_ : (v - first) / step_;
+        };
+        return static_cast<size_t>(local(r, r0_, r1_) * side_ + local(c, c0_, c1_));
+    }
+
     Material quadMaterial(int c, int r, int cn, int rn) const {
+        if (oneMaterial_) return only_;
         // The material most of its corners have; the first corner's among equals.
-        const std::array<Material, 4> corners = {
-            field_.material(field_.index(c, r)), field_.material(field_.index(cn, r)),
-            field_.material(field_.index(c, rn)), field_.material(field_.index(cn, rn))};
+        const std::array<Material, 4> corners = {looks_[at(c, r)].material, looks_[at(cn, r)].material,
+                                                 looks_[at(c, rn)].material, looks_[at(cn, rn)].material};
         Material best = corners[0];
         long bestCount = 0;
         for (Material m : corners) {
@@ -72,16 +122,15 @@ class Builder {
     }
 
     std::uint32_t vertex(MeshData& mesh, Material m, int c, int r) {
-        auto& known = vertices_[static_cast<size_t>(m)];
-        const long key = static_cast<long>(r) * field_.columns + c;
-        if (auto it = known.find(key); it != known.end()) return it->second;
+        const size_t key = at(c, r);
+        int& known = vertices_[static_cast<size_t>(m)][key];
+        if (known >= 0) return static_cast<std::uint32_t>(known);
         const Vec2 p = field_.samplePosition(c, r);
         mesh.positions.emplace_back(p.x, field_.height(c, r), p.y);
         mesh.normals.push_back(field_.normal(c, r));
-        mesh.colors.push_back(unpackColor(field_.colors[field_.index(c, r)]));
-        const auto i = static_cast<std::uint32_t>(mesh.positions.size() - 1);
-        known.emplace(key, i);
-        return i;
+        mesh.colors.push_back(looks_[key].color);
+        known = static_cast<int>(mesh.positions.size() - 1);
+        return static_cast<std::uint32_t>(known);
     }
 
     static std::uint32_t lowered(MeshData& mesh, std::uint32_t v, float depth) {
@@ -93,30 +142,41 @@ class Builder {
 
     const TerrainField& field_;
     int c0_, r0_, c1_, r1_, step_;
+    int side_ = 0;
+    std::vector<TerrainLook> looks_;
+    bool oneMaterial_ = false;
+    Material only_ = Material::Plain;
     std::vector<std::pair<Material, std::shared_ptr<MeshData>>> meshes_;
-    std::array<std::unordered_map<long, std::uint32_t>, kMaterialCount> vertices_;
+    std::array<std::vector<int>, kMaterialCount> vertices_;
 };
 
 }  // namespace
 
 std::vector<TerrainChunkMesh> terrainChunkMeshes(const TerrainField& field, int column, int row, int cells,
-                                                 int step) {
+                                                 int step, const TerrainShading& shading, bool oneMaterial) {
     step = std::max(step, 1);
     const int c1 = std::min(column + cells, field.columns - 1), r1 = std::min(row + cells, field.rows - 1);
     if (column >= c1 || row >= r1) return {};
-    Builder b(field, column, row, c1, r1, step);
+    Builder b(field, column, row, c1, r1, step, shading);
+    if (oneMaterial) b.useOneMaterial();
     for (int r = row; r < r1; r += step)
         for (int c = column; c < c1; c += step) b.quad(c, r);
-    for (int c = column; c < c1; c += step) {
-        const int cn = std::min(c + step, c1);
-        b.skirt(c, row, cn, row);
-        b.skirt(cn, r1, c, r1);
+    // The edges counter-clockwise: along the first row, up the last column, back along the last
+    // row, down the first column.
+    std::vector<std::pair<int, int>> bottom, right, top, left;
+    for (int c = column;; c = std::min(c + step, c1)) {
+        bottom.emplace_back(c, row);
+        top.emplace_back(c, r1);
+        if (c == c1) break;
     }
-    for (int r = row; r < r1; r += step) {
-        const int rn = std::min(r + step, r1);
-        b.skirt(column, rn, column, r);
-        b.skirt(c1, r, c1, rn);
+    for (int r = row;; r = std::min(r + step, r1)) {
+        right.emplace_back(c1, r);
+        left.emplace_back(column, r);
+        if (r == r1) break;
     }
+    std::reverse(top.begin(), top.end());
+    std::reverse(left.begin(), left.end());
+    for (const auto* edge : {&bottom, &right, &top, &left}) b.skirt(*edge);
     return b.finish();
 }
 
