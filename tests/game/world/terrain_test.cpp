@@ -101,39 +101,55 @@ TEST_F(TerrainTest, TheDefaultGroundGivesWayWhileTheSetIsShown) {
     EXPECT_TRUE(ground.activeSelf());
 }
 
-TEST(TerrainChunks, EveryDetailCoversItsChunkWithUpwardFacesOnTheSamples) {
+TEST(TerrainChunks, EveryDetailCoversItsChunkWithOutwardFacesOnTheSamples) {
     TerrainField field;
     field.resize(41, 37, 2, Vec2(-40, 0));
     for (int r = 0; r < field.rows; ++r)
-        for (int c = 0; c < field.columns; ++c) {
-            field.heights[field.index(c, r)] =
+        for (int c = 0; c < field.columns; ++c)
+            field.heights()[field.index(c, r)] =
                 0.3f * static_cast<float>(c) - 0.2f * static_cast<float>(r % 5);
-            field.colors[field.index(c, r)] = packColor(Color{0.5f, 0.4f, 0.3f, 1});
-        }
+    // Rock on the right of the chunk, sand on the left.
+    const TerrainShading shading = [](int c, int) {
+        return TerrainLook{Color{0.5f, 0.4f, 0.3f, 1}, c < 36 ? Material::Sand : Material::Rock};
+    };
     for (int step : {1, 2, 4, 8}) {
         SCOPED_TRACE("step " + std::to_string(step));
         // A chunk at the far corner, cut short by the field's edge.
-        const std::vector<TerrainChunkMesh> meshes = terrainChunkMeshes(field, 32, 32, 32, step);
+        const std::vector<TerrainChunkMesh> split =
+            terrainChunkMeshes(field, 32, 32, 32, step, shading, false);
+        ASSERT_EQ(split.size(), 2u);
+        EXPECT_EQ(split[0].material, Material::Sand);
+        EXPECT_EQ(split[1].material, Material::Rock);
+        const std::vector<TerrainChunkMesh> meshes =
+            terrainChunkMeshes(field, 32, 32, 32, step, shading, true);
         ASSERT_EQ(meshes.size(), 1u);
         const MeshData& m = *meshes[0].mesh;
         Vec2 lo(1e9f), hi(-1e9f);
         int up = 0;
+        const Vec2 middle(32, 68);
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
                        c = m.positions[m.indices[i + 2]];
-            up += glm::cross(b - a, c - a).y > 0;
+            const Vec3 n = glm::cross(b - a, c - a);
+            const Vec3 centre = (a + b + c) / 3.0f;
+            // A skirt's foot lies below the ground; the surface's vertices are all on it.
+            auto foot = [&](const Vec3& v) { return v.y < field.heightAt(Vec2(v.x, v.z)) - 1e-3f; };
+            if (foot(a) || foot(b) || foot(c))
+                EXPECT_GT(glm::dot(Vec2(n.x, n.z), Vec2(centre.x, centre.z) - middle), 0)
+                    << "skirt " << i / 3;
+            else
+                up += n.y > 0;
         }
         for (const Vec3& p : m.positions) {
             lo = glm::min(lo, Vec2(p.x, p.z));
             hi = glm::max(hi, Vec2(p.x, p.z));
             // Surface vertices sit on the field; skirt vertices hang straight below them.
             EXPECT_LE(p.y, field.heightAt(Vec2(p.x, p.z)) + 1e-4f);
+            EXPECT_LE(glm::length(p - m.boundingCentre), m.boundingRadius + 1e-3f);
         }
         EXPECT_EQ(lo, Vec2(24, 64));
         EXPECT_EQ(hi, Vec2(40, 72));
         EXPECT_GT(up, 0);
-        for (const Vec3& p : m.positions)
-            EXPECT_LE(glm::length(p - m.boundingCentre), m.boundingRadius + 1e-3f);
     }
 }
 
