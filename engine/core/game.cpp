@@ -154,12 +154,12 @@ double Game::measureFrame() {
         lastFrame_ = now;
         return 1.0 / options_.fps;
     }
-    int target = app_.frameRateCap();
-    if (target > 0) {
-        auto minFrame = std::chrono::duration<double>(1.0 / target);
-        auto elapsed = now - lastFrame_;
-        if (elapsed < minFrame) {
-            std::this_thread::sleep_for(minFrame - elapsed);
+    if (const int target = app_.frameRateCap(); target > 0) {
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / target));
+        const auto due = pacer_.due(now, period);
+        if (due > now) {
+            std::this_thread::sleep_until(due);
             now = std::chrono::steady_clock::now();
         }
     }

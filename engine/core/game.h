@@ -14,6 +14,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_build.h"
@@ -154,6 +155,7 @@ class Game {
     bool hasQuit_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
     bool measuredOnce_ = false;
+    FramePacer pacer_;
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
-// How fast the game loop may run: the game's own target, never faster than the display; and how
-// often a link may open.
+// How fast the game loop may run: the game's own target, never faster than the display, held to
+// a steady beat; and how often a link may open.
 
 #include <gtest/gtest.h>
 
+#include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
 #include "tests/support/test_env.h"
 
@@ -28,6 +29,30 @@ TEST(Application, TheFrameRateIsCappedAtTheDisplaysRate) {
         app.setDisplayFrameRate(c.display);
         EXPECT_EQ(app.frameRateCap(), c.cap) << "target " << c.target << ", display " << c.display;
     }
+}
+
+// Frames are due on a steady beat, whenever within it they are asked for: a sleep that wakes a
+// little late does not push every later frame back (that held a cap of 60 at 58 or 59).
+TEST(FramePacer, KeepsTheBeatAndStartsOverWhenFarBehind) {
+    using namespace std::chrono_literals;
+    using T = FramePacer::Clock::time_point;
+    const T zero{};
+    struct Step {
+        std::chrono::microseconds asked, due;
+    };
+    const Step steps[] = {
+        {1000us, 1000us},    // the first frame: at once
+        {1200us, 11000us},   // early: wait for the beat
+        {11300us, 21000us},  // the last sleep woke 0.3 ms late: the next is still on the beat
+        {24000us, 31000us},  {44000us, 41000us},  // a slow frame, asked 3 ms after its beat: at once...
+        {45000us, 51000us},                       // ...and the next keeps the beat
+        {90000us, 90000us},                       // more than a period behind: from here on
+        {91000us, 100000us},
+    };
+    FramePacer pacer;
+    for (const Step& s : steps)
+        EXPECT_EQ(pacer.due(zero + s.asked, 10ms) - zero, std::chrono::duration_cast<T::duration>(s.due))
+            << "asked at " << s.asked.count() << " us";
 }
 
 TEST(Application, AtMostOneLinkOpensASecond) {
