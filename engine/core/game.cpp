@@ -211,6 +211,7 @@ void Game::runFrame(double realSeconds) {
 
 void Game::finishQuit() {
     scene_->dispatchQuitting();
+    eachSubsystem([&](Subsystem& s) { s.quitting(*this); });
     if (files_) files_->save();
     hasQuit_ = true;
 }

@@ -20,6 +20,9 @@ class Subsystem {
     virtual void render(Scene&) {}
     // A new scene has replaced the old one.
     virtual void sceneChanged(Scene&) {}
+    // The game is quitting cleanly: after the components' quitting hooks, before the files are
+    // saved; the last moment to finish work in flight.
+    virtual void quitting(Game&) {}
 };
 
 }  // namespace engine

@@ -1,12 +1,7 @@
 #include "services/analytics/sdk/analytics_sdk.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -110,7 +105,7 @@ const char* adTypeName(AdType type) {
 }
 
 AnalyticsSdk::AnalyticsSdk(engine::Game& game)
-    : game_(game), file_(game.dataDir() / "analytics" / "events.ndjson"), session_(newSessionId()) {
+    : game_(game), log_(game.dataDir() / "analytics" / "events.ndjson"), session_(newSessionId()) {
     currentSdk() = this;
     Orphans& o = orphans();
     waiting_ = std::move(o.events);
@@ -126,7 +121,6 @@ AnalyticsSdk::AnalyticsSdk(engine::Game& game)
 
 AnalyticsSdk::~AnalyticsSdk() {
     if (currentSdk() == this) currentSdk() = nullptr;
-    if (fd_ >= 0) ::close(fd_);
 }
 
 void AnalyticsSdk::setConsent(bool granted) {
@@ -152,8 +146,7 @@ void AnalyticsSdk::applyConsent(bool granted) {
     waiting_.clear();
     uploader_.reset();
     recording_ = false;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    log_.close();
 }
 
 AnalyticsSdk& AnalyticsSdk::of(engine::Game& game) {
@@ -182,7 +175,7 @@ void AnalyticsSdk::beginRecording() {
     if (recording_) return;
     recording_ = true;
     engine::Log::info("analytics: start");
-    openFile();
+    log_.open();
     Event start{"start", "", nowMs()};
     record(start);
     for (Event& e : waiting_) record(e);
@@ -190,59 +183,29 @@ void AnalyticsSdk::beginRecording() {
     if (const nlohmann::json* endpoint = engine::Settings::find("analytics.endpoint");
         endpoint && !endpoint->is_null()) {
         if (endpoint->is_string() && engine::Application::isWebLink(endpoint->get<std::string>()))
-            uploader_ = std::make_unique<EventUploader>(file_, endpoint->get<std::string>());
+            uploader_ = std::make_unique<EventUploader>(log_.file(), endpoint->get<std::string>());
         else
             engine::Settings::report("analytics.endpoint",
                                      "expected an http:// or https:// address, got " + endpoint->dump());
     }
 }
 
-void AnalyticsSdk::openFile() {
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    // Opening a FIFO put in its place would block the start for ever, a device never end.
-    if (std::filesystem::exists(file_, ec) && !std::filesystem::is_regular_file(file_, ec)) {
-        engine::Log::error("analytics: " + file_.string() + " is not a regular file; events are not kept");
-        return;
-    }
-    // A run killed in the middle of a line leaves it without its newline: cut it off, so the
-    // next line starts clean and every complete event stays readable.
-    std::ifstream in(file_, std::ios::binary | std::ios::ate);
-    if (in) {
-        std::streamoff size = in.tellg();
-        if (size > 0) {
-            in.seekg(size - 1);
-            char last = 0;
-            in.get(last);
-            if (last != '\n') {
-                std::string text(static_cast<size_t>(size), '\0');
-                in.seekg(0);
-                in.read(text.data(), size);
-                size_t keepBytes = text.rfind('\n');
-                keepBytes = keepBytes == std::string::npos ? 0 : keepBytes + 1;
-                std::filesystem::resize_file(file_, keepBytes, ec);
-                engine::Log::warn("analytics: " + file_.string() +
-                                  ": the last line was cut off by an earlier run (" +
-                                  std::to_string(text.size() - keepBytes) + " bytes); skipped");
-            }
-        }
-    }
-    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0)
-        engine::Log::error("analytics: cannot open " + file_.string() + ": " + std::strerror(errno) +
-                           "; events are not kept");
-}
-
 void AnalyticsSdk::record(Event& event) {
     ++seq_;
-    if (fd_ < 0) return;
+    if (!log_.isOpen()) return;
+    const std::string seq = std::to_string(seq_);
     std::string line;
-    line.reserve(96 + event.fields.size());
+    line.reserve(128 + event.fields.size());
     line += "{\"session\":\"";
     line += session_;
     line += "\",\"seq\":";
-    line += std::to_string(seq_);
-    line += ",\"time\":";
+    line += seq;
+    // What a collector drops repeats by: a batch whose answer never arrived goes again.
+    line += ",\"eventId\":\"";
+    line += session_;
+    line += ':';
+    line += seq;
+    line += "\",\"time\":";
     line += std::to_string(event.timeMs);
     line += ",\"kind\":\"";
     line += event.kind;
@@ -252,17 +215,7 @@ void AnalyticsSdk::record(Event& event) {
         line += event.fields;
     }
     line += "}\n";
-    // One write per line: a kill loses at most the line being written.
-    size_t done = 0;
-    while (done < line.size()) {
-        ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            engine::Log::error("analytics: cannot write " + file_.string() + ": " + std::strerror(errno));
-            return;
-        }
-        done += static_cast<size_t>(n);
-    }
+    log_.append(line);
 }
 
 void AnalyticsSdk::add(Event event) {
@@ -313,7 +266,14 @@ void AnalyticsSdk::endSession() {
 }
 
 void AnalyticsSdk::beginFrame(engine::Game& game) {
-    if (uploader_) uploader_->poll(game.clock().realTime(), game.app().online());
+    // The cap is kept between uploads: the worker reads the file by its offsets.
+    if (log_.overCap() && !(uploader_ && uploader_->busy()))
+        if (std::uint64_t dropped = log_.trim(); dropped > 0 && uploader_) uploader_->fileTrimmed(dropped);
+    if (uploader_) uploader_->poll(game.app().online());
+}
+
+void AnalyticsSdk::quitting(engine::Game&) {
+    if (uploader_) uploader_->finish();
 }
 
 void AnalyticsSdk::registerType() {

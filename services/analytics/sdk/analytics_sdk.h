@@ -1,11 +1,11 @@
 #pragma once
 // Our analytics SDK. The game raises design, progression and ad events and ends visits; the SDK
-// stamps each with the time, this run's session id and a sequence number, appends it to
-// analytics/events.ndjson in the data directory (one JSON object a line, so a kill loses at most
-// the line being written) and, when assets/settings.json names an `analytics.endpoint`, uploads
-// the file in batches from a worker thread. Events raised before start() are kept and recorded
-// once it runs. While the player has declined (setConsent(false)) nothing is kept, recorded or
-// sent, and the events kept so far are dropped; consent given again resumes recording.
+// stamps each with the time, this run's session id, a sequence number and the id made of the
+// two, appends it to the events file (EventLog) and, when assets/settings.json names an
+// `analytics.endpoint`, uploads the file in batches from a worker thread (EventUploader). Events
+// raised before start() are kept and recorded once it runs. While the player has declined
+// (setConsent(false)) nothing is kept, recorded or sent, and the events kept so far are dropped;
+// consent given again resumes recording.
 //
 // The operations are static, like the facade above them: they reach the SDK of the running game
 // (made on first use by AnalyticsSdk::of, or by the analytics object of the consent screen), or
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/subsystem.h"
+#include "services/analytics/sdk/event_log.h"
 
 namespace engine {
 class Game;
@@ -62,13 +63,15 @@ class AnalyticsSdk : public engine::Subsystem {
     bool recording() const { return recording_; }
     const std::string& sessionId() const { return session_; }
     std::uint64_t sequence() const { return seq_; }
-    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& file() const { return log_.file(); }
     // Events kept until start().
     size_t waiting() const { return waiting_.size(); }
     // The uploader, while an endpoint is set and the SDK has started.
     const EventUploader* uploader() const { return uploader_.get(); }
 
     void beginFrame(engine::Game& game) override;
+    // A clean quit waits a moment for the answer to an upload in flight.
+    void quitting(engine::Game& game) override;
 
     static void registerType();
 
@@ -86,11 +89,9 @@ class AnalyticsSdk : public engine::Subsystem {
     void applyConsent(bool granted);
     // Opens the file, records the start and what was kept, and starts the uploader.
     void beginRecording();
-    void openFile();
 
     engine::Game& game_;
-    std::filesystem::path file_;
-    int fd_ = -1;
+    EventLog log_;
     std::string session_;
     std::uint64_t seq_ = 0;
     bool started_ = false;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -146,10 +147,12 @@ TEST(AnalyticsSdk, ATornLastLineIsSkippedWithOneWarningAndTheFileKept) {
     }
 }
 
-// A small HTTP collector on 127.0.0.1 that answers POSTs of event batches, or refuses them
-// with 503 while it is down.
+// A small HTTP collector on 127.0.0.1 that takes POSTs of event batches. It can be down (503),
+// refuse every batch as bad (400), hang up without an answer, or take a while to answer; it
+// keeps every event it took, and counts the requests it saw.
 class Collector {
   public:
+    enum class Mode { Take, Down, Refuse, HangUp };
     Collector() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -170,11 +173,18 @@ class Collector {
         ::close(fd_);
     }
     int port() const { return port_; }
-    std::atomic<bool> down = false;
+    // Points the game's settings at this collector.
+    void useForAnalytics() const {
+        engine::Settings::loadText("settings.json", R"({"analytics": {"endpoint": "http://127.0.0.1:)" +
+                                                        std::to_string(port_) + R"(/collect"}})");
+    }
+    std::atomic<Mode> mode = Mode::Take;
+    std::atomic<int> answerAfterMs = 0;
     std::vector<nlohmann::json> received() {
         std::lock_guard lock(mutex_);
         return events_;
     }
+    int requests() const { return requests_; }
     int refused() const { return refused_; }
 
   private:
@@ -204,20 +214,29 @@ class Collector {
                 length = at == std::string::npos ? 0 : std::stoul(req.substr(at + 16));
             }
         }
+        ++requests_;
+        const Mode m = mode;
+        if (m == Mode::HangUp) return;
         std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        if (down) {
+        if (m == Mode::Down) {
             ++refused_;
             reply = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        } else if (m == Mode::Refuse) {
+            ++refused_;
+            reply = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         } else {
+            // Taken as soon as it has arrived; the answer may take a while to go back.
             nlohmann::json batch = nlohmann::json::parse(req.substr(bodyAt, length));
             std::lock_guard lock(mutex_);
             for (auto& e : batch["events"]) events_.push_back(e);
         }
+        if (answerAfterMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answerAfterMs.load()));
         (void)!::write(c, reply.data(), reply.size());
     }
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_ = false;
+    std::atomic<int> requests_ = 0;
     std::atomic<int> refused_ = 0;
     std::thread thread_;
     std::mutex mutex_;
@@ -236,30 +255,43 @@ bool runUntil(engine::Game& game, F done) {
     return true;
 }
 
+// Quits as the game does: the quit pass runs at the end of the next frame.
+void quitCleanly(engine::Game& game) {
+    game.quit();
+    game.runFrame();
+    ASSERT_TRUE(game.hasQuit());
+}
+
+// How many times the collector took each event, by its id.
+std::map<std::string, int> takenById(Collector& collector) {
+    std::map<std::string, int> taken;
+    for (const nlohmann::json& e : collector.received()) ++taken[e["eventId"].get<std::string>()];
+    return taken;
+}
+
 TEST(AnalyticsSdk, UploadsReachTheCollectorExactlyOnceThroughDowntimeAndARestart) {
     Collector collector;
     ASSERT_GT(collector.port(), 0);
-    engine::Settings::loadText("settings.json", R"({"analytics": {"endpoint": "http://127.0.0.1:)" +
-                                                    std::to_string(collector.port()) + R"(/collect"}})");
+    collector.useForAnalytics();
     testing_support::TempDir dir;
     engine::Log::setQuiet(true);
-    collector.down = true;
+    collector.mode = Collector::Mode::Down;
     {
         auto game = gameAt(dir.path());
         AnalyticsSdk& sdk = AnalyticsSdk::of(*game);
         sdk.start();
         for (int i = 0; i < 250; ++i) AnalyticsSdk::addDesignEvent("First:run:" + std::to_string(i));
         ASSERT_NE(sdk.uploader(), nullptr);
-        // Offline, nothing is tried; then refused twice, the events wait; up again, the first
-        // batch goes and the game quits.
+        // Offline, nothing is tried; then refused, the events wait; up again, the first batch
+        // goes and the game quits.
         game->app().setOnline(false);
-        ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->failures() >= 2; }));
-        EXPECT_EQ(collector.refused(), 0);
+        ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->failures() >= 1; }));
+        EXPECT_EQ(collector.requests(), 0);
         game->app().setOnline(true);
-        ASSERT_TRUE(runUntil(*game, [&] { return collector.refused() >= 2; }));
+        ASSERT_TRUE(runUntil(*game, [&] { return collector.refused() >= 1; }));
         EXPECT_EQ(sdk.uploader()->sentBytes(), 0u);
         EXPECT_TRUE(collector.received().empty());
-        collector.down = false;
+        collector.mode = Collector::Mode::Take;
         ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->acceptedBatches() >= 1; }));
     }
     {
@@ -279,7 +311,177 @@ TEST(AnalyticsSdk, UploadsReachTheCollectorExactlyOnceThroughDowntimeAndARestart
     for (const auto& e : file.events) kept.insert(e.dump());
     EXPECT_EQ(sent.size(), kept.size());
     EXPECT_TRUE(sent == kept);
-    EXPECT_GE(collector.refused(), 2);
+    EXPECT_GE(collector.refused(), 1);
+    engine::Settings::loadText("settings.json", "{}");
+}
+
+// Thirty short sessions, each quit cleanly while a batch is on its way to a collector that takes
+// a moment to answer: the quit waits for the answer and keeps it, so the next session does not
+// send the batch again (it was taken up to thirty times).
+TEST(AnalyticsSdk, CleanQuitsNeverSendABatchTwice) {
+    Collector collector;
+    ASSERT_GT(collector.port(), 0);
+    collector.useForAnalytics();
+    collector.answerAfterMs = 150;
+    testing_support::TempDir dir;
+    engine::Log::setQuiet(true);
+    size_t recorded = 0;
+    for (int session = 0; session < 30; ++session) {
+        auto game = gameAt(dir.path());
+        AnalyticsSdk& sdk = AnalyticsSdk::of(*game);
+        sdk.start();
+        for (int i = 0; i < 3; ++i)
+            AnalyticsSdk::addDesignEvent("Session:" + std::to_string(session) + ":" + std::to_string(i));
+        recorded += 4;  // with the start
+        ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->busy(); }));
+        quitCleanly(*game);
+    }
+    // One more session, left to send what is left.
+    {
+        auto game = gameAt(dir.path());
+        AnalyticsSdk& sdk = AnalyticsSdk::of(*game);
+        sdk.start();
+        ++recorded;
+        const std::uint64_t size = std::filesystem::file_size(sdk.file());
+        ASSERT_TRUE(
+            runUntil(*game, [&] { return sdk.uploader()->sentBytes() == size && !sdk.uploader()->busy(); }));
+    }
+    const std::map<std::string, int> taken = takenById(collector);
+    EXPECT_EQ(taken.size(), recorded);
+    for (const auto& [id, times] : taken) EXPECT_EQ(times, 1) << id;
+    engine::Settings::loadText("settings.json", "{}");
+}
+
+// A collector that fails every time is asked again after 2 s of wall-clock time, then 4 s, ...:
+// a game running its frames flat out (a headless one does) asked it again within milliseconds.
+TEST(AnalyticsSdk, FailuresWaitInWallClockTimeHoweverFastTheFramesRun) {
+    Collector collector;
+    ASSERT_GT(collector.port(), 0);
+    collector.useForAnalytics();
+    collector.mode = Collector::Mode::HangUp;
+    testing_support::TempDir dir;
+    engine::Log::setQuiet(true);
+    auto game = gameAt(dir.path());
+    AnalyticsSdk& sdk = AnalyticsSdk::of(*game);
+    sdk.start();
+    AnalyticsSdk::addDesignEvent("Waits:for:1");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    while (std::chrono::steady_clock::now() < until) game->runFrame();
+    // At 0 s and 2 s; the next is due at 6 s.
+    EXPECT_EQ(collector.requests(), 2);
+    EXPECT_EQ(sdk.uploader()->failures(), 2);
+    engine::Settings::loadText("settings.json", "{}");
+}
+
+// Garbage in the file, and a mark pointing into the middle of a line, went into the body as they
+// were: the collector refused the body (400) for ever and no later event was sent. Now a line
+// that is not an event is skipped with one warning, a mark inside a line moves on to the next
+// line, and a batch the collector refuses is dropped with a log line.
+TEST(AnalyticsSdk, BadLinesAndRefusedBatchesNeverHoldTheQueueUp) {
+    Collector collector;
+    ASSERT_GT(collector.port(), 0);
+    collector.useForAnalytics();
+    testing_support::TempDir dir;
+    engine::Log::setQuiet(true);
+    const std::string good1 =
+        R"({"session":"old","seq":1,"eventId":"old:1","time":1,"kind":"design","id":"A:b:1"})";
+    const std::string good2 =
+        R"({"session":"old","seq":2,"eventId":"old:2","time":2,"kind":"design","id":"A:b:2"})";
+    // The mark points at the middle of the first line.
+    dir.write("analytics/events.ndjson", good1 + "\n" + "\x01garbage{\n" + "[1, 2]\n" + good2 + "\n");
+    dir.write("analytics/uploaded.json", R"({"sentBytes": 10})");
+    {
+        auto game = gameAt(dir.path());
+        AnalyticsSdk& sdk = AnalyticsSdk::of(*game);
+        engine::LogCapture log;
+        sdk.start();
+        const std::uint64_t size = std::filesystem::file_size(sdk.file());
+        ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->sentBytes() == size; }));
+        EXPECT_TRUE(log.containsSubstring("byte 10 is inside a line; sending resumes at the next line"));
+        EXPECT_TRUE(log.containsSubstring("is not an event; skipped"));
+        int skipped = 0;
+        for (const std::string& l : log.lines())
+            skipped += l.find("is not an event; skipped") != std::string::npos;
+        EXPECT_EQ(skipped, 2);
+        // Refused as bad, a batch is dropped and the queue moves on.
+        collector.mode = Collector::Mode::Refuse;
+        AnalyticsSdk::addDesignEvent("Refused:batch:1");
+        ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->refusedBatches() == 1; }));
+        EXPECT_TRUE(log.containsSubstring("the collector refused a batch (400); its 1 events are dropped"));
+        collector.mode = Collector::Mode::Take;
+        AnalyticsSdk::addDesignEvent("After:refusal:1");
+        const std::uint64_t now = std::filesystem::file_size(sdk.file());
+        ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->sentBytes() == now; }));
+    }
+    std::vector<std::string> ids;
+    for (const nlohmann::json& e : collector.received())
+        if (e["kind"] == "design") ids.push_back(e["id"]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"A:b:2", "After:refusal:1"}));
+    engine::Settings::loadText("settings.json", "{}");
+}
+
+// The mark names the last event sent, so sending resumes right after it wherever the file's
+// trimming has moved it (a kill between the trim and the mark's save included), and from the
+// file's start when that event went with the oldest lines.
+TEST(AnalyticsSdk, TheUploadMarkFollowsTheFileThroughItsTrimming) {
+    Collector collector;
+    ASSERT_GT(collector.port(), 0);
+    collector.useForAnalytics();
+    engine::Log::setQuiet(true);
+    auto line = [](int n) {
+        return R"({"session":"s","seq":)" + std::to_string(n) + R"(,"eventId":"s:)" + std::to_string(n) +
+               R"(","time":1,"kind":"design","id":"Line:)" + std::to_string(n) + "\"}\n";
+    };
+    struct Case {
+        const char* mark;
+        int firstSent;
+    };
+    // The file holds events 3 to 10, its first two dropped by the cap.
+    const Case cases[] = {{R"({"sentBytes": 100000, "lastEvent": "s:5"})", 6},
+                          {R"({"sentBytes": 40, "lastEvent": "s:1"})", 3},
+                          {R"({"sentBytes": 0, "lastEvent": "s:10"})", 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark);
+        testing_support::TempDir dir;
+        std::string text;
+        for (int n = 3; n <= 10; ++n) text += line(n);
+        dir.write("analytics/events.ndjson", text);
+        dir.write("analytics/uploaded.json", c.mark);
+        const size_t before = collector.received().size();
+        auto game = gameAt(dir.path());
+        AnalyticsSdk& sdk = AnalyticsSdk::of(*game);
+        sdk.start();
+        const std::uint64_t size = std::filesystem::file_size(sdk.file());
+        ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->sentBytes() == size; }));
+        const std::vector<nlohmann::json> got = collector.received();
+        std::vector<std::string> ids;
+        for (size_t i = before; i < got.size(); ++i)
+            if (got[i]["kind"] == "design") ids.push_back(got[i]["eventId"]);
+        std::vector<std::string> expected;
+        for (int n = c.firstSent; n <= 10; ++n) expected.push_back("s:" + std::to_string(n));
+        EXPECT_EQ(ids, expected);
+    }
+
+    // Trimmed while the game runs (here offline, so nothing has gone yet), every event the file
+    // keeps goes out once.
+    testing_support::TempDir dir;
+    auto game = gameAt(dir.path());
+    AnalyticsSdk& sdk = AnalyticsSdk::of(*game);
+    sdk.start();
+    game->app().setOnline(false);
+    for (int i = 0; i < 16000; ++i) AnalyticsSdk::addDesignEvent("Long:offline:" + std::to_string(i));
+    ASSERT_GT(std::filesystem::file_size(sdk.file()), services::EventLog::kMaxBytes);
+    game->runFrame();
+    EXPECT_LE(std::filesystem::file_size(sdk.file()), services::EventLog::kMaxBytes / 2);
+    game->app().setOnline(true);
+    const size_t before = collector.received().size();
+    const std::uint64_t size = std::filesystem::file_size(sdk.file());
+    ASSERT_TRUE(runUntil(*game, [&] { return sdk.uploader()->sentBytes() == size; }));
+    const FileLines kept = readEvents(sdk.file());
+    const std::vector<nlohmann::json> got = collector.received();
+    ASSERT_EQ(got.size() - before, kept.events.size());
+    EXPECT_EQ(got.back(), kept.events.back());
+    EXPECT_EQ(got.back()["id"], "Long:offline:15999");
     engine::Settings::loadText("settings.json", "{}");
 }
 
