@@ -9,6 +9,7 @@
 #include "engine/input/event_pump.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_subsystem.h"
+#include "engine/render/gl_painter_2d.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/window.h"
@@ -29,6 +30,8 @@ bool addSubsystems(engine::Game& game, const AppOptions& options) {
     if (options.headless) {
         renderer = std::make_unique<engine::NullRenderer>();
     } else {
+        // The font is baked while the window opens.
+        engine::GlPainter2D::bakeFontsAhead();
         engine::WindowOptions wo;
         wo.offscreen = options.offscreen;
         wo.width = options.windowWidth;

@@ -7,7 +7,8 @@ game in turn, in the same run, and prints one table:
 
   - CPU at 60 fps in a 1280x720 window: main menu, level selection, gun shop, gameplay;
   - gameplay in a 1920x1080 window: frames a second and CPU;
-  - cold start to the first main-menu and to the first gameplay frame (offscreen);
+  - cold start to the first main-menu and to the first gameplay frame (offscreen), of a player who
+    has played before, to the end of the process as the floor's is;
   - peak memory offscreen, gameplay, 600 frames, with a sound device (and without one);
   - the bot's forty-level run against the game's frames alone (bench_autoplay).
 
@@ -90,9 +91,10 @@ class Runner:
     def __init__(self, args, scratch):
         self.args = args
         self.scratch = scratch
-        self.sniper = Path(args.build) / "app" / "sniper"
+        self.sniper = Path(args.sniper) if args.sniper else Path(args.build) / "app" / "sniper"
         if not os.access(self.sniper, os.X_OK):
             fail(f"{self.sniper} is not built (make build)")
+        self.returning = {}
         conf = scratch / "alsoft-wave.conf"
         conf.write_text("[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n")
         silent = scratch / "alsoft-none.conf"
@@ -107,8 +109,17 @@ class Runner:
         d.mkdir()
         return str(d)
 
-    def game(self, *flags):
-        return [str(self.sniper), "--data-dir", self.data_dir(), *flags]
+    def game(self, *flags, data_dir=None):
+        return [str(self.sniper), "--data-dir", data_dir or self.data_dir(), *flags]
+
+    def returning_player(self, scene):
+        """A data directory that has seen `scene` once: a player who comes back to the game."""
+        if scene not in self.returning:
+            d = self.data_dir()
+            subprocess.run(self.game("--offscreen", "--scene", scene, "--frames", "60", data_dir=d),
+                           env=self.sound_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+            self.returning[scene] = d
+        return self.returning[scene]
 
     # --- CPU and frame rate in a window --------------------------------------------------------
 
@@ -162,8 +173,9 @@ class Runner:
     def floor_offscreen(self, floor, frames):
         return self.timed([str(floor), str(frames)])
 
-    def game_offscreen(self, scene, frames, sound=True):
-        return self.timed(self.game("--offscreen", "--scene", scene, "--frames", str(frames)),
+    def game_offscreen(self, scene, frames, sound=True, returning=False):
+        d = self.returning_player(scene) if returning else None
+        return self.timed(self.game("--offscreen", "--scene", scene, "--frames", str(frames), data_dir=d),
                           self.sound_env if sound else self.silent_env)
 
 
@@ -214,8 +226,8 @@ def measure_start(run, floor, rounds, rows):
     floors, menus, plays = [], [], []
     for _ in range(runs):
         floors.append(run.floor_offscreen(floor, 1)[0])
-        menus.append(run.game_offscreen("MainMenu", 1)[0])
-        plays.append(run.game_offscreen("GamePlay", 1)[0])
+        menus.append(run.game_offscreen("MainMenu", 1, returning=True)[0])
+        plays.append(run.game_offscreen("GamePlay", 1, returning=True)[0])
     rows.append(("cold start to the first main-menu frame", median_range(floors, "{:.0f} ms"),
                  median_range(menus, "{:.0f} ms"), ratio_text(menus, floors)))
     rows.append(("cold start to the first gameplay frame", median_range(floors, "{:.0f} ms"),
@@ -277,6 +289,7 @@ def main():
     parser.add_argument("--only", default="cpu,fps,start,memory,autoplay",
                         help="comma-separated parts: cpu, fps, start, memory, autoplay")
     parser.add_argument("--build", default=str(REPO / "build"), help="the game's build folder")
+    parser.add_argument("--sniper", help="the game to measure (default: the build folder's)")
     parser.add_argument("--floor-src", help="the driver floor's folder (holding floor.c)")
     parser.add_argument("--display", default=":95", help="the Xvfb display made when $DISPLAY is not set")
     args = parser.parse_args()
@@ -306,8 +319,8 @@ def main():
             measure_memory(run, floor, args.rounds, rows)
         if "autoplay" in parts:
             measure_autoplay(args, args.rounds, rows)
-        print(f"load average {load_before:.1f} before, {load_average():.1f} after; {os.cpu_count()} cores; "
-              f"{args.rounds} rounds; median (range)")
+        print(f"{run.sniper}: load average {load_before:.1f} before, {load_average():.1f} after; "
+              f"{os.cpu_count()} cores; {args.rounds} rounds; median (range)")
         print()
         print("| what | the floor | the game | ratio |")
         print("|---|---|---|---|")

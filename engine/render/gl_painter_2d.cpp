@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cstddef>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -90,6 +91,48 @@ const ImWchar* glyphRanges() {
     return ranges;
 }
 
+// A font atlas with its pixels made, and whether the game's font file could be read.
+struct BakedFonts {
+    std::unique_ptr<ImFontAtlas> atlas;
+    bool fontFileRead = false;
+};
+
+// The three sizes of the font, rasterised into one atlas; no GL and no ImGui context needed, so
+// it can be made while the window opens.
+BakedFonts bakeFonts() {
+    BakedFonts baked;
+    baked.atlas = std::make_unique<ImFontAtlas>();
+    ImFontAtlas& atlas = *baked.atlas;
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    std::ifstream in(GlPainter2D::kFontFile, std::ios::binary);
+    std::vector<char> fontData{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    baked.fontFileRead = !fontData.empty();
+    if (!baked.fontFileRead) {
+        atlas.AddFontDefault();
+    } else {
+        for (float size : kBakedSizes) {
+            ImFontConfig cfg;
+            cfg.FontDataOwnedByAtlas = false;
+            cfg.OversampleH = size < 24 ? 2 : 1;
+            cfg.PixelSnapH = size < 24;
+            atlas.AddFontFromMemoryTTF(fontData.data(), static_cast<int>(fontData.size()), size, &cfg,
+                                       glyphRanges());
+        }
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    // The atlas is never rebuilt: the copy of the font file it keeps for each size (three times
+    // the file) can go once the glyphs are measured.
+    atlas.ClearInputData();
+    return baked;
+}
+
+std::future<BakedFonts>& fontsBakingAhead() {
+    static std::future<BakedFonts> baking;
+    return baking;
+}
+
 // Bytes in the UTF-8 sequence starting at `s` (at least 1).
 int utf8Length(const char* s) {
     unsigned char c = static_cast<unsigned char>(*s);
@@ -106,9 +149,19 @@ std::unique_ptr<GlPainter2D> GlPainter2D::create(std::string& error) {
     return p;
 }
 
+void GlPainter2D::bakeFontsAhead() {
+    fontsBakingAhead() = std::async(std::launch::async, bakeFonts);
+}
+
 GlPainter2D::GlPainter2D() {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    BakedFonts baked = fontsBakingAhead().valid() ? fontsBakingAhead().get() : bakeFonts();
+    if (!baked.fontFileRead)
+        Log::error(std::string("font ") + kFontFile +
+                   " cannot be read (package fonts-dejavu-core); using ImGui's own font");
+    atlas_ = std::move(baked.atlas);
+    for (ImFont* font : atlas_->Fonts) fonts_.push_back(font);
+    ImGui::CreateContext(atlas_.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
@@ -138,30 +191,12 @@ bool GlPainter2D::setUp(std::string& error) {
                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(offsetof(ImDrawVert, col))));
     glBindVertexArray(0);
 
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    std::ifstream in(kFontFile, std::ios::binary);
-    std::vector<char> fontData{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (fontData.empty()) {
-        Log::error(std::string("font ") + kFontFile +
-                   " cannot be read (package fonts-dejavu-core); using ImGui's own font");
-        fonts_.push_back(io.Fonts->AddFontDefault());
-    } else {
-        for (float size : kBakedSizes) {
-            ImFontConfig cfg;
-            cfg.FontDataOwnedByAtlas = false;
-            cfg.OversampleH = size < 24 ? 2 : 1;
-            cfg.PixelSnapH = size < 24;
-            fonts_.push_back(io.Fonts->AddFontFromMemoryTTF(
-                fontData.data(), static_cast<int>(fontData.size()), size, &cfg, glyphRanges()));
-        }
-    }
     uploadFontAtlas();
     return true;
 }
 
 void GlPainter2D::uploadFontAtlas() {
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    ImFontAtlas& atlas = *atlas_;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
@@ -176,10 +211,8 @@ void GlPainter2D::uploadFontAtlas() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
-    // The atlas is never rebuilt, so neither its pixels nor the copy of the font file it keeps
-    // for each baked size (three times the file) are needed once the glyphs are measured.
+    // On the GPU, the pixels are needed no more.
     atlas.ClearTexData();
-    atlas.ClearInputData();
 }
 
 GlPainter2D::~GlPainter2D() {
@@ -189,7 +222,9 @@ GlPainter2D::~GlPainter2D() {
     glDeleteBuffers(1, &vertices_);
     glDeleteBuffers(1, &indices_);
     glDeleteVertexArrays(1, &vao_);
+    // The context does not own the atlas it was made with.
     ImGui::DestroyContext();
+    atlas_.reset();
 }
 
 GLuint GlPainter2D::textureFor(const Texture& texture) {

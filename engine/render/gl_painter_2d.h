@@ -18,6 +18,7 @@
 struct ImDrawData;
 struct ImDrawList;
 struct ImFont;
+struct ImFontAtlas;
 
 namespace engine {
 
@@ -27,6 +28,9 @@ class GlPainter2D {
 
     // Null, with the reason in `error`, when its shaders cannot be built.
     static std::unique_ptr<GlPainter2D> create(std::string& error);
+    // Starts baking the font on a thread of its own, for the next painter made: a game calls it
+    // before it opens its window, which takes longer.
+    static void bakeFontsAhead();
     ~GlPainter2D();
     GlPainter2D(const GlPainter2D&) = delete;
     GlPainter2D& operator=(const GlPainter2D&) = delete;
@@ -47,6 +51,7 @@ class GlPainter2D {
     void addText(ImDrawList& dl, const DrawItem& item) const;
     void draw(const ImDrawData& data, int width, int height);
 
+    std::unique_ptr<ImFontAtlas> atlas_;
     std::vector<ImFont*> fonts_;  // smallest baked size first
     // Plain colour (blended, or not at all for opaque rectangles), glyphs from the font atlas,
     // pictures.
