@@ -46,6 +46,7 @@
 #include "game/world/camera_movement.h"
 #include "game/world/enemy.h"
 #include "game/world/enemy_check_points.h"
+#include "game/world/figure.h"
 #include "game/world/girl_animation.h"
 #include "game/world/grenade.h"
 #include "game/world/ik_handling.h"
@@ -123,6 +124,7 @@ void registerGameTypes() {
     r.add<EnemyCheckPoints>("EnemyCheckPoints");
     r.add<Obstacles>("Obstacles");
     r.add<Terrain>("Terrain");
+    r.add<Figure>("Figure");
     r.add<TerrainPatch>("TerrainPatch");
 
     r.add<LevelManager>("LevelManager");
