@@ -111,6 +111,11 @@ bool Input::getButtonUp(std::string_view name) const {
     return v && v->up;
 }
 
+bool Input::deviceButtonUp(std::string_view name) const {
+    const Virtual* v = findVirtual(name);
+    return v && v->up;
+}
+
 bool Input::getKey(Key key) const {
     return !interrupted_ && key != Key::None && keys_[static_cast<int>(key)].held;
 }

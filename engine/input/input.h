@@ -123,6 +123,9 @@ class Input : public Subsystem {
     // a suspension. Only the UI still gets the pointer.
     void setInterrupted(bool interrupted);
     bool interrupted() const { return interrupted_; }
+    // A virtual button let go this frame as the devices report it, interrupted or not: for the
+    // view that interrupts the game, which still answers to the player's keys.
+    bool deviceButtonUp(std::string_view name) const;
     bool mouseCaptured() const { return captured_; }
 
     // Rebinding a control: the next key or mouse button (KeyboardMouse), or gamepad button or

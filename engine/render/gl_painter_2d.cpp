@@ -3,21 +3,16 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cstddef>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 namespace {
-// Text is baked at these heights and scaled from the nearest larger one, so small labels stay
-// crisp and big titles are not blown-up small glyphs.
-constexpr float kBakedSizes[] = {18, 32, 64};
 constexpr int kSweepEvery = 600;
 
 // Texture ids that stand for no texture in the draw list: a plain rectangle, and one whose colour
@@ -73,74 +68,11 @@ ImU32 toImColor(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
-// What the game's texts are written in: Latin with its accented letters, and the few signs
-// beyond it a text may use. Every baked glyph costs start-up time (the whole blocks of arrows and
-// symbols once were a third of it), and anything else shows as a question mark.
-const ImWchar* glyphRanges() {
-    static const ImWchar ranges[] = {
-        0x0020, 0x00FF,  // Latin and Latin-1
-        0x2013, 0x2014,  // dashes
-        0x2018, 0x201E,  // quotes
-        0x2022, 0x2022,  // bullet
-        0x2026, 0x2026,  // ellipsis
-        0x20AC, 0x20AC,  // euro
-        0x2190, 0x2193,  // arrows
-        0x2605, 0x2606,  // stars
-        0,
-    };
-    return ranges;
-}
-
-// A font atlas with its pixels made, and whether the game's font file could be read.
-struct BakedFonts {
-    std::unique_ptr<ImFontAtlas> atlas;
-    bool fontFileRead = false;
-};
-
-// The three sizes of the font, rasterised into one atlas; no GL and no ImGui context needed, so
-// it can be made while the window opens.
-BakedFonts bakeFonts() {
-    BakedFonts baked;
-    baked.atlas = std::make_unique<ImFontAtlas>();
-    ImFontAtlas& atlas = *baked.atlas;
-    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    std::ifstream in(GlPainter2D::kFontFile, std::ios::binary);
-    std::vector<char> fontData{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    baked.fontFileRead = !fontData.empty();
-    if (!baked.fontFileRead) {
-        atlas.AddFontDefault();
-    } else {
-        for (float size : kBakedSizes) {
-            ImFontConfig cfg;
-            cfg.FontDataOwnedByAtlas = false;
-            cfg.OversampleH = size < 24 ? 2 : 1;
-            cfg.PixelSnapH = size < 24;
-            atlas.AddFontFromMemoryTTF(fontData.data(), static_cast<int>(fontData.size()), size, &cfg,
-                                       glyphRanges());
-        }
-    }
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
-    // The atlas is never rebuilt: the copy of the font file it keeps for each size (three times
-    // the file) can go once the glyphs are measured.
-    atlas.ClearInputData();
-    return baked;
-}
-
 std::future<BakedFonts>& fontsBakingAhead() {
     static std::future<BakedFonts> baking;
     return baking;
 }
 
-// Bytes in the UTF-8 sequence starting at `s` (at least 1).
-int utf8Length(const char* s) {
-    unsigned char c = static_cast<unsigned char>(*s);
-    if (c >= 0xF0) return 4;
-    if (c >= 0xE0) return 3;
-    if (c >= 0xC0) return 2;
-    return 1;
-}
 }  // namespace
 
 std::unique_ptr<GlPainter2D> GlPainter2D::create(std::string& error) {
@@ -150,17 +82,17 @@ std::unique_ptr<GlPainter2D> GlPainter2D::create(std::string& error) {
 }
 
 void GlPainter2D::bakeFontsAhead() {
-    fontsBakingAhead() = std::async(std::launch::async, bakeFonts);
+    fontsBakingAhead() = std::async(std::launch::async, bakeGameFonts);
 }
 
 GlPainter2D::GlPainter2D() {
     IMGUI_CHECKVERSION();
-    BakedFonts baked = fontsBakingAhead().valid() ? fontsBakingAhead().get() : bakeFonts();
+    BakedFonts baked = fontsBakingAhead().valid() ? fontsBakingAhead().get() : bakeGameFonts();
     if (!baked.fontFileRead)
-        Log::error(std::string("font ") + kFontFile +
+        Log::error(std::string("font ") + kGameFontFile +
                    " cannot be read (package fonts-dejavu-core); using ImGui's own font");
     atlas_ = std::move(baked.atlas);
-    for (ImFont* font : atlas_->Fonts) fonts_.push_back(font);
+    fonts_ = fontsOf(*atlas_);
     ImGui::CreateContext(atlas_.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -277,42 +209,11 @@ void GlPainter2D::releaseUnusedTextures() {
     }
 }
 
-ImFont* GlPainter2D::fontFor(float size) const {
-    for (ImFont* f : fonts_)
-        if (f->FontSize >= size) return f;
-    return fonts_.back();
-}
-
 void GlPainter2D::addText(ImDrawList& dl, const DrawItem& item) const {
-    ImFont* font = fontFor(item.style.size);
+    ImFont* font = fontFor(fonts_, item.style.size);
     const float size = item.style.size;
-    const float scale = size / font->FontSize;
     const Rect& r = item.rect;
-    const char* s = item.text.data();
-    const char* end = s + item.text.size();
-
-    std::vector<std::pair<const char*, const char*>> lines;
-    while (s <= end) {
-        const char* nl = std::find(s, end, '\n');
-        const char* stop = nl;
-        if (item.style.wrap && r.width > 0 && s < nl) {
-            const char* w = font->CalcWordWrapPositionA(scale, s, nl, r.width);
-            if (w <= s) w = std::min(s + utf8Length(s), nl);
-            stop = std::min(w, nl);
-        }
-        lines.emplace_back(s, stop);
-        if (stop == nl) {
-            if (nl == end) break;
-            s = nl + 1;
-            continue;
-        }
-        s = stop;
-        while (s < nl && (*s == ' ' || *s == '\t')) ++s;
-        if (s == nl) {
-            if (nl == end) break;
-            s = nl + 1;
-        }
-    }
+    const std::vector<TextLine> lines = layOutText(*font, item.text, size, r.width, item.style.wrap);
 
     const float total = size * static_cast<float>(lines.size());
     float y = r.y;
@@ -333,29 +234,27 @@ void GlPainter2D::addText(ImDrawList& dl, const DrawItem& item) const {
     const ImU32 col = toImColor(item.color);
     const ImU32 shadow = toImColor(item.style.shadow);
     const float drop = std::max(1.0f, size / 14);
-    for (const auto& [a, b] : lines) {
-        const char* trimmed = b;
-        while (trimmed > a && trimmed[-1] == ' ') --trimmed;
-        float w = font->CalcTextSizeA(size, FLT_MAX, 0, a, trimmed).x;
+    for (const TextLine& line : lines) {
         float x = r.x;
         switch (item.style.align) {
             case TextAlign::Top:
             case TextAlign::Center:
             case TextAlign::Bottom:
-                x = r.x + (r.width - w) / 2;
+                x = r.x + (r.width - line.width) / 2;
                 break;
             case TextAlign::TopRight:
             case TextAlign::Right:
             case TextAlign::BottomRight:
-                x = r.x + r.width - w;
+                x = r.x + r.width - line.width;
                 break;
             default:
                 break;
         }
-        if (a < trimmed) {
-            if (item.style.shadow.a > 0)
-                dl.AddText(font, size, ImVec2(x + drop, y + drop), shadow, a, trimmed);
-            dl.AddText(font, size, ImVec2(x, y), col, a, trimmed);
+        if (!line.text.empty()) {
+            const char* a = line.text.data();
+            const char* b = a + line.text.size();
+            if (item.style.shadow.a > 0) dl.AddText(font, size, ImVec2(x + drop, y + drop), shadow, a, b);
+            dl.AddText(font, size, ImVec2(x, y), col, a, b);
         }
         y += size;
     }

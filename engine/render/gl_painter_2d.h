@@ -1,9 +1,9 @@
 #pragma once
-// Paints a DrawList2D: rectangles, pictures and text in DejaVu Sans. Dear ImGui lays the text out
-// and builds the triangles; they are drawn here with one small shader for each kind, so a plain
-// panel reads no texture and an opaque one blends nothing (on a software renderer the panels of a
-// menu cost more than its 3D view). Owns the ImGui context; textures are uploaded on first use and
-// let go once their Texture is gone.
+// Paints a DrawList2D: rectangles, pictures and text in DejaVu Sans, laid out as text_layout.h
+// lays it. Dear ImGui builds the triangles; they are drawn here with one small shader for each
+// kind, so a plain panel reads no texture and an opaque one blends nothing (on a software
+// renderer the panels of a menu cost more than its 3D view). Owns the ImGui context; textures are uploaded on
+// first use and let go once their Texture is gone.
 
 #include <epoxy/gl.h>
 
@@ -14,18 +14,16 @@
 
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/text_layout.h"
 
 struct ImDrawData;
 struct ImDrawList;
 struct ImFont;
-struct ImFontAtlas;
 
 namespace engine {
 
 class GlPainter2D {
   public:
-    static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
     // Null, with the reason in `error`, when its shaders cannot be built.
     static std::unique_ptr<GlPainter2D> create(std::string& error);
     // Starts baking the font on a thread of its own, for the next painter made: a game calls it
@@ -47,11 +45,10 @@ class GlPainter2D {
     void uploadFontAtlas();
     GLuint textureFor(const Texture& texture);
     void releaseUnusedTextures();
-    ImFont* fontFor(float size) const;
     void addText(ImDrawList& dl, const DrawItem& item) const;
     void draw(const ImDrawData& data, int width, int height);
 
-    std::unique_ptr<ImFontAtlas> atlas_;
+    FontAtlasPtr atlas_;
     std::vector<ImFont*> fonts_;  // smallest baked size first
     // Plain colour (blended, or not at all for opaque rectangles), glyphs from the font atlas,
     // pictures.

@@ -25,7 +25,8 @@ class Button : public Component {
     std::vector<std::string> onRight;
     bool interactable = true;
     // False: the keyboard and gamepad focus passes the button by (helpers for the mouse, such as
-    // the arrows beside a slider that left and right already step).
+    // the arrows beside a slider that left and right already step, and an ad's buttons, which
+    // belong to the pointer).
     bool navigable = true;
     Color pressedTint{0.7f, 0.7f, 0.7f, 1};
 

@@ -23,14 +23,8 @@ struct Candidate {
 // The buttons that may take the focus now, with their places on screen.
 std::vector<Candidate> candidates(const UiSystem& ui, Scene& scene) {
     std::vector<Candidate> out;
-    for (const UiSystem::Element& e : ui.layout(scene)) {
-        const Picture* pic = e.object->getComponent<Picture>();
-        Button* b = e.object->getComponent<Button>();
-        // A modal panel's blocking picture hides everything drawn under it.
-        if (pic && pic->isEnabled() && pic->blocksPointer && !b) out.clear();
-        if (b && b->isUsable() && b->navigable && e.rect.width > 0 && e.rect.height > 0)
-            out.push_back({b, e.rect});
-    }
+    for (const UiSystem::Element& e : ui.focusable(scene))
+        out.push_back({e.object->getComponent<Button>(), e.rect});
     return out;
 }
 
@@ -91,7 +85,8 @@ void MenuNavigation::move(Vec2 direction) {
 bool MenuNavigation::press() {
     UiSystem* ui = game().subsystem<UiSystem>();
     Button* b = ui ? ui->focus() : nullptr;
-    if (!b || !b->isUsable()) return false;
+    // Not through a panel that has come up over it (a loading screen, an ad).
+    if (!b || !ui->mayHaveFocus(*scene(), *b)) return false;
     return b->click();
 }
 
@@ -99,8 +94,10 @@ void MenuNavigation::frame() {
     const Input& in = Input::of(game());
     if (in.getButtonDown(up)) move({0, -1});
     if (in.getButtonDown(down)) move({0, 1});
-    // A focused choice or slider takes left and right for itself.
+    // A focused choice or slider takes left and right for itself, unless a panel covers it.
     Button* focus = focused();
+    if (const UiSystem* ui = game().subsystem<UiSystem>(); focus && ui && !ui->mayHaveFocus(*scene(), *focus))
+        focus = nullptr;
     if (in.getButtonDown(left) && !(focus && focus->step(-1))) move({-1, 0});
     if (in.getButtonDown(right) && !(focus && focus->step(1))) move({1, 0});
     if (in.getButtonDown(submit)) press();

@@ -95,10 +95,38 @@ std::vector<UiSystem::Element> UiSystem::layout(Scene& scene) const {
     return out;
 }
 
+std::vector<UiSystem::Element> UiSystem::focusable(const std::vector<Element>& layout) {
+    std::vector<Element> out;
+    for (const Element& e : layout) {
+        const Picture* pic = e.object->getComponent<Picture>();
+        const Button* b = e.object->getComponent<Button>();
+        // A modal panel's blocking picture hides everything drawn under it.
+        if (pic && pic->isEnabled() && pic->blocksPointer && !b) out.clear();
+        if (b && b->isUsable() && b->navigable && e.rect.width > 0 && e.rect.height > 0) out.push_back(e);
+    }
+    return out;
+}
+
+bool UiSystem::mayHaveFocus(Scene& scene, const Button& button) const {
+    for (const Element& e : focusable(scene))
+        if (e.object == &button.object()) return true;
+    return false;
+}
+
+SceneObject* UiSystem::topModal(Scene& scene) const {
+    SceneObject* top = nullptr;
+    for (const Element& e : layout(scene))
+        if (const Picture* pic = e.object->getComponent<Picture>();
+            pic && pic->isEnabled() && pic->blocksPointer)
+            top = e.object;
+    return top;
+}
+
 void UiSystem::paint(Scene& scene, DrawList2D& out) const {
     Overlay overlay(out, screenWidth(), screenHeight());
     scene.dispatchOverlay(overlay);
-    for (const Element& e : layout(scene)) {
+    const std::vector<Element> elements = layout(scene);
+    for (const Element& e : elements) {
         const SceneObject& o = *e.object;
         const Button* button = o.getComponent<Button>();
         const bool pressed = button && button->isPressed() && button->isUsable();
@@ -116,8 +144,8 @@ void UiSystem::paint(Scene& scene, DrawList2D& out) const {
             out.addText(e.rect, label->text, label->color,
                         TextStyle{label->fontSize * e.scale, label->alignment, label->wrap, label->shadow});
     }
-    if (const Button* f = focus_.get(); f && f->isUsable())
-        for (const Element& e : layout(scene))
+    if (const Button* f = focus_.get())
+        for (const Element& e : focusable(elements))
             if (e.object == &f->object()) {
                 const float t = std::max(2.0f, 3 * e.scale);
                 const Rect& r = e.rect;

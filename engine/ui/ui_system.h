@@ -34,6 +34,17 @@ class UiSystem : public Subsystem {
     };
     // Every active UI object of the scene's canvases in drawing order, with its rectangle.
     std::vector<Element> layout(Scene& scene) const;
+    // The buttons the keyboard or gamepad focus may move to now, in drawing order: usable,
+    // navigable and on screen, and drawn above the last pointer-blocking picture, so that a modal
+    // panel (or a loading screen, or a full-screen ad, whose buttons are not navigable) keeps the
+    // focus from what it covers.
+    static std::vector<Element> focusable(const std::vector<Element>& layout);
+    std::vector<Element> focusable(Scene& scene) const { return focusable(layout(scene)); }
+    bool mayHaveFocus(Scene& scene, const Button& button) const;
+    // The object of the last pointer-blocking picture drawn, the panel on top of the others (a
+    // modal panel, a loading screen, a full-screen ad), or null when none is up.
+    SceneObject* topModal(Scene& scene) const;
+    bool modalUp(Scene& scene) const { return topModal(scene) != nullptr; }
     // The overlay, then the canvases, into `out`.
     void paint(Scene& scene, DrawList2D& out) const;
     // The topmost usable button under a screen pixel; `blocked` tells whether something on the
@@ -47,8 +58,8 @@ class UiSystem : public Subsystem {
     float screenWidth() const;
     float screenHeight() const;
 
-    // The button the keyboard or gamepad has picked (see menu_navigation.h), outlined when drawn;
-    // a pointer press clears it.
+    // The button the keyboard or gamepad has picked (see menu_navigation.h), outlined when drawn
+    // while it may have the focus (not while a panel covers it); a pointer press clears it.
     Button* focus() const;
     void setFocus(Button* button);
     Color focusColor{1, 0.85f, 0.25f, 1};

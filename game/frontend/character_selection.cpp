@@ -160,6 +160,17 @@ void CharacterSelection::buyVehicle() {
     }
 }
 
+void CharacterSelection::frame() {
+    // The back key closes the message on top as its button does, or goes back as Back does.
+    if (!nav::backReleased(game())) return;
+    if (nav::onTop(*scene(), completionPanel))
+        toggleCompletePanel(false);
+    else if (nav::onTop(*scene(), notEnoughPanel))
+        toggleNotEnoughPanel(false);
+    else if (!nav::topPanel(*scene()))
+        toMainMenu();
+}
+
 void CharacterSelection::toggleCompletePanel(bool var) {
     nav::show(completionPanel, var);
     nav::show(allGuns, !var);

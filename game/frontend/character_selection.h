@@ -62,6 +62,7 @@ class CharacterSelection : public engine::Component {
     void toModeSelection();
 
     void started() override;
+    void frame() override;
     void physicsStep() override;
     static void reflect(engine::TypeBuilder<CharacterSelection>& t);
 

@@ -53,6 +53,14 @@ void LevelSelection::selectLevel(int num) {
     LoadScreen();
 }
 
+void LevelSelection::frame() {
+    if (!nav::backReleased(game())) return;
+    if (nav::onTop(*scene(), lockedPanel))
+        lockedPanelOff();
+    else if (!nav::topPanel(*scene()))
+        toMainMenu();
+}
+
 void LevelSelection::lockedPanelOff() {
     nav::show(lockedPanel, false);
 }

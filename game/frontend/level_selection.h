@@ -1,7 +1,8 @@
 #pragma once
 // The hub of the front end: the 40 level buttons under their lock overlays, the locked panel,
 // the tab bar, and the start of a level through a loading screen with a progress bar. The level
-// is played with the rifle last chosen in the gun shop.
+// is played with the rifle last chosen in the gun shop. The back key closes the locked panel, or
+// with nothing up goes back to the main menu as the Back button does.
 
 #include <memory>
 #include <vector>
@@ -47,6 +48,7 @@ class LevelSelection : public engine::Component {
     void toMainMenu();
 
     void started() override;
+    void frame() override;
     static void reflect(engine::TypeBuilder<LevelSelection>& t);
 
   private:

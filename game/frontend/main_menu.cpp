@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game.h"
 #include "engine/input/input.h"
+#include "engine/kit/daily_rewards.h"
 #include "engine/prefs/preference_store.h"
 #include "game/frontend/options_screen.h"
 #include "game/state/game_constants.h"
@@ -27,9 +28,21 @@ void MainMenu::started() {
 }
 
 void MainMenu::frame() {
+    if (!Input::of(game()).getButtonUp(backButton)) return;
     // The back key that closes the options goes no further.
-    if (GameConstants::policyPanelOn && Input::of(game()).getButtonUp(backButton) &&
-        !OptionsScreen::holdsBackKey(*scene())) {
+    if (OptionsScreen::holdsBackKey(*scene())) return;
+    // The panel on top closes first: the exit panel, the daily reward. Others (the consent
+    // panel, the loading screen) keep the key to themselves. Only the bare menu starts the way
+    // out, once the consent panel is out of the way.
+    if (SceneObject* top = nav::topPanel(*scene())) {
+        DailyRewards* calendar = DailyRewards::instance();
+        if (top == exitPanel.get())
+            NoResumePlay();
+        else if (calendar && top == calendar->window.get())
+            calendar->hideWindow();
+        return;
+    }
+    if (GameConstants::policyPanelOn) {
         services::ZarnAdHandler::showExitInterstitial();
         toggleExitScreen(true);
     }

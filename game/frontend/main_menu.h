@@ -1,7 +1,9 @@
 #pragma once
 // The first scene: seeds a new player's progress, resets time and audio, sets the music to full
 // volume, and offers Play (an interstitial on the way to level selection), the store links and,
-// on the back key once consent is out of the way, the exit panel.
+// on the back key once consent is out of the way, the exit panel. The back key closes the panel
+// on top first (the exit panel, the daily reward); only on the bare menu does it open the exit
+// panel with its interstitial.
 
 #include "engine/core/component.h"
 #include "engine/registry/type_registry.h"

@@ -10,6 +10,10 @@ namespace game {
 using namespace engine;
 namespace nav = navigation;
 
+void ModeSelection::frame() {
+    if (nav::backReleased(game()) && !nav::topPanel(*scene())) toMainMenu();
+}
+
 void ModeSelection::toLevelSelection() {
     nav::click(btnSound);
     nav::show(loading, true);

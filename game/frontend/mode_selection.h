@@ -1,5 +1,6 @@
 #pragma once
-// The mode screen: records the game mode in GameConstants.activeMode and moves on.
+// The mode screen: records the game mode in GameConstants.activeMode and moves on. The back key
+// goes back to the main menu, as its Back button does.
 
 #include "engine/core/component.h"
 #include "engine/registry/type_registry.h"
@@ -21,6 +22,7 @@ class ModeSelection : public engine::Component {
     void toVehicleSelection();
     void toMainMenu();
 
+    void frame() override;
     static void reflect(engine::TypeBuilder<ModeSelection>& t);
 };
 

@@ -20,6 +20,8 @@ void VehicleSelection::started() {
 }
 
 void VehicleSelection::frame() {
+    // Nothing covers this screen: the back key goes back as its Back button does.
+    if (nav::backReleased(game()) && !nav::topPanel(*scene())) toMainMenu();
     Log::info("currentCar: " + std::to_string(currentCar));
     // Any other number (a rifle's, carried in from the shop) leaves the scene as it is.
     if (currentCar != 1 && currentCar != 2) return;

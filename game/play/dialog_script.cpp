@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/label.h"
+#include "engine/ui/picture.h"
 #include "game/play/game_play_manager.h"
 #include "game/state/game_constants.h"
 
@@ -50,9 +51,14 @@ void DialogScript::setComplete(bool complete) {
         }
 }
 
+void DialogScript::holdView(bool held) {
+    if (Picture* shade = getComponent<Picture>()) shade->setEnabled(held);
+}
+
 void DialogScript::showObjBox(const std::string& textToShow) {
     showCanvas(false);
     setText(textToShow);
+    holdView(true);
     object().setActive(true);
 }
 
@@ -63,6 +69,7 @@ void DialogScript::hideObjBox() {
 
 void DialogScript::scaleUp(const std::string& textToDisplay) {
     showCanvas(false);
+    holdView(true);
     object().setActive(true);
     setText(textToDisplay);
     setComplete(false);
@@ -70,6 +77,8 @@ void DialogScript::scaleUp(const std::string& textToDisplay) {
 }
 
 void DialogScript::scaleDown() {
+    // GO gives the view back at once, while the box shrinks away.
+    holdView(false);
     setComplete(true);
     callLater("hideDialog", 1.2f);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The objective box: writes the level's objective (or the free-roam notice) when the scene
-// starts, and pops a message up over the play view and shrinks it away again.
+// starts, and pops a message up over the play view and shrinks it away again. A pointer-blocking
+// shade on its own object holds the view while the box is up (no look or move reaches the player
+// behind it); GO lets go of it as the box starts to shrink.
 
 #include <string>
 
@@ -37,6 +39,7 @@ class DialogScript : public engine::Component {
     void setText(const std::string& text);
     void showCanvas(bool shown);
     void setComplete(bool complete);
+    void holdView(bool held);
 };
 
 }  // namespace game

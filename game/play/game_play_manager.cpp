@@ -24,6 +24,7 @@
 #include "game/shooting/gun.h"
 #include "game/shooting/gun_handdle.h"
 #include "game/state/game_constants.h"
+#include "game/state/navigation.h"
 #include "game/world/my_look_at.h"
 #include "services/ads/ad_callback.h"
 #include "services/ads/mob_ads_network.h"
@@ -33,6 +34,7 @@
 namespace game {
 
 using namespace engine;
+namespace nav = navigation;
 
 namespace {
 
@@ -456,6 +458,15 @@ void GamePlayManager::showWaitingAd() {
 
 void GamePlayManager::afterTheEnd() {
     showWaitingAd();
+    // The back key closes the offer or question on top of the result, as its back button does.
+    if (nav::backReleased(game())) {
+        if (nav::onTop(*scene(), confirmPanel))
+            toggleConfirmPanel(false);
+        else if (nav::onTop(*scene(), unlockPanel))
+            toggleUnlockPanel(false);
+        else if (nav::onTop(*scene(), rateUsPanel))
+            toggleRatePanel(false);
+    }
     // The result is seen first; the rate panel's wait runs only while it is on screen, not
     // while a full-screen ad covers the game.
     if (rateIn_ > 0 && !Input::of(game()).interrupted()) {

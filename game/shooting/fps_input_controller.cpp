@@ -2,6 +2,7 @@
 
 #include "engine/core/game.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 #include "game/shooting/fps_controller.h"
 #include "game/shooting/gun_handdle.h"
 
@@ -20,10 +21,14 @@ void FPSInputController::started() {
 
 void FPSInputController::frame() {
     Input& in = Input::of(game());
+    // Look and movement reach the player only while no panel is up (the objective box, pause
+    // and result panels): a panel is for its buttons, the view behind it stays put.
+    const UiSystem* ui = game().subsystem<UiSystem>();
+    const bool free = !ui || !ui->modalUp(*scene());
     if (FPSController* view = FPSmotor.get()) {
-        view->Aim(Vec2(in.getAxisRaw("Mouse X1"), in.getAxisRaw("Mouse Y1")));
-        view->Move(Vec3(in.getAxis("Horizontal"), 0, in.getAxis("Vertical")));
-        view->Jump(in.getButton("Jump"));
+        view->Aim(free ? Vec2(in.getAxisRaw("Mouse X1"), in.getAxisRaw("Mouse Y1")) : Vec2(0));
+        view->Move(free ? Vec3(in.getAxis("Horizontal"), 0, in.getAxis("Vertical")) : Vec3(0));
+        view->Jump(free && in.getButton("Jump"));
         // The breath key also hurries a walking player (left Shift unless rebound).
         const bool shift = in.getButton("Cancel");
         if (shift) view->Boost(1.4f);

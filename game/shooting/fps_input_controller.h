@@ -1,6 +1,7 @@
 #pragma once
 // Reads the player's controls every frame and feeds the view controller, the character motor
-// and the weapon switcher.
+// and the weapon switcher. Look and movement do not reach the player while a panel (a
+// pointer-blocking picture) is up.
 
 #include "engine/core/component.h"
 #include "engine/registry/type_registry.h"

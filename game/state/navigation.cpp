@@ -4,7 +4,9 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/ui/picture.h"
+#include "engine/ui/ui_system.h"
 
 namespace game::navigation {
 
@@ -35,6 +37,20 @@ void setMusicVolume(Scene& scene, float volume) {
     // Every one: a newcomer about to give way to the music already playing may be found first.
     for (SceneObject* music : scene.findObjectsWithTag("Music"))
         if (AudioSource* source = music->getComponent<AudioSource>()) source->volume = volume;
+}
+
+bool backReleased(Game& game) {
+    return Input::of(game).getButtonUp("Back");
+}
+
+SceneObject* topPanel(Scene& scene) {
+    const UiSystem* ui = scene.hasGame() ? scene.game().subsystem<UiSystem>() : nullptr;
+    return ui ? ui->topModal(scene) : nullptr;
+}
+
+bool onTop(Scene& scene, const Ref<SceneObject>& panel) {
+    SceneObject* top = topPanel(scene);
+    return top && top == panel.get();
 }
 
 }  // namespace game::navigation

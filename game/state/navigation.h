@@ -33,4 +33,13 @@ void resetTimeAndAudio(engine::Game& game);
 // The volume of the music: the audio source on the object tagged "Music".
 void setMusicVolume(engine::Scene& scene, float volume);
 
+// The back key (the virtual button "Back": Escape, the pad's B) let go this frame. A screen
+// closes its topmost panel with it, or, with none up, goes back as its back button does.
+bool backReleased(engine::Game& game);
+// The panel on top of the screen: the object of the last pointer-blocking picture drawn, or
+// null when no panel covers it.
+engine::SceneObject* topPanel(engine::Scene& scene);
+// `panel` is the one on top.
+bool onTop(engine::Scene& scene, const engine::Ref<engine::SceneObject>& panel);
+
 }  // namespace game::navigation

@@ -59,6 +59,14 @@ engine::Label& write(SceneObject& o, std::string text, float size, Color c, engi
     return l;
 }
 
+// A button of the ad's own: the pointer presses it, the game's keyboard and gamepad focus never
+// lands on it (Escape, Enter and B close a full-screen ad through the SDK instead).
+void adButton(SceneObject& o, const char* binding) {
+    auto& b = o.addComponent<engine::Button>();
+    b.onClick = {binding};
+    b.navigable = false;
+}
+
 constexpr Color kSkyTop{0.33f, 0.56f, 0.86f, 1};
 constexpr Color kSkyLow{0.70f, 0.82f, 0.93f, 1};
 constexpr Color kHills{0.34f, 0.47f, 0.32f, 1};
@@ -122,7 +130,7 @@ void AdScreen::build() {
     // Banner: the standard 468 x 60 strip at the top centre.
     SceneObject& banner = element(scene, root, "Banner", {0.5f, 0}, {0.5f, 0}, {0, 0}, {468, 60});
     creative(scene, banner, {468, 60}, true, 0.72f, 0.92f);
-    banner.addComponent<engine::Button>().onClick = {"AdSdk.clickBanner"};
+    adButton(banner, "AdSdk.clickBanner");
     write(element(scene, banner, "Text", {0, 0.5f}, {0, 0.5f}, {14, 0}, {260, 54}),
           "Five rifles. Forty missions.\nOne steady breath.", 16, kWhite, engine::TextAlign::Left);
     write(element(scene, banner, "Tag", {1, 0}, {1, 0}, {-4, 2}, {40, 20}), "Ad", 14, kGold,
@@ -132,7 +140,7 @@ void AdScreen::build() {
     // MREC: 300 x 250 at the centre left.
     SceneObject& mrec = element(scene, root, "MRec", {0, 0.5f}, {0, 0.5f}, {16, 0}, {300, 250});
     creative(scene, mrec, {300, 250}, true);
-    mrec.addComponent<engine::Button>().onClick = {"AdSdk.clickMRec"};
+    adButton(mrec, "AdSdk.clickMRec");
     write(element(scene, mrec, "Text", {0.5f, 0}, {0.5f, 0}, {0, 10}, {280, 60}), "NEW IN THE GUN SHOP", 22,
           kWhite, engine::TextAlign::Top);
     write(element(scene, mrec, "Tag", {1, 1}, {1, 1}, {-6, -4}, {40, 20}), "Ad", 14, kGold,
@@ -153,7 +161,7 @@ void AdScreen::build() {
     SceneObject& cta = element(scene, card, "Install", {0.5f, 1}, {0.5f, 1}, {0, -20}, {320, 64});
     paint(cta, kGold);
     write(filling(scene, cta, "Text"), "PLAY NOW", 30, kInk, engine::TextAlign::Center);
-    cta.addComponent<engine::Button>().onClick = {"AdSdk.click"};
+    adButton(cta, "AdSdk.click");
     write(element(scene, full, "Tag", {0, 0}, {0, 0}, {16, 12}, {200, 30}), "Advertisement", 18, kGold,
           engine::TextAlign::TopLeft);
     hint_ = &write(element(scene, full, "Hint", {1, 0}, {1, 0}, {-96, 22}, {400, 40}), "", 22, kWhite,
@@ -162,7 +170,7 @@ void AdScreen::build() {
     SceneObject& close = element(scene, full, "Close", {1, 0}, {1, 0}, {-16, 12}, {60, 60});
     paint(close, Color{0.95f, 0.95f, 0.95f, 1});
     write(filling(scene, close, "X"), "X", 34, kInk, engine::TextAlign::Center);
-    close.addComponent<engine::Button>().onClick = {"AdSdk.close"};
+    adButton(close, "AdSdk.close");
     close_ = &close;
 
     // The rewarded video's countdown: a bar under the creative that fills over its length.

@@ -241,12 +241,15 @@ void AdSdk::endShow() {
     post([this, format, id] { events(format).hidden.raise(id, info(format, id)); });
 }
 
-void AdSdk::close() {
-    if (!showing_) return;
+bool AdSdk::closable() const {
     // An interstitial's close button only appears after a few seconds; a rewarded video may be
     // closed at any time, and closing it early earns nothing.
-    if (showing_->format == AdFormat::Interstitial && now() - showing_->since < kCloseDelaySeconds) return;
-    endShow();
+    return showing_ &&
+           (showing_->format != AdFormat::Interstitial || now() - showing_->since >= kCloseDelaySeconds);
+}
+
+void AdSdk::close() {
+    if (closable()) endShow();
 }
 
 void AdSdk::finish() {
@@ -324,6 +327,13 @@ bool AdSdk::isAdViewVisible(AdFormat format) const {
 }
 
 // --- The frame ---
+
+void AdSdk::animate(engine::Scene&) {
+    // At the end of the frame, once the game has had its turn (reading nothing, interrupted):
+    // the key that closes the ad never reaches the game, which reads input again next frame.
+    const engine::Input& in = engine::Input::of(game_);
+    if (closable() && (in.deviceButtonUp("Back") || in.deviceButtonUp("UiSubmit"))) endShow();
+}
 
 void AdSdk::beginFrame(engine::Game&) {
     // Loads that have come due complete now; their events join the queue behind the ones

@@ -22,6 +22,7 @@
 
 namespace engine {
 class Game;
+class Scene;
 class SceneObject;
 }  // namespace engine
 
@@ -150,7 +151,8 @@ class AdSdk : public engine::Subsystem {
         int loads = 0, fills = 0, shows = 0, rewards = 0;
     };
     const Counts& counts(AdFormat format) const { return counts_[static_cast<int>(format)]; }
-    // The player closes the full-screen ad on screen.
+    // The player closes the full-screen ad on screen (an interstitial only once its close button
+    // is up). Escape, Enter and the pad's B do the same ("Back" and "UiSubmit" let go).
     void close();
     // A rewarded ad on screen runs to its reward at once.
     void finish();
@@ -170,6 +172,8 @@ class AdSdk : public engine::Subsystem {
     static constexpr float kCloseDelaySeconds = 3.0f;
 
     void beginFrame(engine::Game& game) override;
+    // Escape, Enter or the pad's B close a full-screen ad whose close button is up.
+    void animate(engine::Scene& scene) override;
 
     static void registerType();
 
@@ -202,6 +206,7 @@ class AdSdk : public engine::Subsystem {
     AdScreen* screen();
     double now() const;
     void blockGame(bool block);
+    bool closable() const;
 
     engine::Game& game_;
     std::string sdkKey_;

@@ -1,6 +1,7 @@
 // Keyboard and gamepad focus over menu buttons: the first move shows the focus, moves pick the
 // nearest button in their direction, submit clicks the focused one, a modal panel keeps the
-// focus inside it, and a pointer press hides the focus.
+// focus inside it, a pointer press hides the focus, an ad's buttons never take it, and a panel
+// that covers the focused button hides the focus and keeps submit from pressing it.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ std::string button(const char* name, int x, int y, bool interactable = true, boo
 }
 
 // A 3 x 2 grid (B2 not usable, beside C1 an arrow for the mouse alone), a slider that steps below
-// it, and a modal dialog with two buttons, closed at first.
+// it, an ad's banner above it, a modal dialog with two buttons and a loading screen, closed at
+// first.
 std::string scene() {
     return R"({"objects": [{"name": "Game", "components": [{"type": "Target"}]},
         {"name": "UI", "components": [{"type": "Canvas"}, {"type": "MenuNavigation", "first": "UI/B1"}],
@@ -39,10 +41,11 @@ std::string scene() {
            button("A1", 100, 100) + "," + button("B1", 300, 100) + "," + button("C1", 500, 100) + "," +
            button("Arrow", 640, 100, true, false, false) + "," + button("A2", 100, 300) + "," +
            button("B2", 300, 300, false) + "," + button("C2", 500, 320) + "," +
-           button("Vol", 500, 420, true, true) + "," +
+           button("Vol", 500, 420, true, true) + "," + button("Banner", 300, 0, true, false, false) + "," +
            R"({"name": "Dialog", "active": false, "components": [{"type": "Picture", "blocksPointer": true}],
               "children": [)" +
-           button("Yes", 300, 500) + "," + button("No", 450, 500) + "]}]}]}";
+           button("Yes", 300, 500) + "," + button("No", 450, 500) + "]}," +
+           R"({"name": "Loading", "active": false, "components": [{"type": "Picture", "blocksPointer": true}]}]}]})";
 }
 
 class MenuFocus : public ::testing::Test {
@@ -88,6 +91,29 @@ TEST_F(MenuFocus, MovesReachTheNearestUsableButtonInTheirDirection) {
     tap("UiDown");
     tap("UiSubmit");
     EXPECT_EQ(calls(), (std::vector<std::string>{"note:less", "note:more", "note:Vol"}));
+}
+
+TEST_F(MenuFocus, AnAdNeverTakesTheFocusAndACoveringPanelHidesIt) {
+    // Up from the top row: the banner lies that way, but it is the ad's.
+    tap("UiDown");
+    ASSERT_EQ(focused(), "B1");
+    tap("UiUp");
+    EXPECT_EQ(focused(), "B1");
+    // The loading screen comes up over the focused button: no box drawn round it, and submit
+    // presses nothing through it.
+    auto focusBoxes = [&] {
+        DrawList2D out;
+        ui->paint(t.scene(), out);
+        return std::count_if(out.items().begin(), out.items().end(),
+                             [&](const DrawItem& d) { return d.color == ui->focusColor; });
+    };
+    EXPECT_EQ(focusBoxes(), 4);
+    t.scene().find("UI/Loading")->setActive(true);
+    EXPECT_EQ(focusBoxes(), 0);
+    tap("UiSubmit");
+    EXPECT_TRUE(calls().empty());
+    t.scene().find("UI/Loading")->setActive(false);
+    EXPECT_EQ(focusBoxes(), 4);
 }
 
 TEST_F(MenuFocus, AModalPanelKeepsTheFocusAndAPointerPressHidesIt) {

@@ -22,6 +22,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/picture.h"
+#include "engine/ui/ui_system.h"
 #include "game/frontend/character_selection.h"
 #include "game/frontend/daily_reward_script.h"
 #include "game/frontend/level_selection.h"
@@ -377,6 +378,38 @@ TEST(CoinText, GroupsThousandsWithCommas) {
     for (const Case& c : {Case{0, "0"}, Case{7, "7"}, Case{999, "999"}, Case{1000, "1,000"},
                           Case{12500, "12,500"}, Case{1234567, "1,234,567"}, Case{-1500, "-1,500"}})
         EXPECT_EQ(game::CharacterSelection::formatCoins(c.coins), c.text);
+}
+
+TEST_F(FrontEnd, TheBackKeyClosesThePanelOnTopOrGoesBackAsTheBackButtonDoes) {
+    struct Case {
+        const char* scene;
+        const char* panel;  // put up first, or none
+        bool closes;        // the panel goes (else it keeps the key to itself)
+        const char* leadsTo;
+    };
+    const Case cases[] = {
+        {"LevelSelection", "Menu/LockedPanel", true, "LevelSelection"},
+        {"LevelSelection", "Menu/Loading", false, "LevelSelection"},
+        {"LevelSelection", nullptr, false, "MainMenu"},
+        {"CharacterSelection", "Menu/NotEnoughPanel", true, "CharacterSelection"},
+        {"CharacterSelection", "Menu/CompletionPanel", true, "CharacterSelection"},
+        {"CharacterSelection", nullptr, false, "MainMenu"},
+        {"ModeSelection", nullptr, false, "MainMenu"},
+        {"VehicleSelection", nullptr, false, "MainMenu"},
+    };
+    // The panels are found as the player sees them: by what the UI draws on top.
+    t.game().addSubsystem(std::make_unique<engine::UiSystem>(t.game(), nullptr));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + (c.panel ? c.panel : "bare"));
+        open(c.scene);
+        if (c.panel) at(c.panel).setActive(true);
+        engine::Input::of(t.game()).tap("Back");
+        t.frames(3);
+        EXPECT_EQ(t.scene().name(), c.leadsTo);
+        if (c.panel && t.scene().name() == c.scene) {
+            EXPECT_EQ(at(c.panel).activeSelf(), !c.closes);
+        }
+    }
 }
 
 TEST_F(FrontEnd, DailyRewardCreditsEveryClaimOntoTheBalance) {

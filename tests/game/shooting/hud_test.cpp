@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ballistics/as_action_camera.h"
 #include "game/ballistics/how_to.h"
+#include "game/play/dialog_script.h"
 #include "game/shooting/gun.h"
 #include "tests/support/test_env.h"
 
@@ -72,6 +73,9 @@ TEST_F(ShippedHud, ButtonsNeverOverlapOnAnyWindowShape) {
 TEST_F(ShippedHud, ControlsAndHelpGiveWayWhileTheActionCameraHasTheView) {
     NullRenderer renderer(1280, 720);
     UiSystem ui(t.game(), &renderer);
+    // Past the objective box, whose shade holds the view and the controls behind it.
+    t.scene().find("Panels/Objective")->getComponent<game::DialogScript>()->scaleDown();
+    t.seconds(1.5);
     const Canvas& hud = *find("HUD").getComponent<Canvas>();
     const Rect fire = [&] {
         for (const UiSystem::Element& e : ui.layout(t.scene()))

@@ -145,6 +145,56 @@ TEST(AdSdk, AnInterstitialClosesOnlyByItsButtonAfterThreeSeconds) {
     EXPECT_EQ(s.hidden, 1);
 }
 
+TEST(AdSdk, EscapeEnterOrBCloseAFullScreenAdOnceItsCloseButtonIsUp) {
+    struct Case {
+        AdFormat format;
+        const char* key;
+        int framesBefore;  // until the key is let go
+        bool closes;
+    };
+    const Case cases[] = {
+        {AdFormat::Interstitial, "Back", 30, false},         // its button not up yet
+        {AdFormat::Interstitial, "Back", 60 * 3 + 5, true},  // Escape, the pad's B
+        {AdFormat::Interstitial, "UiSubmit", 60 * 3 + 5, true},
+        {AdFormat::Rewarded, "UiSubmit", 30, true},  // its button is up at once; early, it pays nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(services::adFormatName(c.format)) + " " + c.key);
+        Sdk s;
+        engine::Input& input = engine::Input::of(s.t.game());
+        s.sdk.loadAd(c.format, kUnit);
+        s.t.frames(1);
+        s.sdk.showAd(c.format, kUnit);
+        s.t.frames(c.framesBefore);
+        input.setButton(c.key, true);
+        s.t.frames(1);
+        input.setButton(c.key, false);
+        s.t.frames(1);
+        EXPECT_EQ(s.sdk.showing(), c.closes ? "none" : services::adFormatName(c.format));
+        if (!c.closes) continue;
+        EXPECT_EQ(s.sdk.counts(c.format).rewards, 0);
+        // Closed at the end of the frame the key was let go in, which the game spent reading
+        // nothing (main_menu_back_key.con shows the exit panel staying open under it).
+        EXPECT_FALSE(input.interrupted());
+    }
+}
+
+TEST(AdSdk, TheGamesKeyboardAndGamepadFocusNeverLandsOnAnAd) {
+    Sdk s;
+    s.sdk.createAdView(AdFormat::Banner, kUnit, services::AdViewPosition::TopCenter);
+    s.sdk.showAdView(AdFormat::Banner, kUnit);
+    s.sdk.loadAd(AdFormat::Interstitial, kUnit);
+    s.t.frames(2);
+    s.sdk.showAd(AdFormat::Interstitial, kUnit);
+    s.t.frames(60 * 4);
+    int buttons = 0;
+    for (engine::Button* b : s.t.game().scene().findObjectsOfType<engine::Button>()) {
+        ++buttons;
+        EXPECT_FALSE(b->navigable) << b->object().name();
+    }
+    EXPECT_GE(buttons, 3);  // the banner, the full-screen ad's call to action and close
+}
+
 TEST(AdSdk, ShowsThatFailToDisplay) {
     struct Case {
         const char* what;
