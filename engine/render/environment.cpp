@@ -35,6 +35,12 @@ void Environment::reflect(TypeBuilder<Environment>& t) {
     prop("fogColor", &EnvironmentSettings::fogColor);
     prop("fogStart", &EnvironmentSettings::fogStart);
     prop("fogEnd", &EnvironmentSettings::fogEnd);
+    prop("haze", &EnvironmentSettings::haze);
+    prop("clouds", &EnvironmentSettings::clouds);
+    prop("cloudColor", &EnvironmentSettings::cloudColor);
+    prop("exposure", &EnvironmentSettings::exposure);
+    prop("shadows", &EnvironmentSettings::shadows);
+    prop("shadowDistance", &EnvironmentSettings::shadowDistance);
     t.field("priority", &E::priority);
 }
 

@@ -14,154 +14,71 @@
 #include "engine/core/log.h"
 #include "engine/input/event_pump.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail_texture.h"
 #include "engine/render/environment.h"
 #include "engine/render/gl_painter_2d.h"
+#include "engine/render/gl_shaders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/point_light.h"
 #include "engine/render/render_world.h"
+#include "engine/render/shadow_fit.h"
 #include "engine/render/texture.h"
+#include "engine/render/tone_curve.h"
 #include "engine/render/window.h"
 
 namespace engine {
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    // For rotation times scale the inverse transpose is the model matrix over the squared
-    // scales, which saves sending a normal matrix per instance.
-    vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
-    vNormal = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz) * (aNormal / max(scale2, vec3(1e-12)));
-    vColor = iColor * aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// Shared by the mesh and particle shaders.
-#define FOG_FUNCTION                                                                              \
-    "uniform vec3 uEye;\n"                                                                        \
-    "uniform vec3 uFogColor;\n"                                                                   \
-    "uniform vec2 uFogRange;\n"                                                                   \
-    "uniform float uFogOn;\n"                                                                     \
-    "vec3 fogged(vec3 c, vec3 world) {\n"                                                         \
-    "    float d = length(world - uEye);\n"                                                       \
-    "    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n" \
-    "    return mix(c, uFogColor, f * uFogOn);\n"                                                 \
-    "}\n"
-
-const char* kMeshFragment = "#version 330 core\n" FOG_FUNCTION R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-// Point lights: position and 1 / range squared, colour times intensity.
-uniform int uPointCount;
-uniform vec4 uPointPlace[4];
-uniform vec3 uPointColor[4];
-out vec4 outColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float sun = max(dot(n, -uSunDirection), 0.0);
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * sun;
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPlace[i].xyz - vWorld;
-        float k = clamp(1.0 - dot(d, d) * uPointPlace[i].w, 0.0, 1.0);
-        light += uPointColor[i] * (k * k * max(dot(n, normalize(d)), 0.0));
-    }
-    vec3 lit = vColor.rgb * light;
-    outColor = vec4(fogged(lit, vWorld), vColor.a);
-}
-)";
-
-// One triangle that covers the screen; the fragment finds its view ray from the inverse
-// view-projection.
-const char* kSkyVertex = R"(#version 330 core
-uniform float uFarDepth;
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, uFarDepth, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform float uFarDepth;
-uniform vec3 uEye;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-out vec4 outColor;
-void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, uFarDepth, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
-                          : mix(uHorizon, uGround, clamp(-dir.y * 12.0, 0.0, 1.0));
-    float s = max(dot(dir, -uSunDirection), 0.0);
-    c += uSunColor * (smoothstep(0.9994, 0.9997, s) + pow(s, 90.0) * 0.25);
-    outColor = vec4(c, 1.0);
-}
-)";
-
-const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec4 iCentreSize;
-layout(location = 1) in vec4 iColor;
-uniform mat4 uView;
-uniform mat4 uProj;
-out vec2 vCorner;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
-    vec4 eye = uView * vec4(iCentreSize.xyz, 1.0);
-    eye.xy += corner * iCentreSize.w * 0.5;
-    vCorner = corner;
-    vColor = iColor;
-    vWorld = iCentreSize.xyz;
-    gl_Position = uProj * eye;
-}
-)";
-
-const char* kParticleFragment = "#version 330 core\n" FOG_FUNCTION R"(
-in vec2 vCorner;
-in vec4 vColor;
-in vec3 vWorld;
-out vec4 outColor;
-void main() {
-    float r = length(vCorner);
-    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
-    if (a <= 0.003) discard;
-    outColor = vec4(fogged(vColor.rgb, vWorld), a);
-}
-)";
-
-// Vertex colours of meshes built in code; the others read a constant white.
-constexpr GLuint kVertexColorAttribute = 7;
-
 Vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
+}
+// A colour as written to linear light: shading adds and multiplies light, not screen values.
+Vec3 linear(const Color& c) {
+    return {c.r * c.r, c.g * c.g, c.b * c.b};
+}
+
+// The layer of each material's grain in the detail texture; -1 for none.
+struct DetailLayers {
+    std::array<int, kMaterialCount> of{};
+    int count = 0;  // the materials' layers; the clouds' layer follows
+    DetailLayers() {
+        for (int m = 0; m < kMaterialCount; ++m)
+            of[static_cast<size_t>(m)] = hasDetail(Material(m)) ? count++ : -1;
+    }
+};
+const DetailLayers kDetailLayers;
+constexpr int kDetailSize = 128;
+
+// Every layer, one after another: painted once per run, on a worker.
+std::vector<std::uint8_t> paintDetailLayers() {
+    std::vector<std::uint8_t> all;
+    all.reserve(static_cast<size_t>(kDetailSize * kDetailSize * (kDetailLayers.count + 1)));
+    for (int m = 0; m < kMaterialCount; ++m)
+        if (kDetailLayers.of[static_cast<size_t>(m)] >= 0) {
+            const auto layer = paintDetail(Material(m), kDetailSize);
+            all.insert(all.end(), layer.begin(), layer.end());
+        }
+    const auto clouds = paintClouds(kDetailSize);
+    all.insert(all.end(), clouds.begin(), clouds.end());
+    return all;
+}
+
+// Below these sizes on screen (pixels across its bounds) a shape is drawn at the next coarser
+// level: at that size the extra facets cannot be told apart.
+constexpr float kDetailBelowPixels[kMeshDetailLevels - 1] = {80, 20, 8};
+// Things bigger than this (metres across their bounds: the ground, a terrain) are not what a
+// view centres on.
+constexpr float kFocusRadius = 25;
+// The clip space of a cascade onto its half of the map, depth 0..1 (clip depth is that already
+// when the driver maps it `zeroToOne`).
+Mat4 cascadeToMap(int cascade, bool zeroToOne) {
+    Mat4 m(1);
+    m[0][0] = 0.25f;
+    m[1][1] = 0.5f;
+    m[2][2] = zeroToOne ? 1.0f : 0.5f;
+    m[3] = glm::vec4(0.25f + 0.5f * static_cast<float>(cascade), 0.5f, zeroToOne ? 0.0f : 0.5f, 1);
+    return m;
 }
 
 // Planes of the view volume as (normal, distance) with the inside positive; clip depth runs
@@ -176,12 +93,15 @@ std::array<glm::vec4, 6> frustumPlanes(const Mat4& m, bool zeroToOne) {
     return p;
 }
 
-// The model matrix's four columns, then the colour.
+// The model matrix's four columns, the colour, then the material.
 void instanceAttributes(GLsizeiptr base) {
-    const GLsizei stride = sizeof(float) * 20;
+    const GLsizei stride = sizeof(float) * 24;
+    auto at = [base](int vec4s) {
+        return reinterpret_cast<void*>(base + static_cast<GLsizeiptr>(sizeof(float) * 4 * vec4s));
+    };
     for (GLuint i = 0; i < 5; ++i)
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + static_cast<GLsizeiptr>(sizeof(float) * 4 * i)));
+        glVertexAttribPointer(kModelAttribute + i, 4, GL_FLOAT, GL_FALSE, stride, at(static_cast<int>(i)));
+    glVertexAttribPointer(kMaterialAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(5));
 }
 
 }  // namespace
@@ -213,17 +133,27 @@ GlRenderer::~GlRenderer() {
     for (MeshBuffers& m : meshes_) release(m);
     for (auto& [data, m] : customMeshes_) release(m.buffers);
     glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteTextures(1, &detailTexture_);
+    glDeleteTextures(1, &shadowMap_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &particleVao_);
-    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyVertices_);
+    glDeleteBuffers(1, &skyIndices_);
     // The programs are members declared after the window, so they go while the context lives.
 }
 
 bool GlRenderer::setUp(std::string& error) {
+    // The grain is painted while the shaders compile and the first scene loads.
+    detailPainting_ = std::async(std::launch::async, paintDetailLayers);
     std::string why;
-    if (!meshProgram_.build(kMeshVertex, kMeshFragment, why) ||
-        !skyProgram_.build(kSkyVertex, kSkyFragment, why) ||
-        !particleProgram_.build(kParticleVertex, kParticleFragment, why)) {
+    const GlShaderSources& src = glShaderSources();
+    if (!meshProgram_.build(src.meshVertex.c_str(), src.meshFragment.c_str(), why) ||
+        !meshLitProgram_.build(src.meshVertex.c_str(), src.meshFragmentWithPointLights.c_str(), why) ||
+        !shadowProgram_.build(src.shadowVertex.c_str(), src.shadowFragment.c_str(), why) ||
+        !skyProgram_.build(src.skyVertex.c_str(), src.skyFragment.c_str(), why) ||
+        !particleProgram_.build(src.particleVertex.c_str(), src.particleFragment.c_str(), why)) {
         error = "shaders: " + why;
         return false;
     }
@@ -235,13 +165,71 @@ bool GlRenderer::setUp(std::string& error) {
                                           &depthBits_);
     Log::info("renderer: " + std::to_string(depthBits_) + "-bit depth" +
               (reversedDepth_ ? ", reversed" : ""));
+    for (const GlProgram* p : {&meshProgram_, &meshLitProgram_}) {
+        p->use();
+        p->set("uDetail", 0);
+        p->set("uShadowMap", 1);
+    }
+    skyProgram_.use();
+    skyProgram_.set("uDetail", 0);
+
+    // Two cascades side by side; outside them (and past the far side) nothing is in shadow.
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 2 * kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map cannot be drawn into";
+        return false;
+    }
     glGenBuffers(1, &instanceBuffer_);
     // Meshes without vertex colours read this constant instead.
     glVertexAttrib4f(kVertexColorAttribute, 1, 1, 1, 1);
     for (int k = 0; k < kMeshVariants; ++k)
         upload(primitiveMesh(static_cast<PrimitiveMesh>(k / kMeshDetailLevels), k % kMeshDetailLevels),
                meshes_[static_cast<size_t>(k)]);
-    glGenVertexArrays(1, &emptyVao_);
+    // The sky's grid: as many cells across as down, about square on a wide screen.
+    {
+        std::vector<float> points;
+        std::vector<std::uint32_t> indices;
+        for (int y = 0; y <= kSkyRows; ++y)
+            for (int x = 0; x <= kSkyColumns; ++x)
+                points.insert(points.end(), {2.0f * static_cast<float>(x) / kSkyColumns - 1,
+                                             2.0f * static_cast<float>(y) / kSkyRows - 1});
+        for (int y = 0; y < kSkyRows; ++y)
+            for (int x = 0; x < kSkyColumns; ++x) {
+                const std::uint32_t a = static_cast<std::uint32_t>(y * (kSkyColumns + 1) + x), b = a + 1,
+                                    c = a + kSkyColumns + 1, d = c + 1;
+                indices.insert(indices.end(), {a, b, d, a, d, c});
+            }
+        skyIndexCount_ = static_cast<GLsizei>(indices.size());
+        glGenVertexArrays(1, &skyVao_);
+        glBindVertexArray(skyVao_);
+        glGenBuffers(1, &skyVertices_);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVertices_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glGenBuffers(1, &skyIndices_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+    }
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
     glGenBuffers(1, &particleBuffer_);
@@ -319,7 +307,8 @@ void GlRenderer::upload(const MeshData& data, MeshBuffers& m) {
     }
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint a = 2; a <= 6; ++a) {
+    for (GLuint a : {kModelAttribute, kModelAttribute + 1, kModelAttribute + 2, kModelAttribute + 3,
+                     kColorAttribute, kMaterialAttribute}) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -431,6 +420,11 @@ void GlRenderer::gather(const RenderWorld& world) {
         c.data.color[1] = mr.color.g;
         c.data.color[2] = mr.color.b;
         c.data.color[3] = mr.color.a;
+        const DetailLook look = detailLook(mr.material);
+        c.data.material[0] = static_cast<float>(kDetailLayers.of[static_cast<size_t>(mr.material)]);
+        c.data.material[1] = look.strength;
+        c.data.material[2] = 1 / look.tile;
+        c.data.material[3] = look.glows ? 1.0f : 0.0f;
         const MeshData& data = mr.meshData();
         c.centre = Vec3(model * glm::vec4(data.boundingCentre, 1));
         const float scale =
@@ -439,6 +433,8 @@ void GlRenderer::gather(const RenderWorld& world) {
         c.layer = mr.object().layer();
         c.mesh = static_cast<int>(mr.mesh);
         c.custom = custom.get();
+        // Flat ground has nothing above it to shade; what one sees through throws no shadow.
+        c.casts = (custom || mr.mesh != PrimitiveMesh::Plane) && mr.color.a >= 0.5f && !look.glows;
         if (custom) useCustomMesh(custom);
         candidates_.push_back(c);
     });
@@ -508,6 +504,7 @@ bool GlRenderer::drawFrame(Scene& scene, bool mustDraw) {
         static const EnvironmentSettings defaults;
         const Environment* envComponent = world->environment();
         const EnvironmentSettings& env = envComponent ? envComponent->settings : defaults;
+        if (!cameras.empty()) bindDetail();
         for (Camera* cam : cameras) drawCamera(*cam, *world, env);
     }
     glDisable(GL_DEPTH_TEST);
@@ -516,18 +513,219 @@ bool GlRenderer::drawFrame(Scene& scene, bool mustDraw) {
     return true;
 }
 
+void GlRenderer::bindDetail() {
+    if (detailPainting_.valid()) {
+        const std::vector<std::uint8_t> layers = detailPainting_.get();
+        glGenTextures(1, &detailTexture_);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, detailTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kDetailSize, kDetailSize, kDetailLayers.count + 1, 0,
+                     GL_RED, GL_UNSIGNED_BYTE, layers.data());
+        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+        // The nearest level of the two: half the fetches of blending them, and grain seen from
+        // afar is little more than its average anyway.
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, detailTexture_);
+}
+
 void GlRenderer::drawCamera(const Camera& camera, const RenderWorld& world, const EnvironmentSettings& env) {
     const Mat4 view = camera.viewMatrix();
     const Mat4 proj = camera.projectionMatrix(aspect(), reversedDepth_);
     const Mat4 viewProj = proj * view;
     const Vec3 eye = camera.transform().position();
+    const float pixelsPerUnitAtOne =
+        static_cast<float>(height()) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
 
+    cull(camera, frustumPlanes(viewProj, reversedDepth_), eye);
+    // A camera that draws the sky draws a whole view, and the shadows are fitted to it; one
+    // drawing over it (the rifle's) takes the same shadows.
+    if (camera.clearFlags == CameraClear::Sky) {
+        if (env.shadows && env.sunIntensity > 0)
+            drawShadows(camera, eye, pixelsPerUnitAtOne, env);
+        else if (shadowMapUsed_)
+            clearShadows();
+    }
+    glViewport(0, 0, width(), height());
     glDepthMask(GL_TRUE);
+    glClearDepth(reversedDepth_ ? 0.0 : 1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
-    drawMeshes(camera, world, viewProj, eye, env);
+    drawMeshes(camera, world, viewProj, eye, pixelsPerUnitAtOne, env);
     // The sky goes behind what is drawn, shading only the pixels still empty.
     if (camera.clearFlags == CameraClear::Sky) drawSky(viewProj, eye, env);
     drawParticles(camera, world, view, proj, eye, env);
+}
+
+void GlRenderer::cull(const Camera& camera, const std::array<glm::vec4, 6>& planes, const Vec3& eye) {
+    order_.clear();
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        const Candidate& c = candidates_[i];
+        if (!camera.drawsLayer(c.layer)) continue;
+        bool inside = true;
+        for (const auto& p : planes)
+            if (glm::dot(Vec3(p), c.centre) + p.w < -c.radius) {
+                inside = false;
+                break;
+            }
+        if (inside) order_.emplace_back(glm::length(c.centre - eye), static_cast<int>(i));
+    }
+    // Nearest first, so the depth test spares the shading of what lies behind.
+    std::sort(order_.begin(), order_.end());
+}
+
+void GlRenderer::fillBatches(const std::vector<std::pair<float, int>>& list, float pixelsPerUnitAtOne,
+                             int coarser) {
+    for (auto& b : batches_) b.clear();
+    for (auto& [data, m] : customMeshes_) m.batch.clear();
+    for (const auto& [distance, index] : list) {
+        const Candidate& c = candidates_[static_cast<size_t>(index)];
+        if (c.custom) {
+            customMeshes_[c.custom].batch.push_back(c.data);
+            continue;
+        }
+        const float pixels = 2 * c.radius * pixelsPerUnitAtOne / std::max(distance, 1e-3f);
+        int level = 0;
+        while (level < kMeshDetailLevels - 1 && pixels < kDetailBelowPixels[level]) ++level;
+        level = std::min(level + coarser, kMeshDetailLevels - 1);
+        batches_[static_cast<size_t>(c.mesh * kMeshDetailLevels + level)].push_back(c.data);
+    }
+    size_t total = 0;
+    for (const auto& b : batches_) total += b.size();
+    for (const auto& [data, m] : customMeshes_) total += m.batch.size();
+    if (total == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    GLsizeiptr offset = 0;
+    auto send = [&](const std::vector<Instance>& batch, GLsizeiptr& at) {
+        at = offset;
+        const GLsizeiptr bytes = static_cast<GLsizeiptr>(batch.size() * sizeof(Instance));
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, batch.data());
+        offset += bytes;
+    };
+    for (size_t k = 0; k < batches_.size(); ++k) send(batches_[k], batchOffsets_[k]);
+    for (auto& [data, m] : customMeshes_) send(m.batch, m.offset);
+}
+
+void GlRenderer::drawBatches(bool counted) {
+    auto draw = [&](const MeshBuffers& m, const std::vector<Instance>& batch, GLsizeiptr at) {
+        if (batch.empty()) return;
+        glBindVertexArray(m.vao);
+        instanceAttributes(at);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, m.indexType, nullptr,
+                                static_cast<GLsizei>(batch.size()));
+        ++lastDrawCalls_;
+        if (!counted) return;
+        lastInstances_ += static_cast<int>(batch.size());
+        lastTriangles_ += static_cast<long long>(batch.size()) * m.indexCount / 3;
+    };
+    for (size_t k = 0; k < batches_.size(); ++k) draw(meshes_[k], batches_[k], batchOffsets_[k]);
+    for (const auto& [data, m] : customMeshes_) draw(m.buffers, m.batch, m.offset);
+    glBindVertexArray(0);
+}
+
+float GlRenderer::focusDistance(const Camera& camera, const Vec3& eye) const {
+    // The nearest bounds the line of sight passes through: through the scope, the target.
+    const Vec3 forward = camera.transform().rotation() * axis::forward;
+    float nearest = 0;
+    for (const auto& [distance, index] : order_) {
+        const Candidate& c = candidates_[static_cast<size_t>(index)];
+        if (c.radius > kFocusRadius) continue;
+        const Vec3 toCentre = c.centre - eye;
+        const float along = glm::dot(toCentre, forward);
+        if (along <= camera.nearClipPlane || (nearest > 0 && along >= nearest)) continue;
+        if (glm::dot(toCentre, toCentre) - along * along < c.radius * c.radius) nearest = along;
+    }
+    return nearest;
+}
+
+void GlRenderer::drawShadows(const Camera& camera, const Vec3& eye, float pixelsPerUnitAtOne,
+                             const EnvironmentSettings& env) {
+    ShadowView view;
+    view.eye = eye;
+    view.rotation = camera.transform().rotation();
+    view.fieldOfView = camera.fieldOfView;
+    view.aspect = aspect();
+    view.nearPlane = camera.nearClipPlane;
+    view.farPlane = camera.farClipPlane;
+    const Mat4 frame = sunFrame(env.sunDirection);
+    const ShadowSlice slices[2] = {detailSlice(view, focusDistance(camera, eye), env.shadowDistance),
+                                   wideSlice(view, env.shadowDistance)};
+
+    shadowMapUsed_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, 2 * kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    // The map's depth runs the usual way, 0 nearest the sun, whichever way the view's runs.
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The faces turned away from the sun: half the pixels, and the faces in sun lie well in front
+    // of what the map holds, so they do not shadow themselves.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 2.0f);
+    shadowProgram_.use();
+    for (int i = 0; i < 2; ++i) {
+        const ShadowCascade cascade = fitCascade(frame, view, slices[i], kShadowSize);
+        // What casts into the cascade's square, from however far towards the sun.
+        casters_.clear();
+        float zNear = cascade.centre.z - cascade.radius, zFar = cascade.centre.z + cascade.radius;
+        for (size_t k = 0; k < candidates_.size(); ++k) {
+            const Candidate& c = candidates_[k];
+            // Smaller than a texel, a thing's shadow would not show.
+            if (!c.casts || c.radius < cascade.texel || !camera.drawsLayer(c.layer)) continue;
+            const Vec3 p(frame * glm::vec4(c.centre, 1));
+            const float reach = cascade.radius + c.radius;
+            if (std::abs(p.x - cascade.centre.x) > reach || std::abs(p.y - cascade.centre.y) > reach)
+                continue;
+            zNear = std::min(zNear, p.z - c.radius);
+            zFar = std::max(zFar, p.z + c.radius);
+            casters_.emplace_back(glm::length(c.centre - eye), static_cast<int>(k));
+        }
+        const Mat4 lightViewProj = cascadeMatrix(frame, cascade, zNear - 1, zFar + 1, reversedDepth_);
+        shadowToMap_[i] = cascadeToMap(i, reversedDepth_) * lightViewProj;
+        shadowOffset_[i] = 1.5f * cascade.texel;
+        if (casters_.empty()) continue;
+        // A shadow needs fewer facets than the shape itself.
+        fillBatches(casters_, pixelsPerUnitAtOne, 1);
+        glViewport(i * kShadowSize, 0, kShadowSize, kShadowSize);
+        shadowProgram_.set("uLightViewProj", lightViewProj);
+        drawBatches(false);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::clearShadows() {
+    // An empty map: every lookup finds the sun.
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowMapUsed_ = false;
+}
+
+void GlRenderer::setAir(const GlProgram& program, const Vec3& eye, const EnvironmentSettings& env) const {
+    const float exposure = std::max(env.exposure, 1e-3f);
+    program.set("uEye", eye);
+    program.set("uExposure", exposure);
+    program.set("uSunDirection", glm::normalize(env.sunDirection + Vec3(0, -1e-6f, 0)));
+    program.set("uSunLight", linear(env.sunColor) * env.sunIntensity);
+    program.set("uHaze", env.haze);
+    // Fully fogged, a surface shows the fog's colour as written, whatever the tone curve.
+    program.set("uFogLight", lightForScreenColor(env.fogColor, exposure));
+    program.set("uFogRange", Vec2(env.fogStart, env.fogEnd));
+    program.set("uFogOn", env.fog ? 1.0f : 0.0f);
 }
 
 void GlRenderer::drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env) {
@@ -537,16 +735,20 @@ void GlRenderer::drawSky(const Mat4& viewProj, const Vec3& eye, const Environmen
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     skyProgram_.use();
+    setAir(skyProgram_, eye, env);
+    const float exposure = std::max(env.exposure, 1e-3f);
     skyProgram_.set("uInverseViewProj", glm::inverse(viewProj));
     skyProgram_.set("uFarDepth", reversedDepth_ ? 0.0f : 1.0f);
-    skyProgram_.set("uEye", eye);
+    // The sky's colours come out as written; only the sun's glow and the clouds add to them.
     skyProgram_.set("uTop", rgb(env.skyTopColor));
     skyProgram_.set("uHorizon", rgb(env.skyHorizonColor));
     skyProgram_.set("uGround", rgb(env.groundColor));
-    skyProgram_.set("uSunDirection", glm::normalize(env.sunDirection + Vec3(0, -1e-6f, 0)));
-    skyProgram_.set("uSunColor", rgb(env.sunColor) * env.sunIntensity);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    skyProgram_.set("uCloudLayer", static_cast<float>(kDetailLayers.count));
+    skyProgram_.set("uClouds", std::clamp(env.clouds, 0.0f, 1.0f));
+    skyProgram_.set("uCloudLight", lightForScreenColor(env.cloudColor, exposure));
+    skyProgram_.set("uSunDisc", rgb(env.sunColor) * std::min(env.sunIntensity, 1.5f));
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
     ++lastDrawCalls_;
     glDepthMask(GL_TRUE);
 }
@@ -569,71 +771,25 @@ int GlRenderer::pickPointLights(const Camera& camera, const RenderWorld& world,
     });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const int n = std::min(static_cast<int>(found.size()), kMaxPointLights);
-    for (int i = 0; i < n; ++i) {
-        const PointLight& l = *found[static_cast<size_t>(i)].second;
-        pointPlaces_[static_cast<size_t>(i)] = glm::vec4(l.transform().position(), 1 / (l.range * l.range));
-        pointColors_[static_cast<size_t>(i)] = rgb(l.color) * l.currentIntensity();
+    for (int i = 0; i < kMaxPointLights; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        if (i >= n) {
+            // The shader always lights with all four; these add nothing.
+            pointPlaces_[k] = glm::vec4(0, 0, 0, 1);
+            pointColors_[k] = Vec3(0);
+            continue;
+        }
+        const PointLight& l = *found[k].second;
+        pointPlaces_[k] = glm::vec4(l.transform().position(), 1 / (l.range * l.range));
+        pointColors_[k] = linear(l.color) * l.currentIntensity();
     }
     return n;
 }
 
 void GlRenderer::drawMeshes(const Camera& camera, const RenderWorld& world, const Mat4& viewProj,
-                            const Vec3& eye, const EnvironmentSettings& env) {
-    const auto planes = frustumPlanes(viewProj, reversedDepth_);
-    // Below these sizes on screen (pixels across its bounds) a shape is drawn at the next coarser
-    // level: at that size the extra facets cannot be told apart.
-    constexpr float kDetailBelowPixels[kMeshDetailLevels - 1] = {80, 20, 8};
-    const float pixelsPerUnitAtOne =
-        static_cast<float>(height()) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
-    // Nearest first, so the depth test spares the shading of what lies behind.
-    order_.clear();
-    for (size_t i = 0; i < candidates_.size(); ++i) {
-        const Candidate& c = candidates_[i];
-        if (!camera.drawsLayer(c.layer)) continue;
-        bool inside = true;
-        for (const auto& p : planes)
-            if (glm::dot(Vec3(p), c.centre) + p.w < -c.radius) {
-                inside = false;
-                break;
-            }
-        if (inside) order_.emplace_back(glm::length(c.centre - eye), static_cast<int>(i));
-    }
-    std::sort(order_.begin(), order_.end());
-    for (auto& b : batches_) b.clear();
-    for (auto& [data, m] : customMeshes_) m.batch.clear();
-    for (const auto& [distance, index] : order_) {
-        const Candidate& c = candidates_[static_cast<size_t>(index)];
-        if (c.custom) {
-            customMeshes_[c.custom].batch.push_back(c.data);
-            continue;
-        }
-        const float pixels = 2 * c.radius * pixelsPerUnitAtOne / std::max(distance, 1e-3f);
-        int level = 0;
-        while (level < kMeshDetailLevels - 1 && pixels < kDetailBelowPixels[level]) ++level;
-        batches_[static_cast<size_t>(c.mesh * kMeshDetailLevels + level)].push_back(c.data);
-    }
-    size_t total = 0;
-    for (const auto& b : batches_) total += b.size();
-    for (const auto& [data, m] : customMeshes_) total += m.batch.size();
-    if (total == 0) return;
-
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-    GLsizeiptr offset = 0;
-    std::array<GLsizeiptr, kMeshVariants> offsets{};
-    for (size_t k = 0; k < batches_.size(); ++k) {
-        offsets[k] = offset;
-        const GLsizeiptr bytes = static_cast<GLsizeiptr>(batches_[k].size() * sizeof(Instance));
-        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, batches_[k].data());
-        offset += bytes;
-    }
-    for (auto& [data, m] : customMeshes_) {
-        m.offset = offset;
-        const GLsizeiptr bytes = static_cast<GLsizeiptr>(m.batch.size() * sizeof(Instance));
-        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, m.batch.data());
-        offset += bytes;
-    }
-
+                            const Vec3& eye, float pixelsPerUnitAtOne, const EnvironmentSettings& env) {
+    if (order_.empty()) return;
+    fillBatches(order_, pixelsPerUnitAtOne, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(nearerOrEqual());
     glEnable(GL_CULL_FACE);
@@ -642,33 +798,26 @@ void GlRenderer::drawMeshes(const Camera& camera, const RenderWorld& world, cons
     glFrontFace(GL_CW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    meshProgram_.use();
-    meshProgram_.set("uViewProj", viewProj);
-    meshProgram_.set("uEye", eye);
-    meshProgram_.set("uSunDirection", glm::normalize(env.sunDirection + Vec3(0, -1e-6f, 0)));
-    meshProgram_.set("uSunColor", rgb(env.sunColor) * env.sunIntensity);
-    meshProgram_.set("uAmbientSky", rgb(env.ambientColor));
-    meshProgram_.set("uAmbientGround", rgb(env.ambientColor) * 0.55f + rgb(env.groundColor) * 0.1f);
-    meshProgram_.set("uFogColor", rgb(env.fogColor));
-    meshProgram_.set("uFogRange", Vec2(env.fogStart, env.fogEnd));
-    meshProgram_.set("uFogOn", env.fog ? 1.0f : 0.0f);
-    const int lights = pickPointLights(camera, world, planes, eye);
-    meshProgram_.set("uPointCount", lights);
-    meshProgram_.set("uPointPlace", pointPlaces_.data(), lights);
-    meshProgram_.set("uPointColor", pointColors_.data(), lights);
-    auto draw = [&](const MeshBuffers& m, const std::vector<Instance>& batch, GLsizeiptr at) {
-        if (batch.empty()) return;
-        glBindVertexArray(m.vao);
-        instanceAttributes(at);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, m.indexType, nullptr,
-                                static_cast<GLsizei>(batch.size()));
-        ++lastDrawCalls_;
-        lastInstances_ += static_cast<int>(batch.size());
-        lastTriangles_ += static_cast<long long>(batch.size()) * m.indexCount / 3;
-    };
-    for (size_t k = 0; k < batches_.size(); ++k) draw(meshes_[k], batches_[k], offsets[k]);
-    for (const auto& [data, m] : customMeshes_) draw(m.buffers, m.batch, m.offset);
-    glBindVertexArray(0);
+    const int lights = pickPointLights(camera, world, frustumPlanes(viewProj, reversedDepth_), eye);
+    // Most views have no point light in them; their program does none of that work.
+    const GlProgram& program = lights > 0 ? meshLitProgram_ : meshProgram_;
+    program.use();
+    setAir(program, eye, env);
+    program.set("uViewProj", viewProj);
+    program.set("uAmbientSky", linear(env.ambientColor));
+    // From below, the sky's light as the ground throws it back, tinted by it.
+    program.set("uAmbientGround", linear(env.ambientColor) * (0.25f + 0.5f * linear(env.groundColor)));
+    program.set("uShadow0", shadowToMap_[0]);
+    program.set("uShadow1", shadowToMap_[1]);
+    program.set("uShadowOffset", shadowOffset_);
+    if (lights > 0) {
+        program.set("uPointPlace", pointPlaces_.data(), kMaxPointLights);
+        program.set("uPointColor", pointColors_.data(), kMaxPointLights);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+    drawBatches(true);
 }
 
 void GlRenderer::drawParticles(const Camera& camera, const RenderWorld& world, const Mat4& view,

@@ -1,13 +1,16 @@
 #pragma once
-// The OpenGL backend: draws each camera's view (sky gradient, lit primitive meshes in one
-// instanced call per shape, particle billboards, fog), then the flat 2D list through ImGui, and
-// presents. A frame drawn from the same as the one before is neither drawn nor presented: the
-// screen already shows it. Window input reaches it through the event pump: closing the window quits the game,
-// F11 toggles fullscreen and F12 saves a screenshot in the data directory.
+// The OpenGL backend: draws each camera's view (the sun's shadow map fitted to it, lit meshes
+// with their materials' grain in one instanced call per shape, the sky with its sun and clouds,
+// particle billboards, fog), then the flat 2D list, and presents. A frame drawn from the same as
+// the one before is neither drawn nor presented: the screen already shows it. Window input
+// reaches it through the event pump: closing the window quits the game, F11 toggles fullscreen
+// and F12 saves a screenshot in the data directory.
 
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdint>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +75,7 @@ class GlRenderer : public Renderer {
     struct Instance {
         float model[16];
         float color[4];
+        float material[4];  // detail layer (-1: none), strength, 1 / tile, glows
         bool operator==(const Instance&) const = default;
     };
     struct Candidate {
@@ -81,6 +85,7 @@ class GlRenderer : public Renderer {
         int layer;
         int mesh;                // primitive shape; unused for a custom mesh
         const MeshData* custom;  // a mesh built in code, or null
+        bool casts;              // throws a shadow (flat ground and see-through things do not)
         bool operator==(const Candidate&) const = default;
     };
     // Everything a frame is drawn from, taken before anything is drawn: two equal ones make the
@@ -128,10 +133,28 @@ class GlRenderer : public Renderer {
     // Takes this frame's inputs (the meshes gathered already); true when they equal the last frame's.
     bool sameInputsAsLastFrame(const RenderWorld* world, const std::vector<Camera*>& cameras);
     void drawCamera(const Camera& camera, const RenderWorld& world, const EnvironmentSettings& env);
+    // Sorts the meshes a camera draws into order_, nearest first.
+    void cull(const Camera& camera, const std::array<glm::vec4, 6>& planes, const Vec3& eye);
+    // Fills the batches with the listed candidates (distance, index), each at the level of
+    // detail its size on screen asks for (`coarser` levels less), and sends them to the GPU.
+    void fillBatches(const std::vector<std::pair<float, int>>& list, float pixelsPerUnitAtOne, int coarser);
+    // Draws the filled batches with the program in use; the triangles count when `counted`.
+    void drawBatches(bool counted);
+    // The distance along the view to the nearest thing it centres on, 0 when nothing is there.
+    float focusDistance(const Camera& camera, const Vec3& eye) const;
+    // Fits the two cascades to the camera's view and draws the shadow casters into the map.
+    void drawShadows(const Camera& camera, const Vec3& eye, float pixelsPerUnitAtOne,
+                     const EnvironmentSettings& env);
+    void clearShadows();
+    // Takes the detail textures from the painter that made them, the first time they are needed.
+    void bindDetail();
     void drawSky(const Mat4& viewProj, const Vec3& eye, const EnvironmentSettings& env);
     void drawMeshes(const Camera& camera, const RenderWorld& world, const Mat4& viewProj, const Vec3& eye,
-                    const EnvironmentSettings& env);
-    // Fills the point light uniforms' arrays for one view; how many it filled.
+                    float pixelsPerUnitAtOne, const EnvironmentSettings& env);
+    // The uniforms of the light and air that the mesh and sky programs share.
+    void setAir(const GlProgram& program, const Vec3& eye, const EnvironmentSettings& env) const;
+    // Fills the point light uniforms' arrays for one view (the unused ones dark); how many lights
+    // it found.
     int pickPointLights(const Camera& camera, const RenderWorld& world,
                         const std::array<glm::vec4, 6>& planes, const Vec3& eye);
     void drawParticles(const Camera& camera, const RenderWorld& world, const Mat4& view, const Mat4& proj,
@@ -140,18 +163,32 @@ class GlRenderer : public Renderer {
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlPainter2D> painter_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    GlProgram meshProgram_, skyProgram_, particleProgram_;
+    GlProgram meshProgram_, meshLitProgram_, shadowProgram_, skyProgram_, particleProgram_;
     // Each shape at each level of detail: shape * kMeshDetailLevels + level.
     static constexpr int kMeshVariants = kPrimitiveMeshCount * kMeshDetailLevels;
     std::array<MeshBuffers, kMeshVariants> meshes_{};
     GLuint instanceBuffer_ = 0;
-    GLuint emptyVao_ = 0;
+    static constexpr int kSkyColumns = 48, kSkyRows = 27;
+    GLuint skyVao_ = 0, skyVertices_ = 0, skyIndices_ = 0;
+    GLsizei skyIndexCount_ = 0;
     GLuint particleVao_ = 0, particleBuffer_ = 0;
     std::vector<Candidate> candidates_;
     std::vector<std::pair<float, int>> order_;  // distance, candidate
     std::array<std::vector<Instance>, kMeshVariants> batches_;
+    std::array<GLsizeiptr, kMeshVariants> batchOffsets_{};
     std::unordered_map<const MeshData*, CustomMesh> customMeshes_;
     std::vector<float> particleData_;
+    std::vector<std::pair<float, int>> casters_;
+    // The detail textures: one layer per material with grain, then the sky's clouds; painted on
+    // a worker while the first scene loads.
+    std::future<std::vector<std::uint8_t>> detailPainting_;
+    GLuint detailTexture_ = 0;
+    // The sun's shadow map: two cascades side by side, and what the last sky camera fitted.
+    static constexpr int kShadowSize = 1024;
+    GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
+    Mat4 shadowToMap_[2] = {Mat4(1), Mat4(1)};
+    Vec2 shadowOffset_{0};
+    bool shadowMapUsed_ = false;  // holds casters (else it is clear: all in sun)
     static constexpr int kMaxPointLights = 4;
     std::vector<std::pair<float, const PointLight*>> pointOrder_;
     std::array<glm::vec4, kMaxPointLights> pointPlaces_{};

@@ -1,7 +1,8 @@
 #pragma once
 // What a surface is made of. The renderer lays the material's tiling detail over the renderer's
 // colour (grain, not a new colour: the colour still says what the thing is), and the game can ask
-// it what a bullet struck. "plain" is the colour alone.
+// it what a bullet struck. "plain" is the colour alone; "glow" is a surface that gives off its
+// colour (a lit window, a lamp), which neither sun nor shadow changes.
 
 #include <utility>
 
@@ -23,9 +24,10 @@ enum class Material {
     Metal,
     Rock,
     Cloth,
-    Skin
+    Skin,
+    Glow
 };
-inline constexpr int kMaterialCount = 14;
+inline constexpr int kMaterialCount = 15;
 
 template <>
 struct EnumNames<Material> {
@@ -34,7 +36,7 @@ struct EnumNames<Material> {
         {Material::Dirt, "dirt"},   {Material::Snow, "snow"},       {Material::Asphalt, "asphalt"},
         {Material::Brick, "brick"}, {Material::Plaster, "plaster"}, {Material::Wood, "wood"},
         {Material::Bark, "bark"},   {Material::Metal, "metal"},     {Material::Rock, "rock"},
-        {Material::Cloth, "cloth"}, {Material::Skin, "skin"}};
+        {Material::Cloth, "cloth"}, {Material::Skin, "skin"},       {Material::Glow, "glow"}};
 };
 
 }  // namespace engine

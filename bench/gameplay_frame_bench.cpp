@@ -1,0 +1,87 @@
+// A gameplay frame of the shipped levels on Mesa's software renderer, offscreen at 1280 x 720
+// with everything the game draws (sky, shadows, detail textures, particles, HUD): at the firing
+// point (the hip view) and through the scope at the first target, where the bot puts them.
+// Arguments: level, then 0 for the hip view or 1 for the scope. cpu_ms is the CPU time of a
+// frame over all the process's threads (the software driver shades on several), steadier than
+// the wall time on a machine that others share.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <memory>
+
+#include "app/autoplay_player.h"
+#include "app/subsystems.h"
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+#include "engine/render/gl_renderer.h"
+#include "game/state/game_constants.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+// CPU seconds of every thread of the process: the driver shades on several.
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+using Picture = app::AutoplayPlayer::Picture;
+
+void BM_GameplayFrame(benchmark::State& state) {
+    engine::Log::setQuiet(true);
+    const int level = static_cast<int>(state.range(0));
+    const Picture view = state.range(1) ? Picture::Scope : Picture::FiringPoint;
+    testing_support::TestGame t;
+    t.useShippedAssets();
+    game::GameConstants::setDefaults();
+    app::AppOptions options;
+    options.offscreen = true;
+    if (!app::addSubsystems(t.game(), options)) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    auto* renderer = dynamic_cast<engine::GlRenderer*>(engine::Renderer::of(t.game()));
+    game::GameConstants::activeLevel = level;
+    if (!renderer || !t.game().loadSceneNow("GamePlay")) {
+        state.SkipWithError("the gameplay scene does not load");
+        return;
+    }
+    // The bot plays up to the moment the view is the one measured; then it stands still there
+    // (the scope keeps swaying, as it does in a player's hands).
+    app::AutoplayPlayer player(t.game(), level);
+    bool there = false;
+    player.onPicture([&](Picture p) { there = there || p == view; });
+    for (int frames = 0; !there; ++frames) {
+        if (player.finished() || frames > 60 * 60) {
+            state.SkipWithError("the bot never reached the view");
+            return;
+        }
+        t.game().runFrame();
+        player.update();
+    }
+    t.game().runFrame();
+    renderer->finish();
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        t.game().runFrame();
+        renderer->finish();
+    }
+    state.counters["cpu_ms"] =
+        benchmark::Counter((processCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["drawCalls"] = renderer->lastDrawCalls();
+    state.counters["triangles"] = static_cast<double>(renderer->lastTriangleCount());
+}
+BENCHMARK(BM_GameplayFrame)
+    ->ArgNames({"level", "scope"})
+    ->ArgsProduct({{1, 11, 21, 31}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
