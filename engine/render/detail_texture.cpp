@@ -69,12 +69,19 @@ float asphalt(float u, float v) {
     const float cracks = lines(fbm(u, v, 4, 3, 53), 0.035f);
     return 0.45f * grain + 0.35f * fbm(u, v, 2, 2, 54) - 0.5f * cracks;
 }
+// Which of `count` cells across the tile `t` falls in, and how far into it (0..1), for any t.
+int cell(float t, int count, float& into) {
+    const float f = t * static_cast<float>(count);
+    into = f - std::floor(f);
+    const int c = static_cast<int>(std::floor(f)) % count;
+    return c < 0 ? c + count : c;
+}
+
 float brick(float u, float v) {
     constexpr int kRows = 12, kPerRow = 4;
-    const int row = std::min(static_cast<int>(v * kRows), kRows - 1);
-    const float x = u * kPerRow + (row % 2 ? 0.5f : 0.0f);
-    const int col = static_cast<int>(x) % kPerRow;
-    const float fx = x - std::floor(x), fy = v * kRows - static_cast<float>(row);
+    float fy = 0, fx = 0;
+    const int row = cell(v, kRows, fy);
+    const int col = cell(u + (row % 2 ? 0.5f / kPerRow : 0.0f), kPerRow, fx);
     const bool mortar = fx < 0.05f || fy < 0.13f;
     const float grain = 0.12f * fbm(u, v, 32, 2, 61);
     return (mortar ? 0.9f : 0.3f + 0.4f * hash(row, col)) + grain;
@@ -85,8 +92,8 @@ float plaster(float u, float v) {
 float wood(float u, float v) {
     // Planks across u, their grain running along v.
     constexpr int kPlanks = 5;
-    const int plank = std::min(static_cast<int>(u * kPlanks), kPlanks - 1);
-    const float fu = u * kPlanks - static_cast<float>(plank);
+    float fu = 0;
+    const int plank = cell(u, kPlanks, fu);
     const float warp = 1.5f * noise(u, v, 4, 2, 81) + hash(plank, 7) * 6;
     const float grain = 0.5f + 0.5f * std::sin(kTau * (u * kPlanks * 6 + warp));
     const float seam = fu < 0.04f ? 1.0f : 0.0f;
@@ -199,7 +206,7 @@ bool hasDetail(Material m) {
 
 namespace {
 
-std::vector<std::uint8_t> paint(Pattern pattern, int size) {
+std::vector<std::uint8_t> paint(Pattern pattern, int size, Vec2 offset) {
     std::vector<std::uint8_t> out(static_cast<size_t>(size) * static_cast<size_t>(size), 128);
     if (!pattern) return out;
     std::vector<float> raw(out.size());
@@ -207,8 +214,8 @@ std::vector<std::uint8_t> paint(Pattern pattern, int size) {
     const float step = 1.0f / static_cast<float>(size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float value =
-                pattern((static_cast<float>(x) + 0.5f) * step, (static_cast<float>(y) + 0.5f) * step);
+            const float value = pattern((static_cast<float>(x) + 0.5f) * step + offset.x,
+                                        (static_cast<float>(y) + 0.5f) * step + offset.y);
             raw[static_cast<size_t>(y * size + x)] = value;
             sum += value;
             sum2 += static_cast<double>(value) * value;
@@ -227,12 +234,12 @@ std::vector<std::uint8_t> paint(Pattern pattern, int size) {
 
 }  // namespace
 
-std::vector<std::uint8_t> paintDetail(Material m, int size) {
-    return paint(patternOf(m), size);
+std::vector<std::uint8_t> paintDetail(Material m, int size, Vec2 offset) {
+    return paint(patternOf(m), size, offset);
 }
 
-std::vector<std::uint8_t> paintClouds(int size) {
-    return paint(clouds, size);
+std::vector<std::uint8_t> paintClouds(int size, Vec2 offset) {
+    return paint(clouds, size, offset);
 }
 
 }  // namespace engine

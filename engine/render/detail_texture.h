@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/render/material.h"
 
 namespace engine {
@@ -23,9 +24,11 @@ DetailLook detailLook(Material material);
 bool hasDetail(Material material);
 
 // `size` x `size` grey values (rows from the top), averaging about 128; size a power of two,
-// at least 16. The same material and size give the same pattern on every run.
-std::vector<std::uint8_t> paintDetail(Material material, int size);
+// at least 16. The same material and size give the same pattern on every run. `offset` (in
+// tiles) is where in the endless pattern the tile starts: from any offset it is the same tile,
+// rolled.
+std::vector<std::uint8_t> paintDetail(Material material, int size, Vec2 offset = Vec2(0));
 // The sky's cloud layer in the same form: soft heaps of noise, brighter where cloud is thicker.
-std::vector<std::uint8_t> paintClouds(int size);
+std::vector<std::uint8_t> paintClouds(int size, Vec2 offset = Vec2(0));
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <tuple>
 
 #include "engine/core/game.h"
@@ -247,6 +248,78 @@ TEST_F(GlRender, SurfacesTwoCentimetresApartStayApartAtThreeHundredMetres) {
         o.addComponent<MeshRenderer>().color = color;
     }
     EXPECT_TRUE(near(centre(frame()), kRed));
+}
+
+// Sunlight from straight above onto grey ground 1 m below the eye, and a slab floating 3 m up
+// over the middle of the view, out of sight above it: its shadow falls where the view centres.
+const char* kSunlit = R"({"objects": [
+    {"name": "Air", "components": [{"type": "Environment", "sunDirection": [0.02, -1, 0.03], "sunIntensity": 1.2,
+                                    "ambientColor": "#606060", "fog": false, "clouds": 0}]},
+    {"name": "Eye", "rotation": [12, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "Ground", "position": [0, -1, 0], "scale": [4, 1, 4],
+     "components": [{"type": "MeshRenderer", "mesh": "plane", "color": "#b0b0b0"}]},
+    {"name": "Slab", "position": [0, 2, 4.7], "scale": [3, 0.2, 3], "components": [{"type": "MeshRenderer"}]},
+    {"name": "Wall", "active": false, "position": [0, 0, 3], "scale": [4, 4, 0.1],
+     "components": [{"type": "MeshRenderer", "color": "#c08060"}]}
+]})";
+
+class Sunlit : public GlRender {
+  protected:
+    void SetUp() override {
+        GlRender::SetUp();
+        if (IsSkipped()) return;
+        t.writeScene("Sunlit", kSunlit);
+        ASSERT_TRUE(t.game().loadSceneNow("Sunlit"));
+    }
+    Environment& air() { return *t.scene().find("Air")->getComponent<Environment>(); }
+};
+
+int brightness(Pixel p) {
+    return p.r + p.g + p.b;
+}
+
+TEST_F(Sunlit, TheSunCastsShadowsWhereTheSceneAsksForThem) {
+    // The middle of the view lies under the slab; the bottom corner is in the sun.
+    Image img = frame();
+    EXPECT_LT(brightness(centre(img)) * 10, brightness(bottomLeft(img)) * 6)
+        << brightness(centre(img)) << " in the shade, " << brightness(bottomLeft(img)) << " in the sun";
+    air().settings.shadows = false;
+    img = frame();
+    EXPECT_NEAR(brightness(centre(img)), brightness(bottomLeft(img)), 15);
+    air().settings.shadows = true;
+    t.scene().find("Slab")->setActive(false);
+    img = frame();
+    EXPECT_NEAR(brightness(centre(img)), brightness(bottomLeft(img)), 15);
+}
+
+// How many different colours a square in the middle of the view holds.
+size_t coloursInTheMiddle(const Image& img) {
+    std::set<std::tuple<int, int, int>> seen;
+    for (int y = img.height() / 2 - 12; y < img.height() / 2 + 12; ++y)
+        for (int x = img.width() / 2 - 12; x < img.width() / 2 + 12; ++x) {
+            const Pixel p = img.pixel(x, y);
+            seen.emplace(p.r, p.g, p.b);
+        }
+    return seen.size();
+}
+
+TEST_F(Sunlit, AMaterialGivesAFaceGrainAndAGlowingOneShowsItsColourInTheDark) {
+    SceneObject& wall = *t.scene().find("Wall");
+    wall.setActive(true);
+    MeshRenderer& mr = *wall.getComponent<MeshRenderer>();
+    EXPECT_LE(coloursInTheMiddle(frame()), 3u) << "plain: the colour alone";
+    mr.material = Material::Brick;
+    EXPECT_GE(coloursInTheMiddle(frame()), 20u) << "brick";
+
+    // Neither sun nor ambient light: a glowing surface still shows as the colour it is given.
+    air().settings.sunIntensity = 0;
+    air().settings.ambientColor = {0, 0, 0, 1};
+    mr.material = Material::Glow;
+    mr.color = {1, 0.8f, 0.4f, 1};
+    const Pixel p = centre(frame());
+    EXPECT_NEAR(p.r, 255, 4);
+    EXPECT_NEAR(p.g, 204, 4);
+    EXPECT_NEAR(p.b, 102, 4);
 }
 
 TEST_F(GlRender, UiDrawsOverTheViewAndAnInactivePanelDoesNot) {
