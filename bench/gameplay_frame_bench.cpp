@@ -63,6 +63,8 @@ void BM_GameplayFrame(benchmark::State& state) {
         t.game().runFrame();
         player.update();
     }
+    // Every frame drawn, even one that looks like the last.
+    renderer->setSkipStillFrames(false);
     t.game().runFrame();
     renderer->finish();
     const double cpuBefore = processCpuSeconds();
