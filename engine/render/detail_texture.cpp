@@ -165,39 +165,13 @@ Pattern patternOf(Material m) {
 }  // namespace
 
 DetailLook detailLook(Material m) {
-    switch (m) {
-        case Material::Plain:
-            return {1, 0};
-        case Material::Sand:
-            return {3, 0.45f};
-        case Material::Grass:
-            return {1.5f, 0.6f};
-        case Material::Dirt:
-            return {2.5f, 0.5f};
-        case Material::Snow:
-            return {6, 0.3f};
-        case Material::Asphalt:
-            return {2, 0.45f};
-        case Material::Brick:
-            return {1, 0.7f};
-        case Material::Plaster:
-            return {3, 0.3f};
-        case Material::Wood:
-            return {1.2f, 0.55f};
-        case Material::Bark:
-            return {1, 0.7f};
-        case Material::Metal:
-            return {2, 0.35f};
-        case Material::Rock:
-            return {3, 0.6f};
-        case Material::Cloth:
-            return {0.6f, 0.25f};
-        case Material::Skin:
-            return {0.5f, 0.12f};
-        case Material::Glow:
-            return {1, 0, true};
-    }
-    return {};
+    // Metres a repeat covers and how strongly it shows, in the order of the Material names.
+    static constexpr DetailLook kLooks[kMaterialCount] = {
+        {1, 0},     {3, 0.35f}, {1.5f, 0.6f},  {2.5f, 0.5f},  {6, 0.3f},
+        {2, 0.45f}, {1, 0.7f},  {3, 0.3f},     {1.2f, 0.55f}, {1, 0.7f},
+        {2, 0.35f}, {3, 0.6f},  {0.6f, 0.25f}, {0.5f, 0.12f}, {1, 0, true}};
+    const int i = static_cast<int>(m);
+    return i >= 0 && i < kMaterialCount ? kLooks[i] : DetailLook{};
 }
 
 bool hasDetail(Material m) {

@@ -746,6 +746,9 @@ void GlRenderer::drawSky(const Mat4& viewProj, const Vec3& eye, const Environmen
     skyProgram_.set("uCloudLayer", static_cast<float>(kDetailLayers.count));
     skyProgram_.set("uClouds", std::clamp(env.clouds, 0.0f, 1.0f));
     skyProgram_.set("uCloudLight", lightForScreenColor(env.cloudColor, exposure));
+    // Each sky's clouds lie where its sun puts them, so no two sets show the same ones.
+    const Vec3 sun = env.sunDirection * 7.0f;
+    skyProgram_.set("uCloudShift", Vec2(sun.x - std::floor(sun.x), sun.z - std::floor(sun.z)));
     skyProgram_.set("uSunDisc", rgb(env.sunColor) * std::min(env.sunIntensity, 1.5f));
     glBindVertexArray(skyVao_);
     glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);

@@ -195,6 +195,7 @@ uniform sampler2DArray uDetail;
 uniform float uCloudLayer;
 uniform float uClouds;
 uniform vec3 uCloudLight;
+uniform vec2 uCloudShift;
 out vec3 vDir;
 out vec3 vSky;
 out vec4 vCloud;  // rgb its colour, a how thick it is here
@@ -211,7 +212,7 @@ void main() {
     // A layer of cloud overhead, seen ever flatter towards the horizon, where it thins out.
     float thick = 0.0;
     if (dir.y > 0.0 && uClouds > 0.0) {
-        vec2 uv = dir.xz / (dir.y + 0.1) * 0.3;
+        vec2 uv = dir.xz / (dir.y + 0.1) * 0.3 + uCloudShift;
         float n = textureLod(uDetail, vec3(uv, uCloudLayer), 1.0).r;
         thick = (n - (1.0 - uClouds)) * smoothstep(0.0, 0.25, dir.y);
     }
