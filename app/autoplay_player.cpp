@@ -16,6 +16,8 @@
 #include "engine/ui/button.h"
 #include "game/ballistics/as_bullet.h"
 #include "game/ballistics/hit_normal.h"
+#include "game/ballistics/status.h"
+#include "game/ballistics/vital_part.h"
 #include "game/play/dialog_script.h"
 #include "game/play/game_play_manager.h"
 #include "game/play/level_manager.h"
@@ -26,6 +28,7 @@
 #include "game/shooting/view_aim.h"
 #include "game/state/game_constants.h"
 #include "game/world/enemy_check_points.h"
+#include "game/world/rests_on.h"
 
 namespace app {
 
@@ -154,8 +157,8 @@ float meetsAt(const Vec3& start, const LaunchAim& aim, const Vec3& velocity) {
 // What a shot along `path` scores at `target`: the target must be what it strikes first (for a
 // moving target, which the path meets `meets` metres out, nothing else may come before), with no
 // innocent anywhere in the pass; receivers right by the struck point score with it.
-std::optional<float> shotValue(const std::vector<PathCrossing>& path, const SceneObject& target,
-                               float meets) {
+std::optional<float> shotValue(const std::vector<PathCrossing>& path, const SceneObject& target, float meets,
+                               std::vector<const game::Hit_Normal*>* scored = nullptr) {
     for (const PathCrossing& c : path)
         if (isInnocent(c)) return std::nullopt;
     float struck = meets;
@@ -177,7 +180,29 @@ std::optional<float> shotValue(const std::vector<PathCrossing>& path, const Scen
         counted.push_back(r);
         value += static_cast<float>(r->num);
     }
+    if (scored) *scored = counted;
     return value;
+}
+
+// Whether `o` (or what it belongs to) stands on `support`, directly or on something that does.
+bool standsOn(const SceneObject& o, const SceneObject& support, int depth = 0) {
+    if (depth > 8) return false;
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (const auto* rests = t->object().getComponent<game::RestsOn>())
+            for (const Ref<SceneObject>& ref : rests->on)
+                if (const SceneObject* below = ref.get())
+                    if (below == &support || standsOn(*below, support, depth + 1)) return true;
+    return false;
+}
+
+// Whether breaking `broken` takes `other` with it: the man whose head it is dies, what stands on
+// it falls.
+bool forfeits(const game::Hit_Normal& broken, const game::Hit_Normal& other) {
+    const SceneObject& b = broken.object();
+    if (b.getComponent<game::VitalPart>())
+        for (const Transform* t = b.transform().parent(); t; t = t->parent())
+            if (t->object().getComponent<game::Status>()) return other.object().transform().isChildOf(*t);
+    return standsOn(other.object(), b);
 }
 
 // Points worth aiming at on a collider, in its object's space: its middle first, then towards
@@ -506,7 +531,12 @@ bool AutoplayPlayer::choose(Plan& plan) {
     PhysicsWorld& world = PhysicsWorld::of(scene);
     const Vec3 eye = rig.camera->transform().position();
     const float near = rig.camera->nearClipPlane;
-    bool found = false;
+    // The best shot at each receiver that can be shot now.
+    struct Candidate {
+        Plan plan;
+        std::vector<const game::Hit_Normal*> scored;
+    };
+    std::vector<Candidate> candidates;
     for (game::Hit_Normal* receiver : scoringReceivers()) {
         SceneObject& o = receiver->object();
         Vec3 velocity(0);
@@ -534,28 +564,63 @@ bool AutoplayPlayer::choose(Plan& plan) {
                 LaunchAim aim = launchTowards(launch, start, point, velocity);
                 std::vector<PathCrossing> path =
                     pathCrossings(world, launch, start, aim.direction, kInnocentReach);
-                std::optional<float> worth = shotValue(path, o, meetsAt(start, aim, velocity));
+                std::vector<const game::Hit_Normal*> scored;
+                std::optional<float> worth = shotValue(path, o, meetsAt(start, aim, velocity), &scored);
                 if (!worth) continue;
-                float value = *worth;
+                Candidate c;
+                c.plan.receiver = receiver;
+                c.plan.collider = collider;
+                c.plan.localPoint = local;
+                c.plan.value = *worth;
+                c.plan.distance = distance;
+                c.plan.name = o.path();
                 // Where enemies run for a finish, the runners go first: the level is lost when they get
                 // there.
-                bool urgent = chase_ && glm::length(velocity) > kStill;
-                if (!found || urgent > plan.urgent || (urgent == plan.urgent && value > plan.value) ||
-                    (urgent == plan.urgent && value == plan.value && distance < plan.distance)) {
-                    plan.urgent = urgent;
-                    plan.receiver = receiver;
-                    plan.collider = collider;
-                    plan.localPoint = local;
-                    plan.value = value;
-                    plan.distance = distance;
-                    plan.name = o.path();
-                    found = true;
-                }
+                c.plan.urgent = chase_ && glm::length(velocity) > kStill;
+                c.scored = std::move(scored);
+                auto same = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& x) {
+                    return x.plan.receiver.get() == receiver;
+                });
+                if (same == candidates.end())
+                    candidates.push_back(std::move(c));
+                else if (c.plan.value > same->plan.value ||
+                         (c.plan.value == same->plan.value && c.plan.distance < same->plan.distance))
+                    *same = std::move(c);
                 break;  // the first point of a collider that can be shot stands for it
             }
         }
     }
-    return found;
+    if (candidates.empty()) return false;
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.plan.urgent != b.plan.urgent) return a.plan.urgent > b.plan.urgent;
+        if (a.plan.value != b.plan.value) return a.plan.value > b.plan.value;
+        return a.plan.distance < b.plan.distance;
+    });
+    // A shot that kills a man (his head) or brings down what stands on the part it breaks takes
+    // those points with it, or leaves them lying out of sight: while the bullets left would be
+    // spent on them anyway, they come first.
+    const int left = levelTable_ ? levelTable_->bulletPerLevel - static_cast<int>(result_.shots.size()) : 1;
+    const size_t reach = static_cast<size_t>(std::max(left, 1));
+    auto takesAway = [&](const Candidate& c, const game::Hit_Normal* other) {
+        for (const game::Hit_Normal* r : c.scored) {
+            if (r == other || !r->breaksAtNextHit()) continue;
+            if (forfeits(*r, *other)) return true;
+        }
+        return false;
+    };
+    size_t chosen = 0;
+    for (size_t i = 0; i < candidates.size() && i < reach; ++i) {
+        bool waits = false;
+        for (size_t j = 0; j < candidates.size() && j < reach && !waits; ++j)
+            waits = j != i && (candidates[j].plan.urgent || !candidates[i].plan.urgent) &&
+                    takesAway(candidates[i], candidates[j].plan.receiver.get());
+        if (!waits) {
+            chosen = i;
+            break;
+        }
+    }
+    plan = candidates[chosen].plan;
+    return true;
 }
 
 // A direction with no target on the path: away from the level's targets, up into the sky.

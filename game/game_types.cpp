@@ -15,6 +15,7 @@
 #include "game/ballistics/how_to.h"
 #include "game/ballistics/spawner.h"
 #include "game/ballistics/status.h"
+#include "game/ballistics/vital_part.h"
 #include "game/frontend/bg_sound_controller.h"
 #include "game/frontend/character_selection.h"
 #include "game/frontend/daily_reward_script.h"
@@ -53,6 +54,7 @@
 #include "game/world/my_look_at.h"
 #include "game/world/my_way_point.h"
 #include "game/world/obstacles.h"
+#include "game/world/rests_on.h"
 #include "game/world/rotate_around.h"
 #include "game/world/scaling_object.h"
 #include "game/world/smooth_follow_csharp.h"
@@ -93,6 +95,7 @@ void registerGameTypes() {
     r.add<AS_Bullet>("AS_Bullet");
     r.add<BulletHoles>("BulletHoles");
     r.add<Status>("Status");
+    r.add<VitalPart>("VitalPart");
     r.add<AS_RagdollReplace>("AS_RagdollReplace");
     r.add<DummyTarget>("DummyTarget");
     r.add<Spawner>("Spawner");
@@ -125,6 +128,7 @@ void registerGameTypes() {
     r.add<Obstacles>("Obstacles");
     r.add<Terrain>("Terrain");
     r.add<Figure>("Figure");
+    r.add<RestsOn>("RestsOn");
     r.add<TerrainPatch>("TerrainPatch");
 
     r.add<LevelManager>("LevelManager");

@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/label.h"
 #include "game/ballistics/as_bullet.h"
+#include "game/ballistics/vital_part.h"
 #include "game/play/game_play_manager.h"
 #include "game/play/level_manager.h"
 #include "game/play/score_pop.h"
@@ -50,6 +51,7 @@ void Hit_Normal::started() {
 }
 
 void Hit_Normal::releaseChildren() {
+    broken_ = true;
     for (Transform* child : transform().children()) {
         if (auto* body = child->object().getComponentInChildren<RigidBody>(true)) body->setKinematic(false);
         Log::info("loop");
@@ -62,7 +64,25 @@ void Hit_Normal::breakApart(float after) {
     destroy(object(), after);
 }
 
+bool Hit_Normal::breaksAtNextHit() const {
+    const GamePlayManager* manager = gpm.get();
+    const int level = manager ? manager->playedLevel() : GameConstants::activeLevel;
+    if (explosiveLevel(level))
+        return !oneTimeCheck && (object().compareTag("broken") || object().compareTag("breakable"));
+    if (level == 4) return oneTimeCheck;
+    return object().compareTag("breakable");
+}
+
 void Hit_Normal::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
+    const bool wasBroken = broken_;
+    react(hit, bullet);
+    // A character whose head this was does not go on standing.
+    if (broken_ && !wasBroken)
+        if (auto* vital = getComponent<VitalPart>())
+            vital->lost(bullet.transform().forward() * static_cast<float>(bullet.HitForce));
+}
+
+void Hit_Normal::react(const RaycastHit& hit, AS_Bullet& bullet) {
     bullet.HitCountMax = 100;
     AddAudio(hit.point);
     GamePlayManager* manager = gpm.get();

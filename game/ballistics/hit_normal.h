@@ -22,9 +22,18 @@ class Hit_Normal : public AS_BulletHiter {
     void OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) override;
     void failed();
 
+    // The object has fallen apart (its pieces let go): what rests on it falls, a character whose
+    // vital part it was has died.
+    bool broken() const { return broken_; }
+    // Whether the next hit lets the object fall apart, as the level played has its reactions.
+    bool breaksAtNextHit() const;
+
     static void reflect(engine::TypeBuilder<Hit_Normal>& t);
 
   private:
+    bool broken_ = false;
+    // What OnHit does before a vital part's loss is told.
+    void react(const engine::RaycastHit& hit, AS_Bullet& bullet);
     void releaseChildren();
     // Logs the break, lets the pieces fall and removes the object `after` seconds later.
     void breakApart(float after);

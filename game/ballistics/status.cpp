@@ -9,6 +9,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/ballistics/as_action_camera.h"
 #include "game/ballistics/as_ragdoll_replace.h"
+#include "game/world/figure.h"
 
 namespace game {
 
@@ -39,6 +40,18 @@ void Status::Dead(int index) {
     SceneObject* dead =
         scene()->instantiate(*deadbody[static_cast<size_t>(index)], t.position(), t.rotation());
     if (!dead) return;
+    // The dead body wears the living one's clothes, and lacks what the living one lost.
+    if (const Figure* living = getComponent<Figure>())
+        if (Figure* body = dead->getComponent<Figure>()) body->wearLookOf(*living);
+    auto hide = [&](auto& self, Transform& t) -> void {
+        for (Transform* c : t.children()) {
+            if (std::find(lostParts_.begin(), lostParts_.end(), c->object().name()) != lostParts_.end())
+                c->object().setActive(false);
+            else
+                self(self, *c);
+        }
+    };
+    hide(hide, dead->transform());
     ragdollReplace = dead->getComponent<AS_RagdollReplace>();
     actioncam = scene()->findObjectOfType<AS_ActionCamera>();
     if (AS_ActionCamera* cam = actioncam.get()) cam->ObjectLookAt = dead;

@@ -3,6 +3,7 @@
 // dead body (a ragdoll) that takes over the living pose bone by bone, is flung by the bullet's
 // impulse, and becomes what the bullet-time camera looks at.
 
+#include <string>
 #include <vector>
 
 #include "engine/assets/template.h"
@@ -27,8 +28,13 @@ class Status : public engine::Component {
     void ApplyDamage(int damage, engine::Vec3 velosity);
     void Dead(int index);
     void CopyTransformsRecurse(engine::Transform& src, engine::SceneObject& dst);
+    // A part of the body (its object's name) is gone: the dead body goes without its namesake.
+    void loseBodyPart(const std::string& name) { lostParts_.push_back(name); }
 
     static void reflect(engine::TypeBuilder<Status>& t);
+
+  private:
+    std::vector<std::string> lostParts_;
 };
 
 }  // namespace game

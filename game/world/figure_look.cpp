@@ -46,10 +46,10 @@ Color pickColor(Draw& d, std::initializer_list<std::uint32_t> palette, float var
     return d.vary(hex(d.pick(palette)), vary);
 }
 
-const std::initializer_list<std::uint32_t> kSkin = {0xf1c9a5, 0xe0ac84, 0xc68863, 0xa8714f,
-                                                    0x8d5a3b, 0x6b4330, 0xd9a27b, 0xb98460};
-const std::initializer_list<std::uint32_t> kHair = {0x1c1410, 0x2e1e12, 0x4a3020, 0x6b4a2e,
-                                                    0x8c6a3e, 0xb89660, 0x3a3a3a, 0x8e8e8a};
+const std::initializer_list<std::uint32_t> kSkinTones = {0xf1c9a5, 0xe0ac84, 0xc68863, 0xa8714f,
+                                                         0x8d5a3b, 0x6b4330, 0xd9a27b, 0xb98460};
+const std::initializer_list<std::uint32_t> kHairColours = {0x1c1410, 0x2e1e12, 0x4a3020, 0x6b4a2e,
+                                                           0x8c6a3e, 0xb89660, 0x3a3a3a, 0x8e8e8a};
 
 struct Role {
     const char* name;
@@ -270,8 +270,8 @@ FigureLook figureLook(std::string_view role, std::string_view sex, std::uint32_t
     if (!r) r = findRole("bystander");
     FigureLook l;
     l.female = sex == "female" || (sex != "male" && d.chance(r->female));
-    l.skin = pickColor(d, kSkin, 0.04f);
-    l.hair = pickColor(d, kHair, 0.05f);
+    l.skin = pickColor(d, kSkinTones, 0.04f);
+    l.hair = pickColor(d, kHairColours, 0.05f);
     l.build = (l.female ? 0.88f : 1.0f) * (0.94f + 0.12f * d.unit());
     if (r->armed)
         dress(l, r->name, d);
