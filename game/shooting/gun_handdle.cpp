@@ -59,7 +59,9 @@ void GunHanddle::SwitchGun(int index) {
 }
 
 void GunHanddle::SwitchGun() {
-    if (Guns.empty() || Locked) return;
+    // With one rifle offered (a new player's) there is no other to switch to: the rifle stays
+    // as it is rather than dropping its scope and dipping out of view and back.
+    if (Guns.size() < 2 || Locked) return;
     SwitchGun((GunIndex + 1) % static_cast<int>(Guns.size()));
 }
 
