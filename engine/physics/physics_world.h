@@ -52,10 +52,10 @@ class PhysicsWorld : public SceneExtension {
     const std::vector<Collider*>& overlapSphere(const Vec3& centre, float radius,
                                                 std::uint32_t layerMask = Layers::defaultQueryMask());
     // The nearest collider a sphere meets when swept from `origin` along `direction`; the
-    // colliders of `ignore` are passed through.
+    // colliders of `ignore`, and those on `passThrough` or below it, are passed through.
     bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
                     RaycastHit& hit, std::uint32_t layerMask = Layers::defaultQueryMask(),
-                    const RigidBody* ignore = nullptr);
+                    const RigidBody* ignore = nullptr, const SceneObject* passThrough = nullptr);
 
     // One step of exactly `seconds`: objects that moved are brought in, the simulation runs,
     // dynamic bodies write their objects, then trigger and contact events go out.

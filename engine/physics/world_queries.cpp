@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/core/layers.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -198,9 +199,10 @@ struct PhysicsWorld::Impl::NearestSweep : btCollisionWorld::ConvexResultCallback
     float length;
     std::uint32_t mask;
     const RigidBody* ignore;
+    const Transform* passThrough;
     bool found = false;
-    NearestSweep(RaycastHit& o, float len, std::uint32_t m, const RigidBody* ig)
-        : out(o), length(len), mask(m), ignore(ig) {}
+    NearestSweep(RaycastHit& o, float len, std::uint32_t m, const RigidBody* ig, const SceneObject* through)
+        : out(o), length(len), mask(m), ignore(ig), passThrough(through ? &through->transform() : nullptr) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ConvexResultCallback::needsCollision(proxy) || !worthTesting(proxy, mask)) return false;
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -210,6 +212,7 @@ struct PhysicsWorld::Impl::NearestSweep : btCollisionWorld::ConvexResultCallback
         Collider* c =
             colliderAt(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !onLayers(*c, mask) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        if (passThrough && c->transform().isChildOf(*passThrough)) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         found = true;
         fillHit(out, *c);
@@ -289,14 +292,15 @@ const std::vector<Collider*>& PhysicsWorld::overlapSphere(const Vec3& centre, fl
 }
 
 bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                              RaycastHit& hit, std::uint32_t layerMask, const RigidBody* ignore) {
+                              RaycastHit& hit, std::uint32_t layerMask, const RigidBody* ignore,
+                              const SceneObject* passThrough) {
     Impl& w = *impl_;
     Impl::Ray ray;
     if (!std::isfinite(radius) || radius < 0 || !w.prepareRay(origin, direction, maxDistance, ray))
         return false;
     btSphereShape sphere(std::max(radius, 1e-4f));
     RaycastHit found;
-    Impl::NearestSweep callback(found, ray.length, layerMask, ignore);
+    Impl::NearestSweep callback(found, ray.length, layerMask, ignore, passThrough);
     btTransform from(btQuaternion::getIdentity(), ray.from), to(btQuaternion::getIdentity(), ray.to);
     w.world.convexSweepTest(&sphere, from, to, callback);
     if (!callback.found) return false;

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/clock.h"
+#include "engine/core/layers.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
@@ -71,6 +72,16 @@ bool AS_ActionCamera::blocksView(const SceneObject& hitObject) const {
     return &hitObject != &object() && hitObject.layer() != IgnoreCameraLayer;
 }
 
+namespace {
+// A framed thing is the whole of what was struck, up to this radius (a level's group never is).
+constexpr float kLargestThing = 6;
+// A framed camera stays within these distances of what it frames.
+constexpr float kNearestFraming = 1.5f, kFarthestFraming = 60;
+// Ways round a blocked view, tried in order: turned about the vertical, then from above.
+constexpr float kAroundDegrees[] = {35, -35, 70, -70, 110, -110, 150, -150, 180};
+constexpr float kAboveDegrees = 35;
+}  // namespace
+
 void AS_ActionCamera::updatePlacement() {
     if (SceneObject* look = ObjectLookAt.get()) {
         lookAtPosition = look->transform().position();
@@ -79,23 +90,105 @@ void AS_ActionCamera::updatePlacement() {
     if (SceneObject* follow = ObjectFollowing.get())
         cameraPosition =
             follow->transform().position() + normalizedOrZero(CameraOffset) * (Length + LengthOffset);
+    frameStruck();
+    keepClear();
 
-    PhysicsWorld& world = PhysicsWorld::of(*scene());
     RaycastHit hit;
-    const Vec3 from = lookAtPosition + LookAtOffset;
-    float d = glm::distance(from, cameraPosition);
-    if (d == 0) d = 2.0f;
-    if (world.raycast(from, -transform().forward(), d + 1, hit) && hit.collider &&
-        blocksView(hit.collider->object())) {
-        cameraPosition = hit.point;
-        CameraOffset = normalizedOrZero(hit.point - lookAtPosition);
-    }
-    if (world.raycast(transform().position(), axis::down, 1.0f, hit) && hit.collider &&
+    if (PhysicsWorld::of(*scene()).raycast(transform().position(), axis::down, 1.0f, hit) && hit.collider &&
         blocksView(hit.collider->object())) {
         // Aim the next follow position at a point one unit above the ground under the camera.
         Vec3 above(cameraPosition.x, hit.point.y + 1.0f, cameraPosition.z);
         CameraOffset = normalizedOrZero(above - lookAtPosition);
     }
+}
+
+void AS_ActionCamera::noteTarget(SceneObject& target) {
+    // Told again every step a target stays ahead; its thing is found once.
+    if (target_.get() == &target) return;
+    target_ = &target;
+    targetThing_ = &thingOf(target, kLargestThing);
+}
+
+void AS_ActionCamera::watchBlast(Vec3 centre, float radius) {
+    if (!InAction || !(radius > 0)) return;
+    BoundingSphere blast;
+    blast.empty = false;
+    blast.centre = centre;
+    blast.radius = radius;
+    blast_ = blast_.merged(blast);
+}
+
+void AS_ActionCamera::frameStruck() {
+    framing_ = {};
+    if (!HitTarget || !InAction) return;
+    // What the camera looks at after the hit (the struck part, a falling body), else the target.
+    SceneObject* part = ObjectLookAt ? ObjectLookAt.get() : target_.get();
+    if (part != framedPart_.get()) {
+        framedPart_ = part;
+        framedThing_ = part ? &thingOf(*part, kLargestThing) : nullptr;
+    }
+    BoundingSphere sphere;
+    if (SceneObject* thing = framedThing_.get()) sphere = boundsOf(*thing);
+    if (sphere.empty) {
+        // Gone (broken apart) or drawn by nothing: the point looked at, a body's size round it.
+        sphere.empty = false;
+        sphere.centre = lookAtPosition;
+        sphere.radius = 1;
+    }
+    sphere = sphere.merged(blast_);
+    framing_ = sphere;
+
+    const Camera* own = getComponent<Camera>();
+    const float halfView = glm::radians((own ? own->fieldOfView : 60.0f) / 2);
+    const float distance =
+        std::clamp(sphere.radius / std::sin(halfView) / kFramedFill, kNearestFraming, kFarthestFraming);
+    // The preset's side of the thing stays; only the distance is the framing's.
+    Vec3 dir = normalizedOrZero(cameraPosition - sphere.centre);
+    if (dir == Vec3(0)) dir = normalizedOrZero(-transform().forward());
+    if (dir == Vec3(0)) dir = axis::back;
+    LookAtOffset = sphere.centre - lookAtPosition;
+    cameraPosition = sphere.centre + dir * distance;
+}
+
+float AS_ActionCamera::freeDistance(Vec3 from, Vec3 dir, float length) const {
+    const std::uint32_t mask = Layers::defaultQueryMask() & ~Layers::maskOf(IgnoreCameraLayer);
+    // The target's own colliders are where the view starts from, not in its way.
+    const SceneObject* passThrough = framedThing_ ? framedThing_.get() : targetThing_.get();
+    RaycastHit hit;
+    if (!PhysicsWorld::of(*scene()).sphereCast(from, kClearance, dir, length, hit, mask, nullptr,
+                                               passThrough))
+        return length;
+    return hit.collider && blocksView(hit.collider->object()) ? hit.distance : length;
+}
+
+void AS_ActionCamera::keepClear() {
+    const Vec3 from = lookAtPosition + LookAtOffset;
+    const float wanted = glm::distance(from, cameraPosition);
+    if (wanted < 1e-4f) return;
+    const Vec3 dir = (cameraPosition - from) / wanted;
+    float free = freeDistance(from, dir, wanted);
+    if (free >= wanted) return;
+    Vec3 best = dir;
+    // A framed thing is looked at from another side when something stands close behind the
+    // camera's place: from beside it, behind it or above.
+    if (!framing_.empty && free < 0.6f * wanted) {
+        auto consider = [&](Vec3 d) {
+            const float f = freeDistance(from, d, wanted);
+            if (f > free * 1.05f) {
+                free = f;
+                best = d;
+            }
+        };
+        for (float a : kAroundDegrees) consider(angleAxis(a, axis::up) * dir);
+        const Vec3 side = glm::cross(axis::up, dir);
+        if (glm::length(side) > 1e-3f) {
+            const Vec3 raised = angleAxis(-kAboveDegrees, glm::normalize(side)) * dir;
+            consider(raised);
+            for (float a : {70.0f, -70.0f}) consider(angleAxis(a, axis::up) * raised);
+        }
+    }
+    cameraPosition = from + best * free;
+    CameraOffset = normalizedOrZero(cameraPosition - lookAtPosition);
 }
 
 void AS_ActionCamera::SetPosition(Vec3 position, bool blend) {
@@ -182,6 +275,8 @@ void AS_ActionCamera::CameraRestore() {
 
 void AS_ActionCamera::ClearTarget() {
     Follow = InAction = Detected = HitTarget = false;
+    target_ = targetThing_ = framedPart_ = framedThing_ = nullptr;
+    framing_ = blast_ = {};
     LengthOffset = 0;
     ObjectFollowing = nullptr;
     ObjectLookAtRoot = nullptr;
@@ -231,6 +326,7 @@ void AS_ActionCamera::reflect(TypeBuilder<AS_ActionCamera>& t) {
         .method("CameraActive", &AS_ActionCamera::CameraActive)
         .method("CameraRestore", &AS_ActionCamera::CameraRestore)
         .method("ClearTarget", &AS_ActionCamera::ClearTarget)
+        .method("watchBlast", &AS_ActionCamera::watchBlast)
         .staticMethod("Direction", &AS_ActionCamera::Direction);
 }
 

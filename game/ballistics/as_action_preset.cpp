@@ -24,6 +24,7 @@ void AS_ActionPreset::FirstDetected(AS_Bullet&, AS_BulletHiter& target, Vec3) {
     if (AS_ActionCamera* cam = ActionCam.get()) {
         cam->Detected = true;
         cam->ObjectLookAtRoot = target.RootObject;
+        cam->noteTarget(target.object());
     }
 }
 
@@ -35,6 +36,7 @@ void AS_ActionPreset::TargetHited(AS_Bullet&, AS_BulletHiter& target, Vec3) {
     if (AS_ActionCamera* cam = ActionCam.get()) {
         cam->HitTarget = true;
         cam->ObjectLookAtRoot = target.RootObject;
+        cam->noteTarget(target.object());
     }
 }
 

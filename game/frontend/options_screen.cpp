@@ -407,7 +407,7 @@ void OptionsScreen::buildValuePage(SceneObject& page, int index) {
         row.name = &text(element(line, "Name", Vec2(0, 0), Vec2(400, 48)), spec.name, 24, TextAlign::Left);
         SceneObject& less = element(line, "Less", Vec2(410, 4), Vec2(40, 40));
         button(less, kButton, {binding("lower", n)}).navigable = false;
-        caption(less, "\u2039", 30);
+        caption(less, "<", 26);
         SceneObject& value = element(line, "Value", Vec2(458, 0), Vec2(316, 48));
         Button& b = button(value, kButton, {binding("press", n)});
         b.onLeft = {binding("lower", n)};
@@ -423,7 +423,7 @@ void OptionsScreen::buildValuePage(SceneObject& page, int index) {
         row.value = &caption(value, "", 24);
         SceneObject& more = element(line, "More", Vec2(782, 4), Vec2(40, 40));
         button(more, kButton, {binding("raise", n)}).navigable = false;
-        caption(more, "\u203a", 30);
+        caption(more, ">", 26);
         rows.push_back(row);
     }
 }

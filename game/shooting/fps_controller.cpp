@@ -31,17 +31,53 @@ void FPSController::frame() {
     if (!m) return;  // the rig cannot look or move without its motor
     m->boostMults += (1 - m->boostMults) * clock().frameTime();
 
-    Quat rotation = look({mouseDirection, Vec2(sensitivityXMult, sensitivityYMult), clock().scale()});
-    if (SceneObject* main = FPSmain.get())
-        main->transform().setLocalRotation(rotation);
-    else
-        transform().setLocalRotation(originalRotation * rotation);
+    turnView(look({mouseDirection, Vec2(sensitivityXMult, sensitivityYMult), clock().scale()}));
 
     if (Camera* cam = FPSCamera.get()) {
         Vec3 euler = cam->transform().eulerAngles();
         rotationDif = euler - lastRotation;
         lastRotation = euler;
     }
+}
+
+void FPSController::turnView(const Quat& rotation) {
+    if (SceneObject* main = FPSmain.get())
+        main->transform().setLocalRotation(rotation);
+    else
+        transform().setLocalRotation(originalRotation * rotation);
+}
+
+bool FPSController::viewShown() const {
+    const Camera* cam = FPSCamera.get();
+    return cam && cam->isActiveAndEnabled();
+}
+
+void FPSController::holdAim() {
+    held_ = {rotationX, rotationY, rotationXtemp, rotationYtemp, stunY};
+    holding_ = true;
+    away_ = false;
+}
+
+// After the frame's work and before it is drawn: the frame that shows the view again already
+// shows it aimed as before the shot.
+void FPSController::afterFrame() {
+    if (!holding_) return;
+    if (!viewShown()) {
+        away_ = true;  // this frame is drawn by another camera
+        return;
+    }
+    if (!away_) return;
+    rotationX = held_.x;
+    rotationY = held_.y;
+    rotationXtemp = held_.xTarget;
+    rotationYtemp = held_.yTarget;
+    stunY = held_.stun;
+    noisedeltaX = noisedeltaY = 0;
+    turnView(angleAxis(rotationX, axis::up) * angleAxis(rotationY + stunY, axis::left));
+    // The rifle's sway follows the view's turn of the last frame, and this was no turn.
+    rotationDif = Vec3(0);
+    if (Camera* cam = FPSCamera.get()) lastRotation = cam->transform().eulerAngles();
+    holding_ = away_ = false;
 }
 
 void FPSController::physicsStep() {
@@ -113,7 +149,8 @@ void FPSController::reflect(TypeBuilder<FPSController>& t) {
         .method("Jump", &FPSController::Jump)
         .method("Boost", &FPSController::Boost)
         .method("CameraForceRotation", &FPSController::CameraForceRotation)
-        .method("HideGun", &FPSController::HideGun);
+        .method("HideGun", &FPSController::HideGun)
+        .method("holdAim", &FPSController::holdAim);
 }
 
 }  // namespace game

@@ -31,12 +31,28 @@ class FPSController : public ViewLook {
     void Boost(float mult);
     void CameraForceRotation(engine::Vec3 axis) { localCameraRotationOffset = axis; }
     void HideGun(bool visible);
+    // The aim a shot leaves from: when another camera then takes the view (the bullet camera),
+    // the view comes back aimed exactly there, in the very frame it comes back, whatever the
+    // sway, the kick or the mouse did meanwhile.
+    void holdAim();
 
     void started() override;
     void frame() override;
+    void afterFrame() override;
     void physicsStep() override;
 
     static void reflect(engine::TypeBuilder<FPSController>& t);
+
+  private:
+    struct HeldAim {
+        float x, y, xTarget, yTarget, stun;
+    };
+    void turnView(const engine::Quat& rotation);
+    bool viewShown() const;
+    HeldAim held_{};
+    bool holding_ = false;
+    // A frame since the aim was held was drawn by another camera.
+    bool away_ = false;
 };
 
 }  // namespace game

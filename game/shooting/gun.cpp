@@ -54,7 +54,10 @@ void Gun::play(const Asset<AudioClip>& clip) {
 
 void Gun::Shoot() {
     if (!Active || !(now() > timefire + FireRate) || gunState != kReady || AmmoIn < 1) return;
-    if (FPSController* view = FPSmotor.get()) view->stunY = KickPower;
+    if (FPSController* view = FPSmotor.get()) {
+        view->holdAim();
+        view->stunY = KickPower;
+    }
     play(SoundGunFire);
 
     Camera* cam = NormalCamera.get();

@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "game/ballistics/as_action_camera.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ void Grenade::explode() {
                 body->setKinematic(false);
                 body->addExplosionForce(blastForce, centre, blastRadius, ForceMode::Force);
             }
+        // The bullet camera watching the shot keeps the blast in its picture.
+        if (auto* cam = s->findObjectOfType<AS_ActionCamera>()) cam->watchBlast(centre, blastRadius);
     }
     destroy(object());
 }

@@ -140,6 +140,37 @@ TEST_F(Queries, OverlapSphereFindsTouchingCollidersOnceAndSkipsMaskedOnesAndTrig
     }
 }
 
+TEST_F(PhysicsTest, ASphereCastStopsAtTheFirstColliderItsSphereTouchesAndCanPassThroughAThing) {
+    // A thing made of two parts on the way, and a wall behind it.
+    SceneObject& thing = object("Thing", {0, 0, 4});
+    SceneObject& part = scene().createObject("Part", &thing.transform());
+    part.transform().setLocalPosition(Vec3(0, 0, 1));
+    part.addComponent<BoxCollider>();
+    thing.addComponent<BoxCollider>();
+    box("Wall", {0, 0, 10}, Vec3(4, 4, 1));
+    struct Case {
+        const char* name;
+        const SceneObject* passThrough;
+        const char* hit;
+        float distance;  // of the sphere's centre when it touches
+    };
+    const Case cases[] = {
+        {"the thing's near face", nullptr, "Thing", 3.5f - 0.5f},
+        {"through the thing to the wall", &thing, "Wall", 9.5f - 0.5f},
+        {"through its part alone: the thing itself", &part, "Thing", 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_TRUE(world().sphereCast(Vec3(0), 0.5f, axis::forward, 20, hit, Layers::defaultQueryMask(),
+                                       nullptr, c.passThrough));
+        EXPECT_EQ(hit.collider->object().name(), c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(world().sphereCast(Vec3(0), 0.5f, axis::forward, 2.9f, hit));
+}
+
 TEST_F(PhysicsTest, AHitOnABodysColliderNamesTheBodysObjectAndTheCollidersOwn) {
     SceneObject& crate = object("Crate", {0, 0, 5});
     RigidBody& rb = crate.addComponent<RigidBody>();

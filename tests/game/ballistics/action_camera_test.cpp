@@ -9,6 +9,7 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "tests/game/ballistics/ballistics_fixture.h"
 
 using namespace engine;
@@ -199,6 +200,121 @@ TEST_F(ActionCameraTest, OnlyTheBulletFollowPresetReactsToAHitAfterHitTarget) {
         // The base's part runs for every preset.
         EXPECT_EQ(cam->ObjectLookAtRoot.get(), receiver.RootObject.get());
     }
+}
+
+// A robot of drawn, solid parts, 2 m tall, standing at `at`; its head receives the shot.
+SceneObject& robot(Scene& scene, Vec3 at) {
+    SceneObject& body = scene.createObject("Robot");
+    body.transform().setPosition(at);
+    struct Part {
+        const char* name;
+        Vec3 place, size;
+    };
+    for (const Part& p :
+         {Part{"Legs", {0, 0.5f, 0}, {0.6f, 1, 0.4f}}, Part{"Torso", {0, 1.35f, 0}, {0.8f, 0.7f, 0.5f}},
+          Part{"Head", {0, 1.85f, 0}, {0.3f, 0.3f, 0.3f}}}) {
+        SceneObject& o = scene.createObject(p.name, &body.transform());
+        o.transform().setLocalPosition(p.place);
+        o.transform().setLocalScale(p.size);
+        o.addComponent<MeshRenderer>();
+        o.addComponent<BoxCollider>();
+        if (std::string(p.name) == "Head") o.addComponent<AS_BulletHiter>();
+    }
+    return body;
+}
+
+AS_BulletHiter& headOf(SceneObject& robot) {
+    return *robot.transform().find("Head")->object().getComponent<AS_BulletHiter>();
+}
+
+// Whether a sphere round `point` stands inside any collider.
+bool insideSomething(PhysicsWorld& world, Vec3 point) {
+    return !world.overlapSphere(point, 0.05f).empty();
+}
+
+TEST_F(ActionCameraTest, AfterAHitTheCameraFramesTheStruckThingFromWhereNothingStandsInBetween) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Vec3, Vec3>> walls;  // centre, size
+        bool keepsThePresetsSide;                  // else it may look from wherever it sees the robot
+    };
+    const Case cases[] = {
+        {"in the open: the preset's side of the robot", {}, true},
+        {"a wall just right of the robot, where the preset puts the camera",
+         {{{1.2f, 1, 40}, {0.4f, 6, 8}}},
+         false},
+        {"walls right and left", {{{1.2f, 1, 40}, {0.4f, 6, 8}}, {{-1.2f, 1, 40}, {0.4f, 6, 8}}}, false},
+        {"a shed round it but the front",
+         {{{1.2f, 1, 40}, {0.4f, 6, 4}},
+          {{-1.2f, 1, 40}, {0.4f, 6, 4}},
+          {{0, 1, 41.6f}, {2.8f, 6, 0.4f}},
+          {{0, 3.4f, 40}, {2.8f, 0.4f, 4}}},
+         false},
+    };
+    auto& preset = addPreset<AP_BulletFollowPreset>();
+    preset.Initialize();
+    own->fieldOfView = 55;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SceneObject*> made;
+        SceneObject& robotObject = robot(scene(), Vec3(0, 0, 40));
+        AS_BulletHiter& head = headOf(robotObject);
+        made.push_back(&robotObject);
+        for (const auto& [centre, size] : c.walls) made.push_back(&wall("Wall", centre, size).object());
+        t.frames(1);
+
+        // The bullet arrives from the firing point down +Z and strikes the head.
+        AS_Bullet& b = bullet(Vec3(0, 1.85f, 39.7f));
+        made.push_back(&b.object());
+        cam->ClearTarget();
+        preset.TargetHited(b, head, Vec3(0, 1.85f, 39.85f));
+        t.frames(6);
+
+        const Vec3 eye = cam->transform().position();
+        const BoundingSphere& framed = cam->framing();
+        ASSERT_FALSE(framed.empty);
+        EXPECT_NEAR(framed.centre.y, 1, 0.3f) << "the whole robot is framed, not its head";
+        EXPECT_FALSE(insideSomething(world(), eye)) << "the camera stands in the open";
+        // Nothing solid between the camera and the robot.
+        RaycastHit hit;
+        ASSERT_TRUE(world().raycast(eye, framed.centre - eye, glm::distance(eye, framed.centre), hit));
+        EXPECT_TRUE(hit.collider->transform().isChildOf(robotObject.transform()))
+            << "the ray from the camera meets " << hit.collider->object().path();
+        // The robot's bounds fill a good part of the picture's height, and lie in its middle.
+        const float fill =
+            2 * std::asin(framed.radius / glm::distance(eye, framed.centre)) / glm::radians(55.0f);
+        EXPECT_GT(fill, 0.4f);
+        EXPECT_LT(fill, 0.8f);
+        EXPECT_GT(glm::dot(cam->transform().forward(), glm::normalize(framed.centre - eye)), 0.99f);
+        if (c.keepsThePresetsSide) {
+            EXPECT_GT(eye.x, 0.5f) << "the preset put the camera 2 m to the bullet's right";
+        }
+        for (SceneObject* o : made) scene().destroy(*o);
+        t.frames(1);
+    }
+}
+
+TEST_F(ActionCameraTest, ABlastTheShotSetsOffWidensTheFramingToTakeItIn) {
+    auto& preset = addPreset<AP_FastHit>();
+    preset.Initialize();
+    own->fieldOfView = 55;
+    AS_BulletHiter& head = headOf(robot(scene(), Vec3(0, 0, 40)));
+    AS_Bullet& b = bullet(Vec3(0, 1.85f, 39.7f));
+    preset.TargetDetected(b, head, Vec3(0, 1.85f, 39.85f));
+    preset.TargetHited(b, head, Vec3(0, 1.85f, 39.85f));
+    t.frames(3);
+    const float robotDistance = glm::distance(cam->transform().position(), cam->framing().centre);
+    cam->watchBlast(Vec3(0, 1, 40), 6);
+    t.frames(3);
+    EXPECT_GE(cam->framing().radius, 6);
+    const Vec3 eye = cam->transform().position();
+    EXPECT_GT(glm::distance(eye, Vec3(0, 1, 40)), 3 * robotDistance) << "far enough back to see the blast";
+    EXPECT_GT(glm::dot(cam->transform().forward(), glm::normalize(cam->framing().centre - eye)), 0.99f);
+    // Without the view taken there is nothing to widen; a clear forgets the blast.
+    cam->ClearTarget();
+    cam->watchBlast(Vec3(0, 1, 40), 6);
+    t.frames(1);
+    EXPECT_TRUE(cam->framing().empty);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The first-person view: kick decay, movement scaling and heading, the yaw wrap, the pitch
-// limits, the breath-held sway and the view held at time scale 0.
+// limits, the breath-held sway, the view held at time scale 0 and the aim the view comes back to
+// from the bullet camera.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "engine/core/game.h"
 #include "engine/input/input.h"
 #include "engine/kit/character_motor.h"
+#include "game/ballistics/as_action_camera.h"
 #include "tests/game/shooting/rig_fixture.h"
 
 using namespace engine;
@@ -119,6 +121,37 @@ TEST_F(RigTest, WithTheBreathHeldTheScopeSwayAddsNothing) {
     frames(60);
     EXPECT_GT(view().breathHolderVal, 0.99f) << "breathing again";
     EXPECT_NE(view().rotationXtemp, yaw) << "and the sway moves the aim";
+}
+
+TEST_F(RigTest, TheViewComesBackFromTheBulletCameraAimedExactlyAsBeforeTheShot) {
+    load();
+    SceneObject& action = t.scene().createObject("Action");
+    action.addComponent<Camera>().setEnabled(false);
+    auto& cam = action.addComponent<game::AS_ActionCamera>();
+    // Scoped, swaying and breathing, turned to a mark.
+    gun().Zoom();
+    view().rotationX = view().rotationXtemp = 31;
+    view().rotationY = view().rotationYtemp = -4;
+    frames(20);
+    const Quat before = pivot().transform().rotation();
+    const float yaw = view().rotationX, pitch = view().rotationY;
+    gun().Shoot();
+    cam.ActionBullet(0.5f);
+    cam.SlowmotionNow(0.05f, 0.5f);
+    // While the bullet has the view the sway, the kick's decay and the mouse all move the aim.
+    int shown = 0;
+    for (int i = 0; i < 120 && !camera().isActiveAndEnabled(); ++i) {
+        view().Aim(Vec2(0.4f, -0.2f));
+        frame(1.0 / 60);
+        shown = i;
+    }
+    ASSERT_TRUE(camera().isActiveAndEnabled()) << "the bullet camera gave the view back";
+    EXPECT_GT(shown, 20);
+    // The very frame that shows the view again shows it as it was.
+    EXPECT_FLOAT_EQ(view().rotationX, yaw);
+    EXPECT_FLOAT_EQ(view().rotationY, pitch);
+    const Quat after = pivot().transform().rotation();
+    EXPECT_GT(std::abs(glm::dot(before, after)), 1 - 1e-6f);
 }
 
 }  // namespace
