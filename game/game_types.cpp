@@ -47,6 +47,7 @@
 #include "game/world/camera_movement.h"
 #include "game/world/enemy.h"
 #include "game/world/enemy_check_points.h"
+#include "game/world/explosion.h"
 #include "game/world/figure.h"
 #include "game/world/girl_animation.h"
 #include "game/world/grenade.h"
@@ -119,6 +120,7 @@ void registerGameTypes() {
     r.add<ScalingObject>("ScalingObject");
     r.add<StraightTraffic>("StraightTraffic");
     r.add<Grenade>("Grenade");
+    r.add<Explosion>("Explosion");
     r.add<IKHandling>("IKHandling");
     r.add<CameraMovement>("CameraMovement");
     r.add<RotateAround>("RotateAround");

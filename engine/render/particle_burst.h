@@ -1,8 +1,9 @@
 #pragma once
 // A one-shot burst of round billboards thrown out from the object's position when the component
-// starts (or when play() is called again): impacts, dust puffs, blasts. Particles fly in world
-// space on game time, so slow motion slows them; they fade out over their lifetime.
+// starts (or when play() is called again): impacts, dust puffs, blasts, a column of smoke. Particles
+// fly in world space on game time, so slow motion slows them; they fade out over their lifetime.
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -19,6 +20,10 @@ class ParticleBurst : public Component, public LiveMember {
     float size = 0.25f;  // metres across
     Color color{1, 0.9f, 0.6f, 1};
     float gravity = 9.81f;  // downward acceleration; negative rises, like smoke
+    Vec3 wind{0};           // metres per second the air carries every particle along
+    float growth = 1.6f;    // size at the end of a particle's life, times its size at launch
+    bool upward = false;    // thrown only above the horizon (a fireball, smoke from the ground)
+    float duration = 0;     // seconds over which `count` particles are let out; 0: all at once
     // Destroys the object once the last particle has faded.
     bool destroyWhenDone = false;
 
@@ -30,7 +35,7 @@ class ParticleBurst : public Component, public LiveMember {
     };
 
     void play();
-    bool isPlaying() const { return !particles_.empty(); }
+    bool isPlaying() const { return !particles_.empty() || emitted_ < count; }
     const std::vector<Particle>& particles() const { return particles_; }
     // The colour and diameter of a particle now: fading out, growing a little.
     Color colorOf(const Particle& p) const;
@@ -45,7 +50,10 @@ class ParticleBurst : public Component, public LiveMember {
     static void reflect(TypeBuilder<ParticleBurst>& t);
 
   private:
+    void emit(int n);
     std::vector<Particle> particles_;
+    int emitted_ = std::numeric_limits<int>::max();  // nothing to let out until played
+    float time_ = 0;
 };
 
 }  // namespace engine

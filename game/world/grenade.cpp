@@ -1,9 +1,12 @@
 #include "game/world/grenade.h"
 
+#include "engine/assets/template.h"
+#include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "game/ballistics/as_action_camera.h"
+#include "game/world/explosion.h"
 
 namespace game {
 
@@ -21,6 +24,10 @@ void Grenade::explode() {
             }
         // The bullet camera watching the shot keeps the blast in its picture.
         if (auto* cam = s->findObjectOfType<AS_ActionCamera>()) cam->watchBlast(centre, blastRadius);
+        // The sight of it: fire, smoke, flash, debris, a scorch mark and a burnt wreck.
+        if (const Asset<Template> look = Asset<Template>::load("Explosion"))
+            if (SceneObject* blast = s->instantiate(*look, centre, kIdentity))
+                if (auto* explosion = blast->getComponent<Explosion>()) explosion->radius = blastRadius;
     }
     destroy(object());
 }

@@ -86,6 +86,32 @@ TEST(ParticleBurst, ThrowsItsParticlesOnStartLetsThemFallAndFadeAndCanRemoveItse
     EXPECT_FALSE(ref) << "the object goes once every particle has faded";
 }
 
+// Smoke from a fire: let out over two seconds, rising from the ground, carried off by the wind.
+TEST(ParticleBurst, AColumnLetsItsParticlesOutOverItsDurationUpwardsAndDownwind) {
+    testing_support::TestGame t;
+    ParticleBurst& p = t.scene().createObject("Smoke").addComponent<ParticleBurst>();
+    p.count = 40;
+    p.duration = 2;
+    p.lifetime = 10;
+    p.speed = 1;
+    p.gravity = 0;
+    p.upward = true;
+    p.wind = Vec3(2, 0, 0);
+    t.frames(1);
+    EXPECT_LT(p.particles().size(), 3u);
+    t.seconds(1);
+    EXPECT_NEAR(static_cast<float>(p.particles().size()), 20, 2);
+    t.seconds(1.2);
+    ASSERT_EQ(p.particles().size(), 40u);
+    float drift = 0;
+    for (const auto& q : p.particles()) {
+        EXPECT_GE(q.position.y, 0);
+        drift += q.position.x;
+    }
+    EXPECT_GT(drift / 40, 1) << "the wind carries the smoke off";
+    EXPECT_GT(p.sizeOf(p.particles()[0]), p.size);
+}
+
 // The scene's own sky, then a scenery set's switched on over it, then switched off again.
 TEST(RenderWorld, TheLiveEnvironmentOfHighestPriorityHoldsAndTheFirstMadeAmongEquals) {
     testing_support::TestGame t;
