@@ -434,7 +434,8 @@ void GlRenderer::gather(const RenderWorld& world) {
         c.mesh = static_cast<int>(mr.mesh);
         c.custom = custom.get();
         // Flat ground has nothing above it to shade; what one sees through throws no shadow.
-        c.casts = (custom || mr.mesh != PrimitiveMesh::Plane) && mr.color.a >= 0.5f && !look.glows;
+        c.casts = mr.castShadows && (custom || mr.mesh != PrimitiveMesh::Plane) && mr.color.a >= 0.5f &&
+                  !look.glows;
         if (custom) useCustomMesh(custom);
         candidates_.push_back(c);
     });

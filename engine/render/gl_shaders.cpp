@@ -87,7 +87,9 @@ void main() {
     // face takes it from the side it faces most.
     vec3 scale = sqrt(scale2);
     vDetailPos = aPosition * scale * iMaterial.z;
+    // Sharply: a gentle slope takes its grain from above alone, one fetch a pixel.
     vec3 w = abs(normalize(aNormal / scale));
+    w *= w;
     w *= w;
     w *= w;
     vWeights = w / (w.x + w.y + w.z);
@@ -118,7 +120,7 @@ out vec4 outColor;
 
 float detail() {
     // Faces turned less than this towards a side skip its fetch; their share reads as the mean.
-    const float skip = 0.03;
+    const float skip = 0.05;
     float d = 0.0;
     vec3 w = vWeights;
     if (w.x > skip) d += w.x * texture(uDetail, vec3(vDetailPos.zy, vDetail.x)).r; else d += w.x * 0.5;

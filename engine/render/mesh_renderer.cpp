@@ -21,6 +21,7 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh)
         .field("color", &MeshRenderer::color)
         .field("material", &MeshRenderer::material)
+        .field("castShadows", &MeshRenderer::castShadows)
         .copiedWith(&MeshRenderer::customMesh_);
 }
 

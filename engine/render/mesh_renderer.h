@@ -19,6 +19,9 @@ class MeshRenderer : public Component, public LiveMember {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Color color{0.8f, 0.8f, 0.8f, 1};
     Material material = Material::Plain;
+    // Off for what never shades anything else but costs the shadow map a lot to draw (a gentle
+    // terrain). Flat ground, glowing and see-through renderers cast no shadow either way.
+    bool castShadows = true;
 
     // A mesh built in code (a terrain, a body part), drawn instead of `mesh` while set. Meshes
     // are shared, never changed once handed over: copies of the object draw the same one, and

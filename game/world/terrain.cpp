@@ -477,6 +477,9 @@ void Terrain::showDetail(Chunk& chunk, int detail) {
         r->setCustomMesh(meshes[i].mesh);
         r->material = meshes[i].material;
         r->color = Color{1, 1, 1, 1};
+        // Slopes this gentle never shade the land at the sun's heights, and the whole land drawn
+        // into the shadow map again would cost more than the rest of the casters together.
+        r->castShadows = false;
     }
     // Only what is shown and the coarsest are kept: the others are quick to make again, and held
     // they would add up over every chunk the bullet camera and the scope have seen.
