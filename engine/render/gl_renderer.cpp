@@ -50,18 +50,38 @@ struct DetailLayers {
 const DetailLayers kDetailLayers;
 constexpr int kDetailSize = 128;
 
-// Every layer, one after another: painted once per run, on a worker.
-std::vector<std::uint8_t> paintDetailLayers() {
-    std::vector<std::uint8_t> all;
-    all.reserve(static_cast<size_t>(kDetailSize * kDetailSize * (kDetailLayers.count + 1)));
+// Every layer one after another, then each smaller level of the mipmap chain likewise: painted
+// once per run, on a worker. The driver's own mipmapping of an array costs some 100 ms on the
+// software renderer, most of it compiling the shaders it draws the levels with.
+std::vector<std::vector<std::uint8_t>> paintDetailLayers() {
+    const int layers = kDetailLayers.count + 1;
+    std::vector<std::vector<std::uint8_t>> levels(1);
+    std::vector<std::uint8_t>& top = levels[0];
+    top.reserve(static_cast<size_t>(kDetailSize * kDetailSize * layers));
     for (int m = 0; m < kMaterialCount; ++m)
         if (kDetailLayers.of[static_cast<size_t>(m)] >= 0) {
             const auto layer = paintDetail(Material(m), kDetailSize);
-            all.insert(all.end(), layer.begin(), layer.end());
+            top.insert(top.end(), layer.begin(), layer.end());
         }
     const auto clouds = paintClouds(kDetailSize);
-    all.insert(all.end(), clouds.begin(), clouds.end());
-    return all;
+    top.insert(top.end(), clouds.begin(), clouds.end());
+    for (int size = kDetailSize / 2; size >= 1; size /= 2) {
+        const std::vector<std::uint8_t>& above = levels.back();
+        std::vector<std::uint8_t> next(static_cast<size_t>(size * size * layers));
+        const int from = size * 2;
+        for (int l = 0; l < layers; ++l)
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    auto at = [&](int dx, int dy) {
+                        return static_cast<int>(
+                            above[static_cast<size_t>((l * from + 2 * y + dy) * from + 2 * x + dx)]);
+                    };
+                    next[static_cast<size_t>((l * size + y) * size + x)] =
+                        static_cast<std::uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+                }
+        levels.push_back(std::move(next));
+    }
+    return levels;
 }
 
 // Below these sizes on screen (pixels across its bounds) a shape is drawn at the next coarser
@@ -516,13 +536,15 @@ bool GlRenderer::drawFrame(Scene& scene, bool mustDraw) {
 
 void GlRenderer::bindDetail() {
     if (detailPainting_.valid()) {
-        const std::vector<std::uint8_t> layers = detailPainting_.get();
+        const std::vector<std::vector<std::uint8_t>> levels = detailPainting_.get();
         glGenTextures(1, &detailTexture_);
         glBindTexture(GL_TEXTURE_2D_ARRAY, detailTexture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kDetailSize, kDetailSize, kDetailLayers.count + 1, 0,
-                     GL_RED, GL_UNSIGNED_BYTE, layers.data());
-        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+        for (size_t level = 0; level < levels.size(); ++level) {
+            const GLsizei size = kDetailSize >> level;
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, static_cast<GLint>(level), GL_R8, size, size,
+                         kDetailLayers.count + 1, 0, GL_RED, GL_UNSIGNED_BYTE, levels[level].data());
+        }
         // The nearest level of the two: half the fetches of blending them, and grain seen from
         // afar is little more than its average anyway.
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

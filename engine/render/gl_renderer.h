@@ -181,7 +181,7 @@ class GlRenderer : public Renderer {
     std::vector<std::pair<float, int>> casters_;
     // The detail textures: one layer per material with grain, then the sky's clouds; painted on
     // a worker while the first scene loads.
-    std::future<std::vector<std::uint8_t>> detailPainting_;
+    std::future<std::vector<std::vector<std::uint8_t>>> detailPainting_;  // every layer, level by level
     GLuint detailTexture_ = 0;
     // The sun's shadow map: two cascades side by side, and what the last sky camera fitted.
     static constexpr int kShadowSize = 1024;
