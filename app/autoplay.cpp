@@ -166,7 +166,15 @@ class ProgressBar {
 };
 
 const char* pictureName(AutoplayPlayer::Picture p) {
-    return p == AutoplayPlayer::Picture::FiringPoint ? "firing-point" : "scope";
+    switch (p) {
+        case AutoplayPlayer::Picture::FiringPoint:
+            return "firing-point";
+        case AutoplayPlayer::Picture::Scope:
+            return "scope";
+        case AutoplayPlayer::Picture::Blast:
+            return "blast";
+    }
+    return "picture";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/shooting/view_aim.h"
 #include "game/state/game_constants.h"
 #include "game/world/enemy_check_points.h"
+#include "game/world/explosion.h"
 #include "game/world/rests_on.h"
 
 namespace app {
@@ -416,6 +417,7 @@ void AutoplayPlayer::update() {
         return finish("given up: no end after " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s");
     }
     track();
+    watchForBlast();
     if (gpm->oneTimeCheck && phase_ != Phase::Awaiting) {
         // Decided: the rest of the level runs out by itself.
         breathe(false);
@@ -752,6 +754,19 @@ void AutoplayPlayer::fire() {
     result_.shots.push_back({plan_->name, 0});
     breathe(false);
     phase_ = Phase::Awaiting;
+}
+
+void AutoplayPlayer::watchForBlast() {
+    // Long enough for the fireball to swell and the smoke to start rolling.
+    constexpr double kBlastPictureAfter = 0.7;
+    if (!picture_ || blastSeenAt_ == -2) return;
+    const double now = game_.clock().playTime();
+    if (blastSeenAt_ < 0) {
+        if (game_.scene().findObjectOfType<game::Explosion>()) blastSeenAt_ = now;
+    } else if (now - blastSeenAt_ >= kBlastPictureAfter) {
+        picture_(Picture::Blast);
+        blastSeenAt_ = -2;
+    }
 }
 
 void AutoplayPlayer::await() {

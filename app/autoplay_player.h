@@ -67,7 +67,8 @@ struct AutoplayResult {
 class AutoplayPlayer {
   public:
     // Moments worth a picture; the next frame drawn shows them.
-    enum class Picture { FiringPoint, Scope };
+    // The blast: a moment after the first thing the level's shots blow up has gone off.
+    enum class Picture { FiringPoint, Scope, Blast };
 
     // `level` has just been armed in `game`'s gameplay scene; its objects start with the next frame.
     AutoplayPlayer(engine::Game& game, int level);
@@ -116,6 +117,7 @@ class AutoplayPlayer {
     void fire();
     void await();
     void breathe(bool hold);
+    void watchForBlast();
 
     engine::Game& game_;
     int level_;
@@ -124,6 +126,7 @@ class AutoplayPlayer {
     Phase phase_ = Phase::Starting;
     std::function<void(Picture)> picture_;
     bool scopePictureTaken_ = false;
+    double blastSeenAt_ = -1;  // game time the first blast was seen, once it has been
     bool objectiveDismissed_ = false;
     bool breathHeld_ = false;
     bool gaveUpLooking_ = false;  // bullets were spent away because no target could be shot

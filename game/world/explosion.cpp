@@ -42,7 +42,7 @@ void Explosion::started() {
 }
 
 Routine Explosion::smokeAfterFire() {
-    co_await waitSeconds(0.3f);
+    co_await waitSeconds(0.2f);
     if (Transform* smoke = transform().find("Smoke")) smoke->object().setActive(true);
 }
 
