@@ -190,6 +190,7 @@ void Game::runFrame(double realSeconds) {
         float step = clock_.physicsStep();
         physicsAccumulator_ -= step;
         sc.runPendingStarts();
+        eachSubsystem([&](Subsystem& s) { s.beforePhysicsStep(sc); });
         sc.dispatchPhysicsStep();
         eachSubsystem([&](Subsystem& s) { s.physicsStep(sc, step); });
         clock_.advancePhysics(step);

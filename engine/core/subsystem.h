@@ -12,6 +12,8 @@ class Subsystem {
     virtual ~Subsystem() = default;
     // Start of a frame: poll the window, devices and input.
     virtual void beginFrame(Game&) {}
+    // Before the components' physicsStep hooks of each physics step.
+    virtual void beforePhysicsStep(Scene&) {}
     // After the components' physicsStep hooks, once per physics step of `step` game seconds.
     virtual void physicsStep(Scene&, float /*step*/) {}
     // After afterFrame(): animation and other per-frame engine work.

@@ -8,6 +8,7 @@ namespace engine {
 // the loop passes (the game may change its length at run time; there is no sub-stepping).
 class PhysicsSubsystem : public Subsystem {
   public:
+    void beforePhysicsStep(Scene& scene) override;
     void physicsStep(Scene& scene, float step) override;
 };
 

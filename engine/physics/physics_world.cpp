@@ -115,6 +115,12 @@ void PhysicsWorld::step(float seconds) {
     impl_->step(seconds);
 }
 
+void PhysicsWorld::holdSyncUntilStep() {
+    impl_->syncHeld = false;
+    impl_->syncIfMoved();
+    impl_->syncHeld = true;
+}
+
 void PhysicsWorld::syncTransforms() {
     impl_->sync();
 }

@@ -62,6 +62,11 @@ class PhysicsWorld : public SceneExtension {
     void step(float seconds);
     // Brings every object that moved since the last step or query into the world.
     void syncTransforms();
+    // Until the next step, queries stop bringing in what moved: the step's hooks (a thousand
+    // pellets each turning to its flight and casting its ray) query the world as it stood when
+    // the step began, instead of each query walking every body for the one that turned before
+    // it. What moves meanwhile comes in at the step itself.
+    void holdSyncUntilStep();
 
     // The Bullet world itself, for benchmarks and tools that compare against the library.
     btDiscreteDynamicsWorld& bulletWorld();

@@ -60,6 +60,9 @@ struct PhysicsWorld::Impl {
     int treeSizes[2] = {0, 0};
     std::uint32_t nextId = 1;
     std::uint64_t syncedStamp = 0;
+    // Set while the components' physics-step hooks run: their queries see the world as the step
+    // found it (see holdSyncUntilStep).
+    bool syncHeld = false;
 
     std::vector<Ref<Collider>> rehome;
     std::vector<RaycastHit> hits;

@@ -32,6 +32,7 @@ const RigidBody* PairFilter::bodyOf(const btCollisionObject* o) {
 }
 
 void PhysicsWorld::Impl::step(float seconds) {
+    syncHeld = false;
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
     sync();
     for (RigidBody* b : bodies) {

@@ -20,6 +20,7 @@ constexpr int kRebuildTreeAfter = 64;
 }  // namespace
 
 void PhysicsWorld::Impl::syncIfMoved() {
+    if (syncHeld) return;
     if (Transform::latestStamp() != syncedStamp)
         sync();
     else
@@ -59,9 +60,11 @@ void PhysicsWorld::Impl::syncBody(RigidBody& b) {
     std::uint64_t s = b.transform().hierarchyStamp();
     bool moved = s != bn.stamp;
     if (moved) {
-        // Moved by hand (or with its parent): a teleport that keeps the velocity.
+        // Moved by hand (or with its parent): a teleport that keeps the velocity. Without a
+        // collider the body touches nothing, so nothing near it need wake (a pellet turning to
+        // its flight beside a thousand others woke them all, each of them).
         btTransform pose = bodyPose(b);
-        if (!rb.isKinematicObject()) wakeAround(rb);
+        if (!rb.isKinematicObject() && !bn.children.empty()) wakeAround(rb);
         rb.setWorldTransform(pose);
         if (!rb.isKinematicObject()) {
             rb.setInterpolationWorldTransform(pose);
