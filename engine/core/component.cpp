@@ -46,8 +46,12 @@ void Component::setEnabled(bool enabled) {
     if (!o.live_ || !o.scene_ || !o.activeInHierarchy_ || !created_) return;
     if (enabled) {
         this->enabled();
-        if (enabled_ && o.activeInHierarchy_) o.scene_->queueStart(*this);
+        if (enabled_ && o.activeInHierarchy_) {
+            o.scene_->joinDispatch(*this);
+            o.scene_->queueStart(*this);
+        }
     } else {
+        o.scene_->leaveDispatch(*this);
         disabled();
     }
 }

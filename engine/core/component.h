@@ -4,6 +4,7 @@
 // components are called in the order they were created.
 
 #include <coroutine>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -91,6 +92,13 @@ class Component : public Object {
     bool pendingDestroy_ = false;
     bool queuedForStart_ = false;
     unsigned unusedHooks_ = 0;
+    // The scene's dispatch lists (see Scene::joinDispatch): where the component stands among
+    // them, whether it belongs in them (enabled on an active object), which of them hold it now,
+    // and whether it waits to join them.
+    std::uint64_t dispatchOrder_ = 0;
+    bool dispatchLive_ = false;
+    bool joinQueued_ = false;
+    unsigned listedIn_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 
 #include "engine/core/component_type.h"
 #include "engine/core/game.h"
@@ -43,11 +45,9 @@ SceneObject& Scene::createUnborn(std::string name, Transform* parent) {
 }
 
 void Scene::registerComponent(Component& c) {
-    Ref<Component> r(&c);
-    frameList_.push_back(r);
-    physicsList_.push_back(r);
-    afterFrameList_.push_back(r);
-    overlayList_.push_back(r);
+    c.dispatchOrder_ = ++nextDispatchOrder_;
+    c.dispatchLive_ = c.joinQueued_ = false;
+    c.listedIn_ = 0;
 }
 
 void Scene::componentBecameActive(Component& c) {
@@ -57,7 +57,78 @@ void Scene::componentBecameActive(Component& c) {
     }
     if (c.enabled_ && c.object_->activeInHierarchy_) {
         c.enabled();
-        if (c.enabled_ && c.object_->activeInHierarchy_) queueStart(c);
+        if (c.enabled_ && c.object_->activeInHierarchy_) {
+            joinDispatch(c);
+            queueStart(c);
+        }
+    }
+}
+
+namespace {
+int listOf(unsigned hook) {
+    return std::countr_zero(hook);
+}
+}  // namespace
+
+void Scene::joinDispatch(Component& c) {
+    c.dispatchLive_ = true;
+    // Enabled during a walk, after the walk's place: it gets this moment's hook, as it would
+    // have had it never left.
+    if (walking_ >= 0 && c.started_) {
+        const unsigned bit = 1u << walking_;
+        std::vector<Listed>& list = lists_[static_cast<size_t>(walking_)];
+        if (!(c.listedIn_ & bit) && !(c.unusedHooks_ & bit) && walkedTo_ < list.size() &&
+            list[walkedTo_].order < c.dispatchOrder_) {
+            auto at = std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(walkedTo_) + 1, list.end(),
+                                       c.dispatchOrder_,
+                                       [](const Listed& l, std::uint64_t order) { return l.order < order; });
+            list.insert(at, Listed{Ref<Component>(&c), c.dispatchOrder_});
+            c.listedIn_ |= bit;
+        }
+    }
+    if (!c.joinQueued_) {
+        c.joinQueued_ = true;
+        joining_.emplace_back(&c);
+    }
+}
+
+void Scene::leaveDispatch(Component& c) {
+    // Taken out of the lists by their next walk.
+    c.dispatchLive_ = false;
+}
+
+void Scene::mergeJoins() {
+    if (joining_.empty()) return;
+    std::vector<Component*> fresh;
+    for (const Ref<Component>& r : joining_)
+        if (Component* c = r.get()) {
+            c->joinQueued_ = false;
+            if (c->dispatchLive_) fresh.push_back(c);
+        }
+    joining_.clear();
+    std::sort(fresh.begin(), fresh.end(),
+              [](const Component* a, const Component* b) { return a->dispatchOrder_ < b->dispatchOrder_; });
+    std::vector<Listed> adding, merged;
+    for (int k = 0; k < kHookLists; ++k) {
+        const unsigned bit = 1u << k;
+        adding.clear();
+        for (Component* c : fresh)
+            if (!(c->listedIn_ & bit) && !(c->unusedHooks_ & bit)) {
+                adding.push_back(Listed{Ref<Component>(c), c->dispatchOrder_});
+                c->listedIn_ |= bit;
+            }
+        if (adding.empty()) continue;
+        std::vector<Listed>& list = lists_[static_cast<size_t>(k)];
+        auto byOrder = [](const Listed& a, const Listed& b) { return a.order < b.order; };
+        if (list.empty() || list.back().order < adding.front().order) {
+            list.insert(list.end(), adding.begin(), adding.end());
+            continue;
+        }
+        merged.clear();
+        merged.reserve(list.size() + adding.size());
+        std::merge(list.begin(), list.end(), adding.begin(), adding.end(), std::back_inserter(merged),
+                   byOrder);
+        list.swap(merged);
     }
 }
 
@@ -113,33 +184,44 @@ void Scene::runPendingStarts() {
 }
 
 template <class F>
-void Scene::dispatch(std::vector<Ref<Component>>& list, unsigned hook, F&& call) {
+void Scene::dispatch(unsigned hook, F&& call) {
+    mergeJoins();
+    const int k = listOf(hook);
+    std::vector<Listed>& list = lists_[static_cast<size_t>(k)];
+    const int outerWalk = walking_;
+    const size_t outerPlace = walkedTo_;
+    walking_ = k;
     bool holes = false;
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i].get();
-        if (!c || (c->unusedHooks_ & hook)) {
-            list[i].reset();
+    // By index, and to the list's end as it is now: a hook may enable a component that then
+    // joins after this place (joinDispatch).
+    for (size_t i = 0; i < list.size(); ++i) {
+        walkedTo_ = i;
+        Component* c = list[i].component.get();
+        if (!c || !c->dispatchLive_ || (c->unusedHooks_ & hook)) {
+            if (c) c->listedIn_ &= ~hook;
+            list[i].component.reset();
             holes = true;
             continue;
         }
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
         call(*c);
     }
-    if (holes) std::erase_if(list, [](const Ref<Component>& r) { return !r; });
+    walking_ = outerWalk;
+    walkedTo_ = outerPlace;
+    if (holes) std::erase_if(list, [](const Listed& l) { return !l.component; });
 }
 
 void Scene::dispatchPhysicsStep() {
-    dispatch(physicsList_, Component::kPhysicsStep, [](Component& c) { c.physicsStep(); });
+    dispatch(Component::kPhysicsStep, [](Component& c) { c.physicsStep(); });
 }
 void Scene::dispatchFrame() {
-    dispatch(frameList_, Component::kFrame, [](Component& c) { c.frame(); });
+    dispatch(Component::kFrame, [](Component& c) { c.frame(); });
 }
 void Scene::dispatchAfterFrame() {
-    dispatch(afterFrameList_, Component::kAfterFrame, [](Component& c) { c.afterFrame(); });
+    dispatch(Component::kAfterFrame, [](Component& c) { c.afterFrame(); });
 }
 void Scene::dispatchOverlay(Overlay& overlay) {
-    dispatch(overlayList_, Component::kPaintOverlay, [&](Component& c) { c.paintOverlay(overlay); });
+    dispatch(Component::kPaintOverlay, [&](Component& c) { c.paintOverlay(overlay); });
 }
 
 void Scene::dispatchQuitting() {
@@ -187,9 +269,16 @@ std::vector<SceneObject*> Scene::findObjectsWithTag(std::string_view tag) const 
 }
 
 size_t Scene::countActiveWithTag(std::string_view tag) const {
+    // Down the active hierarchy only: a switched-off subtree (39 of the gameplay scene's levels)
+    // is passed over whole instead of object by object, every frame a spawner counts.
+    auto count = [&](auto& self, const SceneObject& o) -> size_t {
+        if (!o.activeInHierarchy_) return 0;
+        size_t n = o.compareTag(tag) ? 1 : 0;
+        for (const Transform* child : o.transform_.children()) n += self(self, child->object());
+        return n;
+    };
     size_t n = 0;
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->compareTag(tag)) ++n;
+    for (const SceneObject* root : roots_) n += count(count, *root);
     return n;
 }
 
@@ -289,7 +378,10 @@ void Scene::destroyNow(SceneObject& object) {
         if (o->live_ && o->activeInHierarchy_)
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 Component& c = *o->components_[i];
-                if (c.created_ && c.enabled_) c.disabled();
+                if (c.created_ && c.enabled_) {
+                    leaveDispatch(c);
+                    c.disabled();
+                }
             }
     object.detachFromParent();
     for (SceneObject* o : subtree) release(*o);
@@ -315,7 +407,10 @@ void Scene::flushDestroyed() {
             Component* c = r.get();
             if (!c) continue;
             SceneObject& o = *c->object_;
-            if (o.live_ && o.activeInHierarchy_ && c->created_ && c->enabled_) c->disabled();
+            if (o.live_ && o.activeInHierarchy_ && c->created_ && c->enabled_) {
+                leaveDispatch(*c);
+                c->disabled();
+            }
             auto& list = o.components_;
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
@@ -369,6 +464,7 @@ void Scene::adopt(std::unique_ptr<SceneObject> root, std::vector<std::unique_ptr
     for (SceneObject* o : moved)
         for (auto& c : o->components_) {
             registerComponent(*c);
+            if (c->created_ && c->isActiveAndEnabled()) joinDispatch(*c);
             c->queuedForStart_ = false;
             if (!c->started_ && c->isActiveAndEnabled()) queueStart(*c);
         }

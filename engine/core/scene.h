@@ -2,6 +2,8 @@
 // A scene: the objects of one screen or level, their hooks, and the per-scene state of the
 // engine's subsystems (the physics world, for one).
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -147,6 +149,14 @@ class Scene {
     SceneObject& addObject(std::unique_ptr<SceneObject> object, Transform* parent);
     void registerComponent(Component& c);
     void componentBecameActive(Component& c);
+    // The per-moment hooks go to the components that are enabled on active objects only: a
+    // component joins the dispatch lists when it is enabled there and leaves them when it is
+    // disabled (a scene holding forty levels, thirty-nine of them switched off, walked them all
+    // every frame). Within a list components stand in the order they joined the scene.
+    void joinDispatch(Component& c);
+    void leaveDispatch(Component& c);
+    // Puts the components that joined since the last dispatch into the lists, in order.
+    void mergeJoins();
     void queueStart(Component& c);
     void destroyNow(SceneObject& object);
     // Takes one object out of the scene's ownership (its hierarchy links stay as they are).
@@ -154,13 +164,26 @@ class Scene {
     void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
     SceneObject& cloneHierarchy(const SceneObject& original, Transform* parent);
     template <class F>
-    void dispatch(std::vector<Ref<Component>>& list, unsigned hook, F&& call);
+    void dispatch(unsigned hook, F&& call);
 
     Game* game_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
-    std::vector<Ref<Component>> frameList_, physicsList_, afterFrameList_, overlayList_;
+    struct Listed {
+        Ref<Component> component;
+        std::uint64_t order;
+    };
+    // One list per per-moment hook, indexed by the hook's bit (frame, physics step, after frame,
+    // overlay).
+    static constexpr int kHookLists = 4;
+    std::array<std::vector<Listed>, kHookLists> lists_;
+    std::vector<Ref<Component>> joining_;
+    std::uint64_t nextDispatchOrder_ = 0;
+    // The list being walked and where, so a component enabled during the walk, standing after
+    // the walk's place, still gets this moment's hook.
+    int walking_ = -1;
+    size_t walkedTo_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

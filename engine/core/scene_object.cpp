@@ -34,10 +34,12 @@ void SceneObject::refreshActiveInHierarchy() {
         // Hooks may add components; index so the loop survives it.
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
-            if (now)
+            if (now) {
                 scene_->componentBecameActive(c);
-            else if (c.created_ && c.enabled_)
+            } else if (c.created_ && c.enabled_) {
+                scene_->leaveDispatch(c);
                 c.disabled();
+            }
             if (activeInHierarchy_ != now) return;  // a hook flipped us back; that call did the rest
         }
     }
