@@ -81,6 +81,60 @@ TEST_F(Lifecycle, ObjectInstantiatedMidFrameIsCreatedAtOnceAndStartedBeforeItsFi
     EXPECT_EQ(events(), (std::vector<std::string>{"x:started", "x:frame"}));
 }
 
+// Switches its targets on or off during frame(), once.
+class SwitchOnFrame : public Component {
+  public:
+    std::vector<Ref<Component>> enable, disable;
+    void frame() override {
+        events().push_back("switch:frame");
+        for (auto& r : enable)
+            if (Component* c = r.get()) c->setEnabled(true);
+        for (auto& r : disable)
+            if (Component* c = r.get()) c->setEnabled(false);
+        enable.clear();
+        disable.clear();
+    }
+};
+
+// Only components enabled on active objects are walked each frame; switched off and on again, by
+// itself or with its object, a component keeps its place in creation order; and one switched on
+// during a walk, after the walk's place, gets that walk's hook (one before it, the next walk's).
+TEST_F(Lifecycle, HooksGoToLiveComponentsInCreationOrderWhateverWasSwitchedMeanwhile) {
+    Recorder& a = add("A", "a");
+    auto& switcher = t.scene().createObject("Switch").addComponent<SwitchOnFrame>();
+    Recorder& b = add("B", "b");
+    Recorder& c = add("C", "c");
+    Recorder& d = add("D", "d");
+    t.frames(1);
+    events().clear();
+    using Events = std::vector<std::string>;
+
+    b.setEnabled(false);
+    c.object().setActive(false);
+    events().clear();
+    t.frames(1);
+    EXPECT_EQ(events(), (Events{"a:frame", "switch:frame", "d:frame"}));
+
+    b.setEnabled(true);
+    c.object().setActive(true);
+    events().clear();
+    t.frames(1);
+    EXPECT_EQ(events(), (Events{"a:frame", "switch:frame", "b:frame", "c:frame", "d:frame"}));
+
+    // Switched during the walk: c (after the switch) at once, a (before it) from the next walk.
+    a.setEnabled(false);
+    c.setEnabled(false);
+    switcher.enable = {Ref<Component>(&a), Ref<Component>(&c)};
+    switcher.disable = {Ref<Component>(&d)};
+    events().clear();
+    t.frames(1);
+    EXPECT_EQ(events(),
+              (Events{"switch:frame", "a:enabled", "c:enabled", "d:disabled", "b:frame", "c:frame"}));
+    events().clear();
+    t.frames(1);
+    EXPECT_EQ(events(), (Events{"a:frame", "switch:frame", "b:frame", "c:frame"}));
+}
+
 // Destroys its target during frame() and records whether the target still got its own frame.
 class DestroyOnFrame : public Component {
   public:
