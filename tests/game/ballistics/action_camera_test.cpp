@@ -264,8 +264,8 @@ TEST_F(ActionCameraTest, AfterAHitTheCameraFramesTheStruckThingFromWhereNothingS
         t.frames(1);
 
         // The bullet arrives from the firing point down +Z and strikes the head.
+        // The bullet ends itself on the head; it is not one of the things to clear away.
         AS_Bullet& b = bullet(Vec3(0, 1.85f, 39.7f));
-        made.push_back(&b.object());
         cam->ClearTarget();
         preset.TargetHited(b, head, Vec3(0, 1.85f, 39.85f));
         t.frames(6);
@@ -290,6 +290,7 @@ TEST_F(ActionCameraTest, AfterAHitTheCameraFramesTheStruckThingFromWhereNothingS
             EXPECT_GT(eye.x, 0.5f) << "the preset put the camera 2 m to the bullet's right";
         }
         for (SceneObject* o : made) scene().destroy(*o);
+        for (AS_Bullet* left : scene().findObjectsOfType<AS_Bullet>(true)) scene().destroy(left->object());
         t.frames(1);
     }
 }
