@@ -1,6 +1,7 @@
 // A gameplay frame of the shipped levels on Mesa's software renderer, offscreen at 1280 x 720
 // with everything the game draws (sky, shadows, detail textures, particles, HUD): at the firing
-// point (the hip view) and through the scope at the first target, where the bot puts them.
+// point (the hip view) and through the scope at the first target, where the bot puts them, in
+// the busiest level of each scenery set (the most triangles at the firing point: 8, 15, 26, 37).
 // Arguments: level, then 0 for the hip view or 1 for the scope. cpu_ms is the CPU time of a
 // frame over all the process's threads (the software driver shades on several), steadier than
 // the wall time on a machine that others share.
@@ -79,7 +80,7 @@ void BM_GameplayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrame)
     ->ArgNames({"level", "scope"})
-    ->ArgsProduct({{1, 11, 21, 31}, {0, 1}})
+    ->ArgsProduct({{8, 15, 26, 37}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);

@@ -221,35 +221,7 @@ bool GlRenderer::setUp(std::string& error) {
     for (int k = 0; k < kMeshVariants; ++k)
         upload(primitiveMesh(static_cast<PrimitiveMesh>(k / kMeshDetailLevels), k % kMeshDetailLevels),
                meshes_[static_cast<size_t>(k)]);
-    // The sky's grid: as many cells across as down, about square on a wide screen.
-    {
-        std::vector<float> points;
-        std::vector<std::uint32_t> indices;
-        for (int y = 0; y <= kSkyRows; ++y)
-            for (int x = 0; x <= kSkyColumns; ++x)
-                points.insert(points.end(), {2.0f * static_cast<float>(x) / kSkyColumns - 1,
-                                             2.0f * static_cast<float>(y) / kSkyRows - 1});
-        for (int y = 0; y < kSkyRows; ++y)
-            for (int x = 0; x < kSkyColumns; ++x) {
-                const std::uint32_t a = static_cast<std::uint32_t>(y * (kSkyColumns + 1) + x), b = a + 1,
-                                    c = a + kSkyColumns + 1, d = c + 1;
-                indices.insert(indices.end(), {a, b, d, a, d, c});
-            }
-        skyIndexCount_ = static_cast<GLsizei>(indices.size());
-        glGenVertexArrays(1, &skyVao_);
-        glBindVertexArray(skyVao_);
-        glGenBuffers(1, &skyVertices_);
-        glBindBuffer(GL_ARRAY_BUFFER, skyVertices_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-        glGenBuffers(1, &skyIndices_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        glBindVertexArray(0);
-    }
+    makeSkyGrid();
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
     glGenBuffers(1, &particleBuffer_);
@@ -271,6 +243,35 @@ bool GlRenderer::setUp(std::string& error) {
     if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
         glReleaseShaderCompiler();
     return true;
+}
+
+void GlRenderer::makeSkyGrid() {
+    std::vector<float> points;
+    std::vector<std::uint32_t> indices;
+    for (int y = 0; y <= kSkyRows; ++y)
+        for (int x = 0; x <= kSkyColumns; ++x)
+            points.insert(points.end(), {2.0f * static_cast<float>(x) / kSkyColumns - 1,
+                                         2.0f * static_cast<float>(y) / kSkyRows - 1});
+    for (int y = 0; y < kSkyRows; ++y)
+        for (int x = 0; x < kSkyColumns; ++x) {
+            const std::uint32_t a = static_cast<std::uint32_t>(y * (kSkyColumns + 1) + x), b = a + 1,
+                                c = a + kSkyColumns + 1, d = c + 1;
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+        }
+    skyIndexCount_ = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glGenBuffers(1, &skyVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &skyIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::upload(const MeshData& data, MeshBuffers& m) {

@@ -122,6 +122,8 @@ class GlRenderer : public Renderer {
 
     explicit GlRenderer(std::unique_ptr<Window> window);
     bool setUp(std::string& error);
+    // The grid the sky is drawn on, cells about square on a wide screen.
+    void makeSkyGrid();
     // Sends a mesh's vertices and triangles to the GPU, into a vertex array that also reads the
     // per-instance data.
     void upload(const MeshData& data, MeshBuffers& m);
