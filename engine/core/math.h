@@ -19,6 +19,11 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;
     glm::vec4 vec() const { return {r, g, b, a}; }
+    // An opaque colour written as 0xRRGGBB, as palettes in code are.
+    static constexpr Color rgb(unsigned hex) {
+        return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
+                static_cast<float>((hex >> 8) & 0xff) / 255.0f, static_cast<float>(hex & 0xff) / 255.0f, 1};
+    }
 };
 
 namespace axis {

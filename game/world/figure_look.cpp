@@ -37,13 +37,8 @@ class Draw {
     std::uint32_t state_;
 };
 
-Color hex(std::uint32_t rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-            static_cast<float>(rgb & 0xff) / 255.0f, 1};
-}
-
 Color pickColor(Draw& d, std::initializer_list<std::uint32_t> palette, float vary = 0.08f) {
-    return d.vary(hex(d.pick(palette)), vary);
+    return d.vary(Color::rgb(d.pick(palette)), vary);
 }
 
 const std::initializer_list<std::uint32_t> kSkinTones = {0xf1c9a5, 0xe0ac84, 0xc68863, 0xa8714f,
@@ -119,9 +114,10 @@ void dress(FigureLook& l, std::string_view role, Draw& d) {
         l.top = pickColor(d, {0x4e5a36, 0x56603c, 0x485234}, 0.05f);
         l.bottom = l.top;
         l.headgear = d.pick({FigureHeadgear::Helmet, FigureHeadgear::Beret});
-        l.gear = l.headgear == FigureHeadgear::Beret ? pickColor(d, {0x7a1f24, 0x2a2f5a}) : hex(0x3a4426);
+        l.gear =
+            l.headgear == FigureHeadgear::Beret ? pickColor(d, {0x7a1f24, 0x2a2f5a}) : Color::rgb(0x3a4426);
         l.vest = true;
-        l.vestColor = hex(0x3a4426);
+        l.vestColor = Color::rgb(0x3a4426);
     } else if (role == "officer") {
         armedKit(l, d);
         l.weapon = FigureWeapon::Pistol;
@@ -142,7 +138,7 @@ void dress(FigureLook& l, std::string_view role, Draw& d) {
         l.backpack = role == "runner" || d.chance(0.25f);
         l.pack = pickColor(d, {0x3b3f44, 0x4a4f56});
         l.vest = d.chance(0.4f);
-        l.vestColor = hex(0x5a4a3a);
+        l.vestColor = Color::rgb(0x5a4a3a);
     } else if (role == "poacher") {
         armedKit(l, d);
         l.top = pickColor(d, {0x5a6b3a, 0x6b5a3a, 0x8c2f2f, 0x4a5a44});
@@ -150,7 +146,7 @@ void dress(FigureLook& l, std::string_view role, Draw& d) {
         l.headgear = d.pick({FigureHeadgear::Beanie, FigureHeadgear::Cap});
         l.gear = pickColor(d, {0x3a3a2a, 0xd9661f, 0x2e3b2a});
         l.backpack = d.chance(0.4f);
-        l.pack = hex(0x4a4234);
+        l.pack = Color::rgb(0x4a4234);
     } else if (role == "convict") {
         armedKit(l, d);
         l.weapon = d.chance(0.5f) ? FigureWeapon::Pistol : FigureWeapon::None;
@@ -165,7 +161,7 @@ void dress(FigureLook& l, std::string_view role, Draw& d) {
         l.bottom = d.vary(l.top, 0.05f);
         l.longCoat = d.chance(0.5f);
         l.headgear = d.chance(0.5f) ? FigureHeadgear::Cap : FigureHeadgear::None;
-        l.gear = hex(0x1a1a1a);
+        l.gear = Color::rgb(0x1a1a1a);
     } else {  // the town's gunmen, robbers, kidnappers, thugs, snipers and couriers
         armedKit(l, d);
         l.top = pickColor(d, {0x23252b, 0x3a3f46, 0x4a3b30, 0x2f3a2f, 0x5a2a2a, 0x2a3344, 0x454545});
@@ -205,7 +201,7 @@ void dressInnocent(FigureLook& l, std::string_view role, Draw& d) {
         l.gear = l.headgear == FigureHeadgear::HardHat ? pickColor(d, {0xf2c12e, 0xf07f24, 0xf2f2ee})
                                                        : pickColor(d, {0xc0392b, 0x2f2f2f, 0x3a6a4a});
         l.vest = d.chance(0.4f);
-        l.vestColor = hex(0xf2e22e);
+        l.vestColor = Color::rgb(0xf2e22e);
         l.gloves = true;
     } else if (role == "worker") {
         l.top = pickColor(d, {0x3a5a8a, 0x5a5a5a, 0xe8e8e8});
@@ -223,7 +219,7 @@ void dressInnocent(FigureLook& l, std::string_view role, Draw& d) {
         l.skirt = false;
         l.longSleeves = true;
         l.headgear = role == "mechanic" ? FigureHeadgear::Cap : FigureHeadgear::FurHat;
-        l.gear = role == "mechanic" ? pickColor(d, {0x2a2a2a, 0xc0392b}) : hex(0x5a4a3a);
+        l.gear = role == "mechanic" ? pickColor(d, {0x2a2a2a, 0xc0392b}) : Color::rgb(0x5a4a3a);
         l.gloves = true;
     } else if (role == "skier" || role == "skater") {
         l.top = pickColor(d, {0xe83a5a, 0x3a8ae8, 0xf2c12e, 0x2ec4a0, 0xa03ae8, 0xf2f2ee});

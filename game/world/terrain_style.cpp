@@ -34,11 +34,6 @@ Color mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-Color hex(std::uint32_t rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-            static_cast<float>(rgb & 0xff) / 255.0f, 1};
-}
-
 Color shade(const Color& c, float f) {
     return {c.r * f, c.g * f, c.b * f, 1};
 }
@@ -140,29 +135,34 @@ TerrainLook terrainLook(TerrainStyle style, Vec2 p, float height, const Vec3& no
     switch (style) {
         case TerrainStyle::Dunes: {
             // Sun-bleached crests, darker troughs and slip faces, gravel flats in between.
-            Color c = mix(hex(0xc2a46c), hex(0xd9c08a), 0.5f + 0.5f * patch);
-            c = mix(c, hex(0xe2cc98), smoothStep(4, 22, height) * 0.6f);
-            c = mix(c, hex(0xa98d5c), smoothStep(0.08f, 0.35f, slope) * 0.55f);
-            c = mix(c, hex(0x9c8660), smoothStep(0.35f, 0.7f, terrainFbm(p / 45.0f, 3, seed + 13)) * 0.6f);
+            Color c = mix(Color::rgb(0xc2a46c), Color::rgb(0xd9c08a), 0.5f + 0.5f * patch);
+            c = mix(c, Color::rgb(0xe2cc98), smoothStep(4, 22, height) * 0.6f);
+            c = mix(c, Color::rgb(0xa98d5c), smoothStep(0.08f, 0.35f, slope) * 0.55f);
+            c = mix(c, Color::rgb(0x9c8660),
+                    smoothStep(0.35f, 0.7f, terrainFbm(p / 45.0f, 3, seed + 13)) * 0.6f);
             return {shade(c, 0.95f + 0.07f * grain), Material::Sand};
         }
         case TerrainStyle::Hills: {
-            Color c = mix(hex(0x3d5a27), hex(0x547536), 0.5f + 0.5f * patch);
-            c = mix(c, hex(0x5b5a3a), smoothStep(0.3f, 0.7f, terrainFbm(p / 30.0f, 2, seed + 13)) * 0.45f);
-            if (slope > 0.28f) return {mix(c, hex(0x6e695c), smoothStep(0.28f, 0.5f, slope)), Material::Rock};
+            Color c = mix(Color::rgb(0x3d5a27), Color::rgb(0x547536), 0.5f + 0.5f * patch);
+            c = mix(c, Color::rgb(0x5b5a3a),
+                    smoothStep(0.3f, 0.7f, terrainFbm(p / 30.0f, 2, seed + 13)) * 0.45f);
+            if (slope > 0.28f)
+                return {mix(c, Color::rgb(0x6e695c), smoothStep(0.28f, 0.5f, slope)), Material::Rock};
             return {shade(c, 0.93f + 0.1f * grain), Material::Grass};
         }
         case TerrainStyle::Streets: {
-            Color c = mix(hex(0x625d5a), hex(0x6f6a66), 0.5f + 0.5f * patch);
-            if (height > 2) return {mix(hex(0x3e3d45), hex(0x4b4950), 0.5f + 0.5f * grain), Material::Grass};
+            Color c = mix(Color::rgb(0x625d5a), Color::rgb(0x6f6a66), 0.5f + 0.5f * patch);
+            if (height > 2)
+                return {mix(Color::rgb(0x3e3d45), Color::rgb(0x4b4950), 0.5f + 0.5f * grain),
+                        Material::Grass};
             return {shade(c, 0.95f + 0.06f * grain), Material::Asphalt};
         }
         case TerrainStyle::Mountain: {
             // Snow, blue in the lee of drifts, grey rock where it is too steep to hold.
-            Color c = mix(hex(0xe6ecf2), hex(0xf4f7fa), 0.5f + 0.5f * patch);
-            c = mix(c, hex(0xd3dde8), smoothStep(0.05f, 0.25f, slope) * 0.7f);
+            Color c = mix(Color::rgb(0xe6ecf2), Color::rgb(0xf4f7fa), 0.5f + 0.5f * patch);
+            c = mix(c, Color::rgb(0xd3dde8), smoothStep(0.05f, 0.25f, slope) * 0.7f);
             if (slope > 0.32f) {
-                const Color rock = mix(hex(0x6d717a), hex(0x858992), 0.5f + 0.5f * grain);
+                const Color rock = mix(Color::rgb(0x6d717a), Color::rgb(0x858992), 0.5f + 0.5f * grain);
                 return {mix(c, rock, smoothStep(0.32f, 0.5f, slope)), Material::Rock};
             }
             return {shade(c, 0.97f + 0.04f * grain), Material::Snow};
