@@ -20,12 +20,13 @@
 #include "game/ballistics/vital_part.h"
 #include "game/play/dialog_script.h"
 #include "game/play/game_play_manager.h"
+#include "game/play/level_end_cause.h"
 #include "game/play/level_manager.h"
+#include "game/replay/attempt_recorder.h"
 #include "game/shooting/fire_controls.h"
 #include "game/shooting/fps_controller.h"
 #include "game/shooting/gun.h"
 #include "game/shooting/gun_handdle.h"
-#include "game/shooting/view_aim.h"
 #include "game/state/game_constants.h"
 #include "game/world/enemy_check_points.h"
 #include "game/world/explosion.h"
@@ -377,21 +378,7 @@ void AutoplayPlayer::finishWithOutcome() {
     if (result_.completed)
         if (game::LevelManager* lm = levelTable_.get())
             for (const Ref<SceneObject>& star : lm->stars) result_.stars += star && star->activeSelf();
-    std::string ended;
-    if (result_.completed)
-        ended = log_.contains("3-Star") ? "three stars"
-                : log_.contains("2-Star checkScore") || log_.contains("1-Star checkScore")
-                    ? "bullets spent"
-                    : "completed by the level";
-    else if (log_.contains("GameOver checkScore"))
-        ended = "bullets spent";
-    else if (log_.contains("enemyHitCount: 2"))
-        ended = "enemies reached their finish";
-    else if (log_.contains("player triggered"))
-        ended = "the player walked into a fail volume";
-    else
-        // What else ends a level before its bullets are spent: a shot innocent.
-        ended = "an innocent was shot";
+    std::string ended = game::levelEndCause(result_.completed, log_);
     if (gaveUpLooking_) ended += ", once no target was in sight";
     finish(ended);
 }
@@ -448,7 +435,7 @@ void AutoplayPlayer::update() {
             noTargetSince_ = -1;
             plan_ = std::move(plan);
             Rig rig = this->rig();
-            if (!rig.gun->Zooming) rig.fire->zoom();
+            if (!rig.gun->Zooming) game::act(game_, game::ReplayAction::zoom());
             breathe(true);
             phase_ = Phase::Steadying;
             return;
@@ -473,7 +460,7 @@ bool AutoplayPlayer::dismissObjective() {
         up = true;
         if (objectiveDismissed_) continue;
         for (Button* button : box->object().getComponentsInChildren<Button>())
-            if (button->click()) {
+            if (game::act(game_, game::ReplayAction::onButton(game::ReplayAction::Kind::Tap, *button))) {
                 objectiveDismissed_ = true;
                 break;
             }
@@ -703,10 +690,10 @@ void AutoplayPlayer::steady() {
         if (want < 0) want = widest;
     }
     if (want != rig.gun->IndexZoom) {
-        rig.guns->ZoomAdjust(want > rig.gun->IndexZoom ? 1 : -1);
+        game::act(game_, game::ReplayAction::zoomStep(want > rig.gun->IndexZoom ? 1 : -1));
         return;
     }
-    if (!rig.gun->Zooming) rig.fire->zoom();
+    if (!rig.gun->Zooming) game::act(game_, game::ReplayAction::zoom());
     bool scoped =
         steps.empty() || std::abs(rig.camera->fieldOfView - steps[static_cast<size_t>(want)]) < kFovSettled;
     if (!scoped || rig.view->breathHolderVal > kBreathHeld || !rifleReady()) return;
@@ -714,7 +701,7 @@ void AutoplayPlayer::steady() {
     // The camera sits off the pivot it turns about, so a second turn takes out what the first moved it.
     for (int round = 0; round < 2; ++round) {
         const Vec3 eye = rig.camera->transform().position();
-        game::aimViewAt(*rig.view, eye + dir * 1000.0f);
+        game::act(game_, game::ReplayAction::aim(eye + dir * 1000.0f));
         if (!aimAt(*plan_, dir, meets)) {
             phase_ = Phase::Choosing;
             return;
@@ -745,7 +732,7 @@ void AutoplayPlayer::fire() {
     Rig rig = this->rig();
     float before = rig.gun->timefire;
     scoreBeforeShot_ = game::GameConstants::score;
-    rig.fire->shoot();
+    game::act(game_, game::ReplayAction::shoot());
     if (rig.gun->timefire == before) return;  // the rifle was not ready after all
     // The shot's bullets are made as it fires; the bot waits for them to be gone.
     bullets_.clear();

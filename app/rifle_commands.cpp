@@ -6,7 +6,7 @@
 #include "engine/core/game.h"
 #include "engine/physics/collider.h"
 #include "game/shooting/fps_controller.h"
-#include "game/shooting/view_aim.h"
+#include "game/replay/attempt_recorder.h"
 
 namespace app {
 namespace {
@@ -31,7 +31,8 @@ CommandResult aim(CommandContext& c) {
     if (!views[0]->FPSCamera)
         return CommandResult::error("the FPSController at \"" + views[0]->object().path() +
                                     "\" has no view camera");
-    if (!game::aimViewAt(*views[0], aimPoint(*target)))
+    // Done as a recorded action, so that a level aimed from the console replays too.
+    if (!game::act(c.game, game::ReplayAction::aim(aimPoint(*target))))
         return CommandResult::error("\"" + c.args[0] + "\" is where the view camera is");
     return CommandResult::done();
 }

@@ -14,14 +14,20 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
+#include "game/replay/attempt_recorder.h"
+#include "game/replay/replay_player.h"
 #include "services/service_types.h"
 
 namespace app {
 
 bool addSubsystems(engine::Game& game, const AppOptions& options) {
     auto& pump = game.addSubsystem(std::make_unique<engine::EventPump>());
+    // Between the pump and the input: a replay does what came with a frame's window events.
+    game.addSubsystem(std::make_unique<game::ReplayPlayer>(game));
     // After the pump: the events it delivers are applied together when the input's frame begins.
     game.addSubsystem(engine::Input::create(pump, options.headless));
+    // After the input: it records what the input delivers.
+    game.addSubsystem(std::make_unique<game::AttemptRecorder>(game));
     game.addSubsystem(std::make_unique<engine::PhysicsSubsystem>());
     game.addSubsystem(std::make_unique<engine::AnimationSystem>());
     game.addSubsystem(engine::AudioSystem::create(options.headless));

@@ -8,6 +8,7 @@
 #include "engine/core/game.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
+#include "game/replay/attempt_recorder.h"
 
 namespace app {
 namespace {
@@ -17,7 +18,7 @@ CommandResult click(CommandContext& c) {
     if (!obj) return CommandResult::error("no object at \"" + c.args[0] + "\"");
     engine::Button* button = obj->getComponent<engine::Button>();
     if (!button) return CommandResult::error("\"" + c.args[0] + "\" has no Button");
-    if (!button->click())
+    if (!game::act(c.game, game::ReplayAction::onButton(game::ReplayAction::Kind::Tap, *button)))
         return CommandResult::error("the button at \"" + c.args[0] + "\" cannot be pressed now (inactive)");
     return CommandResult::done();
 }

@@ -27,6 +27,8 @@ class Clock {
 
     float frameTime() const { return frameTime_; }
     float unscaledFrameTime() const { return unscaledFrameTime_; }
+    // The wall-clock (or simulated) seconds this frame was started with, before any clamping.
+    double realFrameTime() const { return realFrameTime_; }
     double playTime() const { return playTime_; }
     double realTime() const { return realTime_; }
     double physicsTime() const { return physicsTime_; }
@@ -37,11 +39,27 @@ class Clock {
     float normalPhysicsStep() const { return normalPhysicsStep_; }
     long long frameCount() const { return frameCount_; }
 
+    // Every value of the clock: a recording keeps where time stood when its level started, and
+    // the replay puts it back.
+    struct Values {
+        float scale = 1;
+        bool frozen = false;
+        float frameTime = 0, unscaledFrameTime = 0;
+        double realFrameTime = 0, playTime = 0, realTime = 0, physicsTime = 0;
+        float physicsStep = kDefaultPhysicsStep, normalPhysicsStep = kDefaultPhysicsStep;
+        long long frameCount = 0;
+    };
+    Values values() const;
+    // False, with the clock unchanged, for values no clock reaches (not finite, negative, a scale
+    // past the limit).
+    bool setValues(const Values& values);
+
   private:
     float scale_ = 1.0f;
     bool frozen_ = false;
     float frameTime_ = 0.0f;
     float unscaledFrameTime_ = 0.0f;
+    double realFrameTime_ = 0.0;
     double playTime_ = 0.0;
     double realTime_ = 0.0;
     double physicsTime_ = 0.0;

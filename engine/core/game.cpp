@@ -1,5 +1,6 @@
 #include "engine/core/game.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -42,6 +43,22 @@ Game::~Game() {
     // Later subsystems may lean on earlier ones (input on the event pump), so they go first.
     while (!subsystems_.empty()) subsystems_.pop_back();
     if (options_.logToFile) Log::setFile("");
+}
+
+bool TimeState::possible() const {
+    // The accumulator never holds more than a frame can feed it.
+    if (!std::isfinite(physicsAccumulator) || physicsAccumulator < 0 ||
+        physicsAccumulator > Clock::kMaxFrameTime * Clock::kMaxTimeScale)
+        return false;
+    Clock probe;
+    return probe.setValues(clock);
+}
+
+bool Game::setTimeState(const TimeState& state) {
+    if (!state.possible()) return false;
+    clock_.setValues(state.clock);
+    physicsAccumulator_ = state.physicsAccumulator;
+    return true;
 }
 
 PreferenceStore& Game::prefs() {
@@ -96,6 +113,7 @@ void Game::switchTo(std::unique_ptr<Scene> next) {
     // scale of 0); the next one starts at the normal step.
     clock_.setPhysicsStep(clock_.normalPhysicsStep());
     clock_.thaw();
+    eachSubsystem([&](Subsystem& s) { s.sceneStarting(*scene_); });
     scene_->activateAll();
     eachSubsystem([&](Subsystem& s) { s.sceneChanged(*scene_); });
 }
@@ -163,9 +181,9 @@ double Game::measureFrame() {
             now = std::chrono::steady_clock::now();
         }
     }
-    double dt = std::chrono::duration<double>(now - lastFrame_).count();
-    lastFrame_ = now;
-    return dt;
+    auto micros = std::chrono::round<std::chrono::microseconds>(now - lastFrame_);
+    lastFrame_ += micros;
+    return static_cast<double>(micros.count()) / 1e6;
 }
 
 void Game::runFrame() {

@@ -71,6 +71,16 @@ class SceneLoad {
     bool failed_ = false;
 };
 
+// Where the game's time stands: the clock and the scaled time the physics has not stepped yet.
+// A recording keeps the one its level started at, and the replay puts it back, so that every
+// frame and physics step of the level comes out as it did.
+struct TimeState {
+    Clock::Values clock;
+    double physicsAccumulator = 0;
+    // A state a game can be in (see Clock::setValues).
+    bool possible() const;
+};
+
 class Game {
   public:
     explicit Game(GameOptions options = {});
@@ -79,6 +89,9 @@ class Game {
     Game& operator=(const Game&) = delete;
 
     Clock& clock() { return clock_; }
+    TimeState timeState() const { return {clock_.values(), physicsAccumulator_}; }
+    // False, with nothing changed, for a state that is not possible().
+    bool setTimeState(const TimeState& state);
     Scheduler& scheduler() { return scheduler_; }
     Random& random() { return random_; }
     Application& app() { return app_; }
@@ -116,7 +129,8 @@ class Game {
     // Installs a scene built in code, as a load would.
     void setScene(std::unique_ptr<Scene> scene);
 
-    // One frame: of the simulated length, or of the time measured since the last one.
+    // One frame: of the simulated length, or of the time measured since the last one (in whole
+    // microseconds, so that a recording holds every frame's length exactly).
     void runFrame();
     void runFrame(double realSeconds);
     // Runs until quit (or until `maxFrames` frames have run, when not negative).

@@ -20,6 +20,9 @@ class Subsystem {
     virtual void animate(Scene&) {}
     // Draws the scene and its overlay and presents the frame.
     virtual void render(Scene&) {}
+    // A new scene is about to replace the old one: its objects are built (and survivors moved
+    // in) but none of their components has been created or started yet.
+    virtual void sceneStarting(Scene&) {}
     // A new scene has replaced the old one.
     virtual void sceneChanged(Scene&) {}
     // The game is quitting cleanly: after the components' quitting hooks, before the files are

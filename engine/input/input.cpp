@@ -304,10 +304,100 @@ void Input::releaseEverything() {
     captures_.erase(kMousePointer);
 }
 
+// --- Recording and playback ---
+
+namespace {
+std::uint8_t bitsOf(bool held, bool down, bool up) {
+    return static_cast<std::uint8_t>((held ? InputFrame::kHeld : 0) | (down ? InputFrame::kDown : 0) |
+                                     (up ? InputFrame::kUp : 0));
+}
+}  // namespace
+
+void Input::capture(InputFrame& out) const {
+    // What the getters return: nothing at all while interrupted.
+    out.virtuals.resize(virtuals_.size());
+    size_t i = 0;
+    for (const auto& [name, v] : virtuals_) {
+        InputFrame::Virtual& o = out.virtuals[i++];
+        o.name = &name;
+        o.value = interrupted_ ? 0.0f : v.value;
+        o.raw = interrupted_ ? 0.0f : v.raw;
+        o.buttons = interrupted_ ? 0 : bitsOf(v.held, v.down, v.up);
+    }
+    for (int k = 0; k < kKeyCount; ++k) {
+        const Digital& d = keys_[k];
+        out.keys[static_cast<size_t>(k)] = interrupted_ ? 0 : bitsOf(d.held, d.pressed, d.released);
+    }
+    for (int b = 0; b < static_cast<int>(MouseButton::Count); ++b) {
+        const Digital& d = mouseButtons_[b];
+        out.mouseButtons[static_cast<size_t>(b)] = interrupted_ ? 0 : bitsOf(d.held, d.pressed, d.released);
+    }
+}
+
+void Input::setPlayback(PlaybackSource source) {
+    const bool ending = playback_ && !source;
+    playback_ = std::move(source);
+    if (playback_) {
+        setCaptured(false);
+        captures_.clear();
+    }
+    if (ending) {
+        // Nothing the recording held stays held for the player.
+        for (Digital& k : keys_) k = Digital{};
+        for (Digital& b : mouseButtons_) b = Digital{};
+        for (auto& [name, v] : virtuals_) {
+            const int binding = v.binding;
+            v = Virtual{};
+            v.binding = binding;
+        }
+    }
+}
+
+void Input::deliver(const InputFrame& frame) {
+    auto digitalOf = [](std::uint8_t bits) {
+        Digital d;
+        d.held = bits & InputFrame::kHeld;
+        d.pressed = bits & InputFrame::kDown;
+        d.released = bits & InputFrame::kUp;
+        return d;
+    };
+    for (int k = 0; k < kKeyCount; ++k) keys_[k] = digitalOf(frame.keys[static_cast<size_t>(k)]);
+    for (int b = 0; b < static_cast<int>(MouseButton::Count); ++b)
+        mouseButtons_[b] = digitalOf(frame.mouseButtons[static_cast<size_t>(b)]);
+    for (auto& [name, v] : virtuals_) {
+        v.value = v.raw = 0;
+        v.held = v.down = v.up = false;
+    }
+    for (const InputFrame::Virtual& p : frame.virtuals) {
+        if (!p.name) continue;
+        Virtual& v = virtualNamed(*p.name);
+        v.value = p.value;
+        v.raw = p.raw;
+        v.held = p.buttons & InputFrame::kHeld;
+        v.down = p.buttons & InputFrame::kDown;
+        v.up = p.buttons & InputFrame::kUp;
+    }
+    mouseDelta_ = Vec2(0);
+    wheel_ = 0;
+    touches_.clear();
+}
+
 // --- The frame ---
 
 void Input::beginFrame(Game& game) {
     settled_ = false;
+    if (playback_) {
+        std::vector<Pending> pending;
+        pending.swap(pending_);
+        // The window's own changes (its size, a pad plugged in) still count; what the player
+        // presses meanwhile does not.
+        for (const Pending& p : pending)
+            if (const auto* raw = std::get_if<RawEvent>(&p); raw && keptWhilePlayingBack(*raw)) applyRaw(*raw);
+        playback_(played_);
+        deliver(played_);
+        settled_ = true;
+        return;
+    }
     // Let go only once a frame has passed unwanted: a scene reloading wants it again at once.
     if (captured_ && !captureWanted_) setCaptured(false);
     for (Digital& d : keys_) d.pressed = d.released = false;

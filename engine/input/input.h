@@ -7,6 +7,7 @@
 // mouse's relative mode) is in sdl_input.cpp.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
 #include "engine/input/input_bindings.h"
+#include "engine/input/input_frame.h"
 #include "engine/input/key.h"
 
 union SDL_Event;
@@ -153,6 +155,16 @@ class Input : public Subsystem {
     void pressButton(const std::string& name) { setButton(name, true); }
     void releaseButton(const std::string& name) { setButton(name, false); }
 
+    // Recording and playback. Once a frame has begun, capture() tells what it delivers (names
+    // pointing into the input's own table). While playing back, every frame delivers what
+    // `source` fills in instead, names pointing wherever the source keeps them; the devices,
+    // scripts, drag areas and mouse capture have no say then, and what the recording held is let
+    // go when it ends. An empty source ends the playback.
+    void capture(InputFrame& out) const;
+    using PlaybackSource = std::function<void(InputFrame&)>;
+    void setPlayback(PlaybackSource source);
+    bool playingBack() const { return static_cast<bool>(playback_); }
+
     // Applies everything that arrived since the last frame.
     void beginFrame(Game& game) override;
 
@@ -206,6 +218,7 @@ class Input : public Subsystem {
     void applySuspension(bool suspended);
     void apply(const SDL_Event& event);
     void applyRaw(const RawEvent& raw);
+    static bool keptWhilePlayingBack(const RawEvent& raw);
     void applyPadAxis(int pad, int axis, float value);
     void applyPadButton(int pad, int button, bool down);
     void releaseEverything();
@@ -213,6 +226,7 @@ class Input : public Subsystem {
     void routePointerMove(std::int64_t pointer, Vec2 delta);
     void routePointerUp(std::int64_t pointer);
     void settleVirtuals(float dt);
+    void deliver(const InputFrame& frame);
     float controlValue(const Control& c) const;
     const Digital& digital(const Control& c) const;
     Virtual& virtualNamed(std::string_view name);
@@ -241,6 +255,8 @@ class Input : public Subsystem {
 
     std::vector<Pending> pending_;
     bool settled_ = false;
+    PlaybackSource playback_;
+    InputFrame played_;
     Digital keys_[kKeyCount];
     Digital mouseButtons_[static_cast<int>(MouseButton::Count)];
     Digital padButtons_[static_cast<int>(PadButton::Count)];

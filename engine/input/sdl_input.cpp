@@ -187,7 +187,7 @@ bool Input::onEvent(const SDL_Event& event) {
     static_assert(sizeof(SDL_Event) <= sizeof(RawEvent::bytes));
     // A click into the view that no control took takes the mouse, and does nothing else.
     if (event.type == SDL_MOUSEBUTTONDOWN && isMouseEvent(event) && captureWanted_ && !captureSuspended_ &&
-        !captured_) {
+        !captured_ && !playback_) {
         setCaptured(true);
         return true;
     }
@@ -346,6 +346,12 @@ void Input::apply(const SDL_Event& e) {
         default:
             return;
     }
+}
+
+bool Input::keptWhilePlayingBack(const RawEvent& raw) {
+    SDL_Event e;
+    std::memcpy(&e, raw.bytes, sizeof e);
+    return e.type == SDL_WINDOWEVENT || e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED;
 }
 
 void Input::applyRaw(const RawEvent& raw) {

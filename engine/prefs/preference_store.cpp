@@ -121,8 +121,22 @@ void PreferenceStore::moveAside(const std::string& why) {
                    aside.string() + ", starting from defaults");
 }
 
+void PreferenceStore::beginScratch() {
+    if (scratch_) return;
+    save();
+    scratch_ = values_;
+    scratchUnsaved_ = unsaved_;
+}
+
+void PreferenceStore::endScratch() {
+    if (!scratch_) return;
+    values_ = std::move(*scratch_);
+    scratch_.reset();
+    unsaved_ = scratchUnsaved_;
+}
+
 bool PreferenceStore::save() {
-    if (!unsaved_) return true;
+    if (scratch_ || !unsaved_) return true;
     nlohmann::json doc = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}};
     for (const auto& [key, v] : values_) {
         if (const int* i = std::get_if<int>(&v))

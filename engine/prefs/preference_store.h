@@ -34,6 +34,13 @@ class PreferenceStore {
     // was read or last written: a quit with nothing new costs no write). Once it has returned true
     // the values survive a crash.
     bool save();
+
+    // A scratch copy: what is set from now on stays in memory and saving writes nothing, until
+    // endScratch() puts the values back as they were (saved first, so a quit or a kill meanwhile
+    // loses nothing). A replay plays a level this way, so its end pays no coins a second time.
+    void beginScratch();
+    void endScratch();
+    bool inScratch() const { return scratch_.has_value(); }
     const std::filesystem::path& file() const { return file_; }
     size_t size() const { return values_.size(); }
 
@@ -45,6 +52,8 @@ class PreferenceStore {
     std::map<std::string, Entry> values_;
     // The file does not hold what the store does (or there is no file yet).
     bool unsaved_ = true;
+    std::optional<std::map<std::string, Entry>> scratch_;  // the real values while in scratch
+    bool scratchUnsaved_ = false;  // and whether the file held them
 };
 
 }  // namespace engine

@@ -176,30 +176,62 @@ Button* UiSystem::buttonAt(Scene& scene, Vec2 pixel, bool* blocked) const {
     return nullptr;
 }
 
+void UiSystem::tell(Button& button, ButtonEvent event) {
+    if (watcher_) watcher_(button, event);
+}
+
 bool UiSystem::pointerDown(std::int64_t pointer, Vec2 pixel) {
+    if (pointersBlocked_) return false;
     // A let-go that never arrived (the window lost the pointer) is made up for first.
     if (auto it = held_.find(pointer); it != held_.end()) {
         Ref<Button> old = it->second;
         held_.erase(it);
-        if (old) old->release();
+        if (old && old->isPressed()) {
+            tell(*old, ButtonEvent::Release);
+            if (old) old->release();
+        }
     }
     focus_ = nullptr;
     bool blocked = false;
     Button* b = buttonAt(game_.scene(), pixel, &blocked);
-    if (b && b->press()) held_[pointer] = b;
+    if (b && b->isUsable()) {
+        Ref<Button> ref(b);
+        tell(*b, ButtonEvent::Press);
+        if (ref && ref->press()) held_[pointer] = ref;
+    }
     return blocked;
 }
 
 bool UiSystem::pointerUp(std::int64_t pointer, Vec2 pixel) {
+    if (pointersBlocked_) return false;
     auto it = held_.find(pointer);
     if (it == held_.end()) return false;
     Ref<Button> ref = it->second;
     held_.erase(it);
     Button* b = ref.get();
     if (!b) return true;
-    b->release();
-    if (ref && buttonAt(game_.scene(), pixel) == ref.get()) ref->runClick();
+    if (b->isPressed()) tell(*b, ButtonEvent::Release);
+    if (ref) ref->release();
+    if (ref && buttonAt(game_.scene(), pixel) == ref.get()) {
+        tell(*ref, ButtonEvent::Click);
+        if (ref) ref->runClick();
+    }
     return true;
+}
+
+void UiSystem::replay(Button& button, ButtonEvent event) {
+    switch (event) {
+        case ButtonEvent::Press:
+            focus_ = nullptr;
+            button.press();
+            return;
+        case ButtonEvent::Release:
+            button.release();
+            return;
+        case ButtonEvent::Click:
+            button.runClick();
+            return;
+    }
 }
 
 bool UiSystem::handle(const SDL_Event& e) {

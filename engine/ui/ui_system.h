@@ -6,6 +6,7 @@
 // events press buttons and nothing is drawn.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -55,6 +56,16 @@ class UiSystem : public Subsystem {
     bool pointerDown(std::int64_t pointer, Vec2 pixel);
     bool pointerUp(std::int64_t pointer, Vec2 pixel);
 
+    // What a pointer did to a button. The watcher hears of each just before the button's
+    // bindings run (a recording keeps them); replay() does one again to the same button, as the
+    // pointer did. While pointers are blocked they press nothing (a replay is playing what the
+    // player pressed).
+    enum class ButtonEvent { Press, Release, Click };
+    using ButtonWatcher = std::function<void(Button&, ButtonEvent)>;
+    void setButtonWatcher(ButtonWatcher watcher) { watcher_ = std::move(watcher); }
+    void replay(Button& button, ButtonEvent event);
+    void setPointersBlocked(bool blocked) { pointersBlocked_ = blocked; }
+
     float screenWidth() const;
     float screenHeight() const;
 
@@ -68,11 +79,14 @@ class UiSystem : public Subsystem {
 
   private:
     bool handle(const SDL_Event& event);
+    void tell(Button& button, ButtonEvent event);
 
     Game& game_;
     Renderer* renderer_;
     std::map<std::int64_t, Ref<Button>> held_;
     Ref<Button> focus_;
+    ButtonWatcher watcher_;
+    bool pointersBlocked_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -21,6 +21,7 @@
 #include "engine/ui/label.h"
 #include "game/frontend/options_screen.h"
 #include "game/play/level_manager.h"
+#include "game/replay/attempt_recorder.h"
 #include "game/shooting/gun.h"
 #include "game/shooting/gun_handdle.h"
 #include "game/state/game_constants.h"
@@ -296,6 +297,7 @@ void GamePlayManager::GameOver(FailCause cause) {
     requestAd(services::ZarnAdHandler::showFailureInterstitial);
     endLevel();
     services::Analytics::LogLevelFail(GameConstants::activeLevel);
+    ended();
 }
 
 void GamePlayManager::endLevel() {
@@ -328,6 +330,11 @@ void GamePlayManager::LevelComplete() {
     endLevel();
     requestAd(services::ZarnAdHandler::showSuccessInterstitial);
     services::Analytics::LogLevelComplete(GameConstants::activeLevel - 1);
+    ended();
+}
+
+void GamePlayManager::ended() {
+    if (AttemptRecorder* recorder = AttemptRecorder::of(game())) recorder->levelEnded(*this);
 }
 
 void GamePlayManager::nextLevel() {

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/overlay.h"
+#include "game/replay/attempt_recorder.h"
 #include "game/shooting/crosshair.h"
 #include "game/shooting/fps_controller.h"
 #include "game/state/gameplay_pitch.h"
@@ -54,6 +55,7 @@ void Gun::play(const Asset<AudioClip>& clip) {
 
 void Gun::Shoot() {
     if (!Active || !(now() > timefire + FireRate) || gunState != kReady || AmmoIn < 1) return;
+    if (AttemptRecorder* r = AttemptRecorder::of(game())) r->shotFired();
     if (FPSController* view = FPSmotor.get()) {
         view->holdAim();
         view->stunY = KickPower;

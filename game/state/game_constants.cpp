@@ -10,6 +10,14 @@ GameConstants::Values& GameConstants::values() {
     return v;
 }
 
+GameConstants::Values GameConstants::snapshot() {
+    return values();
+}
+
+void GameConstants::restore(const Values& v) {
+    values() = v;
+}
+
 void GameConstants::setDefaults() {
     values() = Values{};
     packageName = engine::Settings::string("links.packageName", "com.smallstudio.sniper");

@@ -78,6 +78,9 @@ class GameConstants {
     // Sets every field to its initial value and builds the links from assets/settings.json
     // ("links": packageName, storeDetailsPage, moreAppsLink). The app does this once at start.
     static void setDefaults();
+    // Every field at once: a replay sets them aside and puts them back when it is over.
+    static Values snapshot();
+    static void restore(const Values& values);
     // True for the levels the star tables cover (1 to 40).
     static bool isTabledLevel(int level) { return level >= 1 && level <= kLevelCount; }
 

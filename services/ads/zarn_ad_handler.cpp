@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/registry/type_registry.h"
 #include "game/state/game_constants.h"
+#include "game/state/playback.h"
 #include "services/ads/mob_ads_network.h"
 #include "services/analytics/analytics.h"
 
@@ -13,7 +14,9 @@ using game::GameConstants;
 namespace {
 
 // The live wrapper, or null with a log line (a placement called before the main menu built it).
+// A level played back from its recording showed its ads when it was played: none now.
 MobAdsNetwork* wrapper(const char* placement) {
+    if (game::Playback::active) return nullptr;
     MobAdsNetwork* w = MobAdsNetwork::instance.get();
     if (!w)
         engine::Log::info(std::string("ads: ") + placement + " called with no MobAdsNetwork alive; ignored");

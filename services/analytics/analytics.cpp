@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/registry/type_registry.h"
+#include "game/state/playback.h"
 #include "services/analytics/sdk/analytics_sdk.h"
 
 namespace services {
@@ -19,7 +20,13 @@ std::string plainDecimal(float value) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
+// A level played back from its recording was reported when it was played.
+bool reporting() {
+    return !game::Playback::active;
+}
+
 void progression(ProgressionStatus status, const char* first, int levelNo) {
+    if (!reporting()) return;
     AnalyticsSdk::addProgressionEvent(status, first, "LevelNO", levelNo);
     Analytics::LogEvent(first, "LevelNO", static_cast<float>(levelNo));
 }
@@ -39,6 +46,7 @@ void Analytics::setConsent(bool granted) {
 }
 
 void Analytics::LogEvent(const std::string& eventCategory, const std::string& eventName, float value) {
+    if (!reporting()) return;
     AnalyticsSdk::addDesignEvent(designId(eventCategory, eventName, value));
 }
 
@@ -55,14 +63,17 @@ void Analytics::LogLevelFail(int levelNo) {
 }
 
 void Analytics::LogScreen(const std::string& screenName) {
+    if (!reporting()) return;
     AnalyticsSdk::addDesignEvent("screenName:" + screenName);
 }
 
 void Analytics::rewardedVideoFailed(const std::string& scene, int value) {
+    if (!reporting()) return;
     AnalyticsSdk::addAdEvent(AdAction::FailedShow, AdType::RewardedVideo, scene, std::to_string(value));
 }
 
 void Analytics::rewardGivenToUser(const std::string& scene, int value) {
+    if (!reporting()) return;
     AnalyticsSdk::addAdEvent(AdAction::RewardReceived, AdType::RewardedVideo, scene, std::to_string(value));
 }
 

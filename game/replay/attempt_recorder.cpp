@@ -1,0 +1,263 @@
+#include "game/replay/attempt_recorder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <regex>
+
+#include "engine/core/game.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/ballistics/as_bullet_hiter.h"
+#include "game/ballistics/hit_head.h"
+#include "game/ballistics/hit_normal.h"
+#include "game/play/game_play_manager.h"
+#include "game/play/level_end_cause.h"
+#include "game/play/level_manager.h"
+#include "game/replay/build_id.h"
+#include "game/replay/play_settings.h"
+#include "game/shooting/gun.h"
+#include "game/state/game_constants.h"
+#include "game/state/scene_names.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// The names the recorder gives the player's recordings: the time (to the millisecond, so that
+// they sort as they were played), the level, "-best" for one that set the level's best score.
+const std::regex kPlayerName(R"(\d{8}-\d{6}-\d{3}-level-\d{2}(-best)?(-\d+)?\.replay)");
+
+// A mouse step on an axis: the scale of its first binding to the mouse, as the input applies it.
+float mouseStepOf(const InputBindings& bindings, const std::string& name) {
+    for (const VirtualBinding& b : bindings.inputs)
+        if (b.name == name) {
+            for (const AnalogBinding& a : b.analog)
+                if (!a.perSecond) return a.scale;
+            return 0;
+        }
+    return 0;
+}
+
+bool isHead(const AS_BulletHiter& receiver) {
+    return dynamic_cast<const Hit_Head*>(&receiver) || receiver.object().name() == "Head";
+}
+
+}  // namespace
+
+AttemptRecorder::AttemptRecorder(Game& game)
+    : game_(game),
+      folder_(game.dataDir() / "replays"),
+      recordsFile_(game.dataDir() / "records.json"),
+      records_(PlayerRecords::load(recordsFile_)) {}
+
+AttemptRecorder::~AttemptRecorder() {
+    if (watchingButtons_)
+        if (UiSystem* ui = game_.subsystem<UiSystem>()) ui->setButtonWatcher({});
+}
+
+AttemptRecorder* AttemptRecorder::of(Game& game) {
+    return game.subsystem<AttemptRecorder>();
+}
+
+void AttemptRecorder::writeLevelsTo(const std::filesystem::path& folder) {
+    folder_ = folder;
+    levelsFolder_ = true;
+}
+
+bool AttemptRecorder::act(const ReplayAction& action) {
+    if (recording_ && !ended_) pending_.push_back({game_.clock().frameCount(), action});
+    return apply(game_, action);
+}
+
+bool act(Game& game, const ReplayAction& action) {
+    if (AttemptRecorder* r = AttemptRecorder::of(game)) return r->act(action);
+    return apply(game, action);
+}
+
+void AttemptRecorder::watchButtons() {
+    if (watchingButtons_) return;
+    UiSystem* ui = game_.subsystem<UiSystem>();
+    if (!ui) return;
+    watchingButtons_ = true;
+    ui->setButtonWatcher([this](Button& button, UiSystem::ButtonEvent event) {
+        if (!recording_ || ended_) return;
+        using Kind = ReplayAction::Kind;
+        const Kind kind = event == UiSystem::ButtonEvent::Press     ? Kind::Press
+                          : event == UiSystem::ButtonEvent::Release ? Kind::Release
+                                                                    : Kind::Click;
+        pending_.push_back({game_.clock().frameCount(), ReplayAction::onButton(kind, button)});
+    });
+}
+
+void AttemptRecorder::sceneStarting(Scene& scene) {
+    watchButtons();
+    if (following_ && !ended_ && !replaying_) {
+        // Left before the end: no recording, but the time was played.
+        records_.secondsPlayed += seconds_;
+        saveRecords();
+    }
+    following_ = ended_ = false;
+    recording_.reset();
+    writer_.reset();
+    pending_.clear();
+    lines_.reset();
+    if (scene.name() == SceneNames::GamePlay && GameConstants::isTabledLevel(GameConstants::activeLevel))
+        begin(scene);
+}
+
+void AttemptRecorder::begin(Scene&) {
+    following_ = true;
+    frames_ = 0;
+    seconds_ = 0;
+    result_ = {};
+    shotHit_.clear();
+    lines_ = std::make_unique<LogCapture>();
+    if (replaying_) return;
+
+    Recording rec;
+    rec.buildId = buildId();
+    rec.madeAt = static_cast<std::int64_t>(std::time(nullptr));
+    rec.level = GameConstants::activeLevel;
+    rec.rifle = GameConstants::activeCharacter;
+    rec.seed = game_.random().seed();
+    rec.draws = game_.random().draws();
+    rec.time = game_.timeState();
+    if (game_.hasFiles()) rec.settings = readPlaySettings(game_.prefs());
+    recording_ = std::move(rec);
+    const InputBindings& bindings = Input::of(game_).bindings();
+    writer_ = std::make_unique<FrameWriter>([&bindings](const std::string& name) { return mouseStepOf(bindings, name); });
+}
+
+void AttemptRecorder::beginFrame(Game& game) {
+    if (!following_ || ended_) return;
+    ++frames_;
+    seconds_ += game.clock().realFrameTime();
+    if (!writer_) return;
+    Input::of(game).capture(input_);
+    // What was done since the last frame began: before this one (between frames), or with its
+    // window events (a pointer on a button, stamped with this frame).
+    const long long now = game.clock().frameCount();
+    frameActions_.clear();
+    for (Pending& p : pending_) {
+        p.action.phase = p.frame >= now ? ReplayAction::Phase::WithEvents : ReplayAction::Phase::BeforeFrame;
+        frameActions_.push_back(std::move(p.action));
+    }
+    pending_.clear();
+    writer_->add(game.clock().realFrameTime(), input_, frameActions_);
+}
+
+void AttemptRecorder::shotFired() {
+    if (!following_ || ended_) return;
+    ++result_.shots;
+    shotHit_.push_back(false);
+    result_.lastShotFrame = frames_;
+}
+
+void AttemptRecorder::bulletHit(int shot, const Vec3& from, const RaycastHit& hit, const AS_BulletHiter& receiver) {
+    if (!following_ || ended_) return;
+    const bool innocent = dynamic_cast<const Hit_Normal*>(&receiver) && hit.object && hit.object->compareTag("hit_body");
+    if (innocent) {
+        ++result_.innocents;
+        return;
+    }
+    result_.longestHit = std::max(result_.longestHit, glm::length(hit.point - from));
+    // A shot counts once, whatever its bullets struck.
+    if (shot < 1 || static_cast<size_t>(shot) > shotHit_.size() || shotHit_[static_cast<size_t>(shot - 1)]) return;
+    shotHit_[static_cast<size_t>(shot - 1)] = true;
+    ++result_.hits;
+    if (isHead(receiver)) ++result_.headShots;
+}
+
+void AttemptRecorder::levelEnded(const GamePlayManager& supervisor) {
+    if (!following_ || ended_) return;
+    ended_ = true;
+    AttemptResult& r = result_;
+    r.completed = GameConstants::isLevelComplete;
+    const LevelManager* lm = supervisor.lm.get();
+    if (r.completed && lm)
+        for (const Ref<SceneObject>& star : lm->stars) r.stars += star && star->activeSelf();
+    r.score = GameConstants::score;
+    const SceneObject* gun = supervisor.mainGun.get();
+    const Gun* g = gun ? gun->getComponent<Gun>() : nullptr;
+    r.bulletsLeft = g ? g->Clip : 0;
+    r.bullets = lm ? lm->bulletPerLevel : 0;
+    r.frames = frames_;
+    r.ended = levelEndCause(r.completed, *lines_);
+    lines_.reset();
+    if (!recording_) return;
+
+    Recording& rec = *recording_;
+    rec.result = r;
+    rec.frames = writer_->frames();
+    rec.frameBytes = writer_->bytes();
+    writer_.reset();
+    const bool best = records_.setsBest(rec.level, r);
+    std::filesystem::path file = fileFor(rec, best);
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    std::string error;
+    if (writeRecording(file, rec, error)) {
+        lastFile_ = file;
+        Log::info("replay saved: " + file.string());
+    } else {
+        lastFile_.clear();
+        Log::error("cannot save the replay: " + error);
+    }
+    records_.add(rec.level, r, seconds_, lastFile_.empty() || levelsFolder_ ? "" : file.filename().string());
+    saveRecords();
+    last_ = std::move(recording_);
+    recording_.reset();
+    if (!levelsFolder_) prune();
+}
+
+std::filesystem::path AttemptRecorder::fileFor(const Recording& rec, bool best) const {
+    char level[16];
+    std::snprintf(level, sizeof level, "level-%02d", rec.level);
+    if (levelsFolder_) return folder_ / (std::string(level) + ".replay");
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    char millis[8];
+    std::snprintf(millis, sizeof millis, "%03d", static_cast<int>(ms));
+    std::string base = std::string(stamp) + "-" + millis + "-" + level + (best ? "-best" : "");
+    std::filesystem::path file = folder_ / (base + ".replay");
+    for (int n = 2; std::filesystem::exists(file); ++n) file = folder_ / (base + "-" + std::to_string(n) + ".replay");
+    return file;
+}
+
+void AttemptRecorder::prune() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && std::regex_match(name, kPlayerName)) names.push_back(std::move(name));
+    }
+    if (names.size() <= static_cast<size_t>(kKept)) return;
+    std::sort(names.begin(), names.end());
+    auto kept = [&](const std::string& name) {
+        if (name.find("-best") != std::string::npos || name == records_.longestHitReplay) return true;
+        return std::any_of(records_.best.begin(), records_.best.end(),
+                           [&](const PlayerRecords::Best& b) { return b.replay == name; });
+    };
+    for (size_t i = 0; i + kKept < names.size(); ++i)
+        if (!kept(names[i])) std::filesystem::remove(folder_ / names[i], ec);
+}
+
+void AttemptRecorder::saveRecords() {
+    std::string error;
+    if (!records_.save(recordsFile_, error)) Log::error("cannot save the records: " + error);
+}
+
+}  // namespace game
