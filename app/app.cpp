@@ -19,6 +19,7 @@
 #include "app/in_game_console.h"
 #include "app/in_game_console_view.h"
 #include "app/registration.h"
+#include "app/replay_viewer.h"
 #include "app/run_loop.h"
 #include "app/subsystems.h"
 #include "engine/assets/asset.h"
@@ -41,8 +42,8 @@ void onInterrupt(int) {
     interruptRequested = 1;
 }
 
-// A bot's run keeps its coins and unlocked levels out of the player's saved game: a data
-// directory of its own, removed when the run ends.
+// A bot's run, or a replay's, keeps its coins and unlocked levels out of the player's saved game:
+// a data directory of its own, removed when the run ends.
 class ScratchDataDir {
   public:
     ScratchDataDir() {
@@ -65,7 +66,7 @@ int runApp(const AppOptions& options) {
     registerAllTypes();
     engine::Log::setEcho(options.verbose);
     // The bot's report is the output; the game's diagnostic lines would bury it.
-    if (options.autoplay) engine::Log::setQuiet(true);
+    if (options.autoplay || !options.replays.empty()) engine::Log::setQuiet(true);
     if (std::error_code ec; !std::filesystem::is_directory(engine::AssetKind::root(), ec)) {
         std::fprintf(stderr, "sniper: the game's files are not installed beside it: %s is not a directory\n",
                      engine::AssetKind::root().c_str());
@@ -79,12 +80,13 @@ int runApp(const AppOptions& options) {
     game::GameConstants::setDefaults();
     engine::AssetKind::setOverlay(options.assets);
 
+    const bool replaying = !options.replays.empty();
     std::optional<ScratchDataDir> scratch;
-    if (options.autoplay && options.dataDir.empty()) {
+    if ((options.autoplay || replaying) && options.dataDir.empty()) {
         scratch.emplace();
         if (scratch->path().empty()) {
-            std::fprintf(stderr, "sniper: --autoplay: cannot make a data directory of its own (%s)\n",
-                         std::strerror(errno));
+            std::fprintf(stderr, "sniper: %s: cannot make a data directory of its own (%s)\n",
+                         replaying ? "--replay" : "--autoplay", std::strerror(errno));
             return 2;
         }
     }
@@ -93,9 +95,9 @@ int runApp(const AppOptions& options) {
     // Headless runs and the bot repeat exactly; a player's game differs from one start to the next.
     if (options.seed)
         go.seed = *options.seed;
-    else if (!options.headless && !options.autoplay)
+    else if (!options.headless && !options.autoplay && !replaying)
         go.seed = std::random_device{}();
-    go.simulatedClock = options.headless || options.autoplay;
+    go.simulatedClock = options.headless || options.autoplay || replaying;
     go.fps = options.fps;
     go.logToFile = true;
     go.openFiles = openGameFiles;
@@ -133,8 +135,9 @@ int runApp(const AppOptions& options) {
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    if (options.autoplay) {
-        int status = runAutoplay(game, console, *options.autoplay, &interruptRequested);
+    if (options.autoplay || replaying) {
+        int status = replaying ? runReplays(game, options, &interruptRequested)
+                               : runAutoplay(game, console, *options.autoplay, &interruptRequested);
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
         return status;

@@ -22,6 +22,7 @@ struct AutoplayOptions {
     int stars = 3;                      // the stars each level must reach for exit status 0
     std::filesystem::path report;       // JSON report; empty: none
     std::filesystem::path screenshots;  // pictures per level; empty: none
+    std::filesystem::path replays;      // a recording per level here; empty: none
 };
 
 struct AppOptions {
@@ -44,6 +45,11 @@ struct AppOptions {
     // Scene and template files here are found before the game's own.
     std::filesystem::path assets;
     std::optional<AutoplayOptions> autoplay;
+    // --replay: recordings to play back, in order; --final-shot: only their last shots.
+    std::vector<std::filesystem::path> replays;
+    bool finalShot = false;
+    // With --replay: pictures of what is played.
+    std::filesystem::path replayPictures;
     bool window = false;  // --window: an autoplay run shown in a window on the display
 };
 

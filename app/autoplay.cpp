@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
+#include "game/replay/attempt_recorder.h"
 #include "game/state/game_constants.h"
 
 namespace app {
@@ -267,6 +268,18 @@ int runAutoplay(engine::Game& game, Console& console, const AutoplayOptions& opt
         }
     }
     auto pictureErrors = std::make_shared<std::vector<std::string>>();
+    game::AttemptRecorder* recorder = game::AttemptRecorder::of(game);
+    if (!options.replays.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.replays, ec);
+        if (ec || !recorder) {
+            std::fprintf(stderr, "sniper: --autoplay-replays %s: %s\n", options.replays.c_str(),
+                         ec ? ec.message().c_str() : "this game records nothing");
+            return 2;
+        }
+        recorder->writeLevelsTo(options.replays);
+    }
+    std::vector<std::string> replayErrors;
 
     ProgressBar progress;
     std::vector<AutoplayResult> results;
@@ -307,6 +320,10 @@ int runAutoplay(engine::Game& game, Console& console, const AutoplayOptions& opt
         }
         results.push_back(result);
         progress.print(levelLine(results.back()));
+        if (!options.replays.empty() && result.played && (!recorder->lastRecording() ||
+                                                           recorder->lastRecording()->level != level ||
+                                                           recorder->lastFile().empty()))
+            replayErrors.push_back("level " + std::to_string(level) + ": its recording could not be written");
     }
     if (!game.hasQuit()) {
         game.quit();
@@ -329,6 +346,10 @@ int runAutoplay(engine::Game& game, Console& console, const AutoplayOptions& opt
     }
     for (const std::string& e : *pictureErrors) {
         std::fprintf(stderr, "sniper: --screenshots: %s\n", e.c_str());
+        status = 2;
+    }
+    for (const std::string& e : replayErrors) {
+        std::fprintf(stderr, "sniper: --autoplay-replays: %s\n", e.c_str());
         status = 2;
     }
     if (stopped && interrupted && *interrupted) return 130;

@@ -8,6 +8,7 @@
 
 #include "app/autoplay.h"
 #include "engine/assets/game_file.h"
+#include "game/replay/build_id.h"
 
 namespace app {
 namespace {
@@ -43,10 +44,16 @@ const Flag kFlags[] = {
     {"--autoplay-report", "FILE", "with --autoplay: write the report as JSON to FILE"},
     {"--stars", "N",
      "with --autoplay: the stars (1 to 3, default 3) every level must reach for exit status 0"},
+    {"--autoplay-replays", "DIR", "with --autoplay: write a recording of each level to DIR/level-NN.replay"},
     {"--screenshots", "DIR",
-     "with --autoplay: save per level a picture from the firing point and one through the scope (needs "
-     "--offscreen or --window)"},
+     "with --autoplay: save per level a picture from the firing point and one through the scope; with "
+     "--replay: pictures of the replay, at the start, each shot, its bullet camera and the end (needs "
+     "--offscreen or a window)"},
     {"--window", nullptr, "with --autoplay: play in a window on the display"},
+    {"--replay", "FILE",
+     "play back the recording FILE (repeatable): in a window, with --headless checking it comes out as "
+     "recorded"},
+    {"--final-shot", nullptr, "with --replay: only the last trigger pull and its bullet camera"},
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
 };
@@ -162,9 +169,16 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
             if (!parseLevelList(value, levels, why)) return bad("--autoplay LEVELS: " + why);
             autoplay.levels = std::move(levels);
             autoplayAsked = true;
-        } else if (name == "--autoplay-report" || name == "--screenshots") {
-            if (value.empty()) return badValue(name == "--screenshots" ? "a directory" : "a path");
-            (name == "--screenshots" ? autoplay.screenshots : autoplay.report) = value;
+        } else if (name == "--autoplay-report" || name == "--screenshots" || name == "--autoplay-replays") {
+            if (value.empty()) return badValue(name == "--autoplay-report" ? "a path" : "a directory");
+            (name == "--screenshots"        ? autoplay.screenshots
+             : name == "--autoplay-replays" ? autoplay.replays
+                                            : autoplay.report) = value;
+        } else if (name == "--replay") {
+            if (value.empty()) return badValue("a recording's file");
+            o.replays.push_back(value);
+        } else if (name == "--final-shot") {
+            o.finalShot = true;
         } else if (name == "--stars") {
             unsigned long long n;
             if (!parseWhole(value, 3, n) || n == 0) return badValue("1, 2 or 3");
@@ -174,7 +188,17 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
         }
     }
     auto given = [&](const char* f) { return std::find(seen.begin(), seen.end(), f) != seen.end(); };
-    if (autoplayAsked) {
+    if (!o.replays.empty()) {
+        for (const char* f : {"--autoplay", "--scene", "--frames", "--screenshot", "--script", "-c"})
+            if (given(f)) return bad(std::string(f) + " does not go with --replay, which plays what was recorded");
+        if (!autoplay.screenshots.empty() && o.headless)
+            return bad("--screenshots needs frames to be drawn, so not headless (add --offscreen)");
+        o.replayPictures = autoplay.screenshots;
+        for (const char* f : {"--autoplay-report", "--stars", "--autoplay-replays", "--window"})
+            if (given(f)) return bad(std::string(f) + " needs --autoplay");
+    } else if (given("--final-shot")) {
+        return bad("--final-shot needs --replay");
+    } else if (autoplayAsked) {
         o.autoplay = autoplay;
         if (!o.offscreen && !o.window) o.headless = true;
         for (const char* f : {"--scene", "--frames", "--screenshot"})
@@ -183,7 +207,7 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
         if (!autoplay.screenshots.empty() && o.headless)
             return bad("--screenshots needs frames to be drawn, so not headless (add --offscreen)");
     } else {
-        for (const char* f : {"--autoplay-report", "--stars", "--screenshots", "--window"})
+        for (const char* f : {"--autoplay-report", "--stars", "--screenshots", "--window", "--autoplay-replays"})
             if (given(f)) return bad(std::string(f) + " needs --autoplay");
     }
     if (!o.screenshot.empty() && o.headless)
@@ -217,12 +241,13 @@ std::string helpText() {
          "\nExit status: 0 when every script ran to its end (or the game quit); 1 at the first failed\n"
          "expect, after \"FAIL FILE:LINE: expected X, got Y\"; 2 at the first script error, after\n"
          "\"ERROR FILE:LINE: REASON\", and for a bad flag or value. With --autoplay: 0 when every level\n"
-         "reached the stars asked, 1 when one did not.\n";
+         "reached the stars asked, 1 when one did not. With --replay: 0 when every recording came out as\n"
+         "recorded, 1 when one did not, 2 when one cannot be read.\n";
     return s;
 }
 
 std::string versionText() {
-    return std::string("sniper ") + SNIPER_VERSION;
+    return std::string("sniper ") + SNIPER_VERSION + " (build " + game::buildId() + ")";
 }
 
 }  // namespace app

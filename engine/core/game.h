@@ -138,6 +138,7 @@ class Game {
 
     // Ends the game at the end of this frame, after a quitting() pass.
     void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     bool hasQuit() const { return hasQuit_; }
 
   private:

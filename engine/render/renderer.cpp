@@ -91,6 +91,10 @@ void Renderer::removePainter(int id) {
 }
 
 void Renderer::render(Scene& scene) {
+    if (!drawing_) {
+        drawList_.clear();
+        return;
+    }
     if (finalShotIn_ > 0 && --finalShotIn_ == 0) {
         finalShotError_.clear();
         requestScreenshot(finalShot_, [this](const std::string& error) { finalShotError_ = error; });

@@ -86,6 +86,11 @@ class Renderer : public Subsystem {
     // The maker every screenshot names in its file.
     static constexpr const char* kScreenshotMaker = "Sniper";
 
+    // While off, frames are not drawn (a replay running ahead to a moment): the 2D list is
+    // dropped, nothing is presented and no screenshot is taken.
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
+
     void render(Scene& scene) final;
 
   protected:
@@ -114,6 +119,7 @@ class Renderer : public Subsystem {
     std::filesystem::path finalShot_;
     long long finalShotIn_ = -1;
     std::string finalShotError_;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

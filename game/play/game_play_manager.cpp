@@ -297,12 +297,13 @@ void GamePlayManager::GameOver(FailCause cause) {
     requestAd(services::ZarnAdHandler::showFailureInterstitial);
     endLevel();
     services::Analytics::LogLevelFail(GameConstants::activeLevel);
-    ended();
 }
 
 void GamePlayManager::endLevel() {
     adCheck = true;
     if (GunHanddle* handle = rifles()) handle->Locked = true;
+    // The attempt is over: its recording is written with how it ended.
+    if (AttemptRecorder* recorder = AttemptRecorder::of(game())) recorder->levelEnded(*this);
 }
 
 void GamePlayManager::LevelComplete() {
@@ -330,11 +331,6 @@ void GamePlayManager::LevelComplete() {
     endLevel();
     requestAd(services::ZarnAdHandler::showSuccessInterstitial);
     services::Analytics::LogLevelComplete(GameConstants::activeLevel - 1);
-    ended();
-}
-
-void GamePlayManager::ended() {
-    if (AttemptRecorder* recorder = AttemptRecorder::of(game())) recorder->levelEnded(*this);
 }
 
 void GamePlayManager::nextLevel() {

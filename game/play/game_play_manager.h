@@ -160,8 +160,6 @@ class GamePlayManager : public engine::Component {
     void pauseAudio(bool paused);
     void captureMouse(bool wanted);
     void setTouchPad(size_t index, bool on);
-    // The level has ended (a failure or a completion): its recording is written.
-    void ended();
 
     // The stars of the rating that set `cash`.
     int starsEarned_ = 0;

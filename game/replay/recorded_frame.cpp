@@ -402,7 +402,8 @@ bool FrameReader::readActions() {
         a.phase = static_cast<ReplayAction::Phase>(head >> 4);
         if (hasPayload(a.kind)) {
             if (a.kind == ReplayAction::Kind::Aim) {
-                a.point = Vec3(in_.f32(), in_.f32(), in_.f32());
+                // One at a time: the order arguments are worked out in is not fixed.
+                for (int i = 0; i < 3; ++i) a.point[i] = in_.f32();
                 for (int i = 0; i < 3; ++i)
                     if (!std::isfinite(a.point[i]) || std::abs(a.point[i]) > kMaxPoint)
                         return fail("an aim out of range");

@@ -129,7 +129,8 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& er
     }
     ByteReader r(bytes.first(bytes.size() - 4));
     r.take(kMagic.size());
-    const std::uint16_t format = static_cast<std::uint16_t>(r.u8() | (r.u8() << 8));
+    const std::uint8_t low = r.u8();
+    const std::uint16_t format = static_cast<std::uint16_t>(low | (r.u8() << 8));
     if (format != Recording::kFormat) {
         error = "the recording is of layout " + std::to_string(format) + "; this build reads layout " +
                 std::to_string(Recording::kFormat);

@@ -53,22 +53,26 @@ ReplayPlayer* ReplayPlayer::of(Game& game) {
 }
 
 bool ReplayPlayer::start(Recording recording, std::string& error) {
-    if (playing_) stop();
     if (!game_.hasFiles()) {
         error = "the game was made without its files";
         return false;
     }
-    recording_ = std::move(recording);
-    savedConstants_ = GameConstants::snapshot();
-    GameConstants::activeLevel = recording_.level;
-    GameConstants::activeCharacter = recording_.rifle;
     PreferenceStore& prefs = game_.prefs();
+    if (playing_) {
+        // Again from the start: the scratch preferences as they were then.
+        prefs.endScratch();
+    } else {
+        savedConstants_ = GameConstants::snapshot();
+        Playback::active = true;
+        if (AttemptRecorder* r = AttemptRecorder::of(game_)) r->setReplaying(true);
+        if (UiSystem* ui = game_.subsystem<UiSystem>()) ui->setPointersBlocked(true);
+        Input::of(game_).setPlayback([this](InputFrame& out) { out = frame_.input; });
+    }
+    recording_ = std::move(recording);
     prefs.beginScratch();
     writePlaySettings(prefs, recording_.settings);
-    Playback::active = true;
-    if (AttemptRecorder* r = AttemptRecorder::of(game_)) r->setReplaying(true);
-    if (UiSystem* ui = game_.subsystem<UiSystem>()) ui->setPointersBlocked(true);
-    Input::of(game_).setPlayback([this](InputFrame& out) { out = frame_.input; });
+    GameConstants::activeLevel = recording_.level;
+    GameConstants::activeCharacter = recording_.rifle;
     reader_.emplace(recording_.frameBytes, recording_.frames);
     frame_ = {};
     played_ = 0;

@@ -41,8 +41,9 @@ class ReplayPlayer : public engine::Subsystem {
     ~ReplayPlayer() override;
     static ReplayPlayer* of(engine::Game& game);
 
-    // Starts `recording` (one decode() accepted) from its first frame. False, with the reason and
-    // nothing changed, when the gameplay scene cannot be loaded.
+    // Starts `recording` (one decode() accepted) from its first frame; while playing, starts
+    // again from the first frame (a step back is a start again and a run ahead). False, with the
+    // reason, when the gameplay scene cannot be loaded (the playback is then stopped).
     bool start(Recording recording, std::string& error);
     bool playing() const { return playing_; }
     // Runs the next frame. False when there is none left: the outcome is then decided.
@@ -55,6 +56,8 @@ class ReplayPlayer : public engine::Subsystem {
 
     const Recording& recording() const { return recording_; }
     std::uint32_t frame() const { return played_; }
+    // The length of the frame played last, in seconds.
+    double lastStep() const { return frame_.step; }
     Outcome outcome() const { return outcome_; }
     // How the replay's attempt came out (once decided), and how it differs from the recording.
     const AttemptResult& replayed() const { return replayed_; }
