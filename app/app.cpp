@@ -159,6 +159,7 @@ int runApp(const AppOptions& options) {
     rules.frames = options.frames;
     rules.quitWhenScriptsEnd = options.headless && !options.scripts.empty();
     rules.interrupted = &interruptRequested;
+    rules.watchInWindow = !options.headless && !options.offscreen;
     int status = runGameLoop(game, console, rules);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);

@@ -20,7 +20,7 @@
 #include "game/ballistics/vital_part.h"
 #include "game/play/dialog_script.h"
 #include "game/play/game_play_manager.h"
-#include "game/play/level_end_cause.h"
+#include "game/play/level_outcome.h"
 #include "game/play/level_manager.h"
 #include "game/replay/attempt_recorder.h"
 #include "game/shooting/fire_controls.h"
@@ -375,10 +375,9 @@ void AutoplayPlayer::finishWithOutcome() {
     if (phase_ == Phase::Awaiting)
         result_.shots.back().points = game::GameConstants::score - scoreBeforeShot_;
     result_.completed = game::GameConstants::isLevelComplete;
-    if (result_.completed)
-        if (game::LevelManager* lm = levelTable_.get())
-            for (const Ref<SceneObject>& star : lm->stars) result_.stars += star && star->activeSelf();
-    std::string ended = game::levelEndCause(result_.completed, log_);
+    const game::GamePlayManager& gpm = *supervisor_.get();
+    result_.stars = game::levelStars(gpm);
+    std::string ended = game::levelEndCause(gpm, log_);
     if (gaveUpLooking_) ended += ", once no target was in sight";
     finish(ended);
 }

@@ -138,12 +138,12 @@ void ReplayViewer::paint(engine::DrawList2D& out) {
     const float line = 26 * scale, margin = 12 * scale;
     out.addRect({0, 0, w, margin * 2 + line * 2}, engine::Color{0.04f, 0.05f, 0.07f, 0.78f});
     const game::ReplayPlayer* player = game::ReplayPlayer::of(game_);
-    std::string head = std::string(part_ == ReplayPart::FinalShot ? "FINAL SHOT" : "REPLAY") + "   level " +
+    std::string head = std::string(part_ == game::ReplayPart::FinalShot ? "FINAL SHOT" : "REPLAY") + "   level " +
                        std::to_string(recording_->level) + "   " + clockText(playedSeconds_) + " / " +
                        clockText(totalSeconds_) + "   " + speedText(speed_) + (paused_ ? "   paused" : "");
     std::string keys = "Space pause   Left / Right step (paused)   Up / Down speed   Esc leave";
     if (player && player->outcome() != game::ReplayPlayer::Outcome::Playing) {
-        head = std::string(part_ == ReplayPart::FinalShot ? "FINAL SHOT" : "REPLAY") + " OVER   level " +
+        head = std::string(part_ == game::ReplayPart::FinalShot ? "FINAL SHOT" : "REPLAY") + " OVER   level " +
                std::to_string(recording_->level) + ": " + resultText(player->replayed());
         keys = player->outcome() == game::ReplayPlayer::Outcome::Matched
                    ? "As it was played.   Esc or Enter: leave"
@@ -199,7 +199,7 @@ void ReplayViewer::picture(const std::string& name) {
     });
 }
 
-std::optional<bool> ReplayViewer::play(const game::Recording& recording, ReplayPart part, std::string& error) {
+std::optional<bool> ReplayViewer::play(const game::Recording& recording, game::ReplayPart part, std::string& error) {
     game::ReplayPlayer* player = game::ReplayPlayer::of(game_);
     const game::AttemptRecorder* recorder = game::AttemptRecorder::of(game_);
     if (!player || !recorder) {
@@ -226,12 +226,12 @@ std::optional<bool> ReplayViewer::play(const game::Recording& recording, ReplayP
         return std::nullopt;
     }
     const std::uint32_t lastShot = recording.result.lastShotFrame;
-    if (part == ReplayPart::FinalShot && lastShot > 1) runAhead(lastShot - 1);
+    if (part == game::ReplayPart::FinalShot && lastShot > 1) runAhead(lastShot - 1);
     if (keys_) keys_->clear();
     engine::AudioSystem& audio = engine::AudioSystem::of(game_);
     bool audioWasPaused = false;
 
-    picture(part == ReplayPart::FinalShot ? "final-shot" : "start");
+    picture(part == game::ReplayPart::FinalShot ? "final-shot" : "start");
     int shots = recorder->result().shots;
     std::uint32_t cameraFrames = 0;
     int cameraPictures = 0;
@@ -284,7 +284,7 @@ std::optional<bool> ReplayViewer::play(const game::Recording& recording, ReplayP
                 if (cam && cam->InAction && ++cameraFrames % kCameraPictureEvery == 0)
                     picture("shot-" + std::to_string(shots) + "-camera-" + std::to_string(++cameraPictures));
             }
-            if (part == ReplayPart::FinalShot && player->frame() > lastShot && player->shotSettled()) done = true;
+            if (part == game::ReplayPart::FinalShot && player->frame() > lastShot && player->shotSettled()) done = true;
         }
         if (options_.interactive && !paused_) {
             due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(player->lastStep() / speed_));
@@ -337,7 +337,7 @@ int runReplays(engine::Game& game, const AppOptions& options, const volatile std
             continue;
         }
         std::optional<bool> played =
-            viewer.play(rec, options.finalShot ? ReplayPart::FinalShot : ReplayPart::Whole, error);
+            viewer.play(rec, options.finalShot ? game::ReplayPart::FinalShot : game::ReplayPart::Whole, error);
         if (!played) {
             std::fprintf(stderr, "sniper: --replay %s: %s\n", file.c_str(), error.c_str());
             status = 2;

@@ -20,19 +20,13 @@
 #include "app/app_options.h"
 #include "engine/render/draw_list_2d.h"
 #include "game/replay/recording.h"
+#include "game/replay/replay_player.h"
 
 namespace engine {
 class Game;
 }
 
 namespace app {
-
-enum class ReplayPart {
-    Whole,
-    // From the last trigger pull until its bullet and the bullet camera are done, then the rest
-    // of the attempt unseen, so that it ends on the level's result as it did.
-    FinalShot,
-};
 
 class ReplayViewer {
   public:
@@ -51,7 +45,7 @@ class ReplayViewer {
 
     // Plays `part` of `recording` to its end. Nothing (with `error`) when it cannot start; false
     // when the game is to quit (its window closed, or interrupted) before the end.
-    std::optional<bool> play(const game::Recording& recording, ReplayPart part, std::string& error);
+    std::optional<bool> play(const game::Recording& recording, game::ReplayPart part, std::string& error);
     // In a window: holds the last frame with the outcome in the band until Escape, Enter or the
     // window's close; false for the close.
     bool holdEnd();
@@ -79,7 +73,7 @@ class ReplayViewer {
     double speed_ = 1;
     bool paused_ = false;
     bool holding_ = false;
-    ReplayPart part_ = ReplayPart::Whole;
+    game::ReplayPart part_ = game::ReplayPart::Whole;
     std::vector<std::string> pictureErrors_;
 };
 

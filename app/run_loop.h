@@ -19,6 +19,9 @@ struct RunRules {
     bool quitWhenScriptsEnd = false;
     // Set from a signal handler: quit at the next frame.
     const volatile std::sig_atomic_t* interrupted = nullptr;
+    // A recording the player asks to watch (the result panel, the records screen) is played
+    // between frames: paced in the window with the viewer's keys, or as fast as it runs.
+    bool watchInWindow = false;
 };
 
 // Runs until the game quits or a script fails; returns the exit status: 0 when every script ran

@@ -33,6 +33,7 @@
 #include "game/play/level_objective.h"
 #include "game/play/score_pop.h"
 #include "game/play/timer.h"
+#include "game/replay/replay_controls.h"
 #include "game/shooting/crosshair.h"
 #include "game/shooting/fire_controls.h"
 #include "game/shooting/fps_controller.h"
@@ -139,6 +140,8 @@ void registerGameTypes() {
     r.add<Timer>("Timer");
     r.add<ScorePop>("ScorePop");
     r.add<LevelObjective>("LevelObjective");
+
+    r.add<ReplayControls>("ReplayControls");
 }
 
 }  // namespace game

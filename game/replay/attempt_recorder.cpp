@@ -17,7 +17,7 @@
 #include "game/ballistics/hit_head.h"
 #include "game/ballistics/hit_normal.h"
 #include "game/play/game_play_manager.h"
-#include "game/play/level_end_cause.h"
+#include "game/play/level_outcome.h"
 #include "game/play/level_manager.h"
 #include "game/replay/build_id.h"
 #include "game/replay/play_settings.h"
@@ -181,16 +181,15 @@ void AttemptRecorder::levelEnded(const GamePlayManager& supervisor) {
     ended_ = true;
     AttemptResult& r = result_;
     r.completed = GameConstants::isLevelComplete;
+    r.stars = levelStars(supervisor);
     const LevelManager* lm = supervisor.lm.get();
-    if (r.completed && lm)
-        for (const Ref<SceneObject>& star : lm->stars) r.stars += star && star->activeSelf();
     r.score = GameConstants::score;
     const SceneObject* gun = supervisor.mainGun.get();
     const Gun* g = gun ? gun->getComponent<Gun>() : nullptr;
     r.bulletsLeft = g ? g->Clip : 0;
     r.bullets = lm ? lm->bulletPerLevel : 0;
     r.frames = frames_;
-    r.ended = levelEndCause(r.completed, *lines_);
+    r.ended = levelEndCause(supervisor, *lines_);
     lines_.reset();
     if (!recording_) return;
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/subsystem.h"
 #include "game/replay/recorded_frame.h"
@@ -28,6 +29,14 @@ class Game;
 }
 
 namespace game {
+
+// How much of a recording to watch.
+enum class ReplayPart {
+    Whole,
+    // From the last trigger pull until its bullet and the bullet camera are done, then the rest
+    // of the attempt unseen, so that it ends on the level's result as it did.
+    FinalShot,
+};
 
 class ReplayPlayer : public engine::Subsystem {
   public:
@@ -66,6 +75,17 @@ class ReplayPlayer : public engine::Subsystem {
     // player's again and time runs at its pace.
     bool shotSettled() const;
 
+    // A recording the player asked to watch from a screen (the result panel, the records): the
+    // app's loop takes it between frames, shows it, and then loads `thenScene` (none: the scene
+    // stays as the replay leaves it, on the level's result).
+    struct Watch {
+        Recording recording;
+        ReplayPart part = ReplayPart::Whole;
+        std::string thenScene;
+    };
+    void requestWatch(Watch watch) { watch_ = std::move(watch); }
+    std::optional<Watch> takeWatch() { return std::exchange(watch_, std::nullopt); }
+
     void beginFrame(engine::Game& game) override;
     void sceneStarting(engine::Scene& scene) override;
 
@@ -84,6 +104,7 @@ class ReplayPlayer : public engine::Subsystem {
     AttemptResult replayed_;
     std::string difference_;
     GameConstants::Values savedConstants_;
+    std::optional<Watch> watch_;
 };
 
 // What differs between two results, "score 12 (recorded 14), 2 stars (recorded 3)"; empty when
