@@ -320,9 +320,9 @@ int runAutoplay(engine::Game& game, Console& console, const AutoplayOptions& opt
         }
         results.push_back(result);
         progress.print(levelLine(results.back()));
-        if (!options.replays.empty() && result.played && (!recorder->lastRecording() ||
-                                                           recorder->lastRecording()->level != level ||
-                                                           recorder->lastFile().empty()))
+        if (!options.replays.empty() && result.played &&
+            (!recorder->lastRecording() || recorder->lastRecording()->level != level ||
+             recorder->lastFile().empty()))
             replayErrors.push_back("level " + std::to_string(level) + ": its recording could not be written");
     }
     if (!game.hasQuit()) {

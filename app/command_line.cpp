@@ -190,7 +190,8 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
     auto given = [&](const char* f) { return std::find(seen.begin(), seen.end(), f) != seen.end(); };
     if (!o.replays.empty()) {
         for (const char* f : {"--autoplay", "--scene", "--frames", "--screenshot", "--script", "-c"})
-            if (given(f)) return bad(std::string(f) + " does not go with --replay, which plays what was recorded");
+            if (given(f))
+                return bad(std::string(f) + " does not go with --replay, which plays what was recorded");
         if (!autoplay.screenshots.empty() && o.headless)
             return bad("--screenshots needs frames to be drawn, so not headless (add --offscreen)");
         o.replayPictures = autoplay.screenshots;
@@ -207,7 +208,8 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
         if (!autoplay.screenshots.empty() && o.headless)
             return bad("--screenshots needs frames to be drawn, so not headless (add --offscreen)");
     } else {
-        for (const char* f : {"--autoplay-report", "--stars", "--screenshots", "--window", "--autoplay-replays"})
+        for (const char* f :
+             {"--autoplay-report", "--stars", "--screenshots", "--window", "--autoplay-replays"})
             if (given(f)) return bad(std::string(f) + " needs --autoplay");
     }
     if (!o.screenshot.empty() && o.headless)

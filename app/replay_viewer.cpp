@@ -57,7 +57,8 @@ double totalSeconds(const game::Recording& rec) {
 std::string resultText(const game::AttemptResult& r) {
     return std::string(r.completed ? "completed" : "failed") + ", " + std::to_string(r.stars) +
            (r.stars == 1 ? " star" : " stars") + ", score " + std::to_string(r.score) + ", " +
-           std::to_string(r.bulletsLeft) + " of " + std::to_string(r.bullets) + " bullets left (" + r.ended + ")";
+           std::to_string(r.bulletsLeft) + " of " + std::to_string(r.bullets) + " bullets left (" + r.ended +
+           ")";
 }
 
 }  // namespace
@@ -138,20 +139,22 @@ void ReplayViewer::paint(engine::DrawList2D& out) {
     const float line = 26 * scale, margin = 12 * scale;
     out.addRect({0, 0, w, margin * 2 + line * 2}, engine::Color{0.04f, 0.05f, 0.07f, 0.78f});
     const game::ReplayPlayer* player = game::ReplayPlayer::of(game_);
-    std::string head = std::string(part_ == game::ReplayPart::FinalShot ? "FINAL SHOT" : "REPLAY") + "   level " +
-                       std::to_string(recording_->level) + "   " + clockText(playedSeconds_) + " / " +
-                       clockText(totalSeconds_) + "   " + speedText(speed_) + (paused_ ? "   paused" : "");
+    std::string head = std::string(part_ == game::ReplayPart::FinalShot ? "FINAL SHOT" : "REPLAY") +
+                       "   level " + std::to_string(recording_->level) + "   " + clockText(playedSeconds_) +
+                       " / " + clockText(totalSeconds_) + "   " + speedText(speed_) +
+                       (paused_ ? "   paused" : "");
     std::string keys = "Space pause   Left / Right step (paused)   Up / Down speed   Esc leave";
     if (player && player->outcome() != game::ReplayPlayer::Outcome::Playing) {
-        head = std::string(part_ == game::ReplayPart::FinalShot ? "FINAL SHOT" : "REPLAY") + " OVER   level " +
-               std::to_string(recording_->level) + ": " + resultText(player->replayed());
+        head = std::string(part_ == game::ReplayPart::FinalShot ? "FINAL SHOT" : "REPLAY") +
+               " OVER   level " + std::to_string(recording_->level) + ": " + resultText(player->replayed());
         keys = player->outcome() == game::ReplayPlayer::Outcome::Matched
                    ? "As it was played.   Esc or Enter: leave"
                    : "NOT as it was played: " + player->difference() + "   Esc or Enter: leave";
     }
     const engine::TextStyle style{line * 0.8f, engine::TextAlign::Left, false, engine::Color{0, 0, 0, 0.6f}};
     out.addText({margin, margin, w - 2 * margin, line}, head, engine::Color{1, 0.85f, 0.3f, 1}, style);
-    out.addText({margin, margin + line, w - 2 * margin, line}, keys, engine::Color{0.85f, 0.9f, 0.95f, 1}, style);
+    out.addText({margin, margin + line, w - 2 * margin, line}, keys, engine::Color{0.85f, 0.9f, 0.95f, 1},
+                style);
 }
 
 void ReplayViewer::present() {
@@ -199,7 +202,8 @@ void ReplayViewer::picture(const std::string& name) {
     });
 }
 
-std::optional<bool> ReplayViewer::play(const game::Recording& recording, game::ReplayPart part, std::string& error) {
+std::optional<bool> ReplayViewer::play(const game::Recording& recording, game::ReplayPart part,
+                                       std::string& error) {
     game::ReplayPlayer* player = game::ReplayPlayer::of(game_);
     const game::AttemptRecorder* recorder = game::AttemptRecorder::of(game_);
     if (!player || !recorder) {
@@ -284,10 +288,12 @@ std::optional<bool> ReplayViewer::play(const game::Recording& recording, game::R
                 if (cam && cam->InAction && ++cameraFrames % kCameraPictureEvery == 0)
                     picture("shot-" + std::to_string(shots) + "-camera-" + std::to_string(++cameraPictures));
             }
-            if (part == game::ReplayPart::FinalShot && player->frame() > lastShot && player->shotSettled()) done = true;
+            if (part == game::ReplayPart::FinalShot && player->frame() > lastShot && player->shotSettled())
+                done = true;
         }
         if (options_.interactive && !paused_) {
-            due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(player->lastStep() / speed_));
+            due += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(player->lastStep() / speed_));
             const auto now = Clock::now();
             if (now - due > std::chrono::duration<double>(kMostBehind))
                 due = now;
@@ -336,8 +342,8 @@ int runReplays(engine::Game& game, const AppOptions& options, const volatile std
             status = 2;
             continue;
         }
-        std::optional<bool> played =
-            viewer.play(rec, options.finalShot ? game::ReplayPart::FinalShot : game::ReplayPart::Whole, error);
+        std::optional<bool> played = viewer.play(
+            rec, options.finalShot ? game::ReplayPart::FinalShot : game::ReplayPart::Whole, error);
         if (!played) {
             std::fprintf(stderr, "sniper: --replay %s: %s\n", file.c_str(), error.c_str());
             status = 2;

@@ -38,7 +38,8 @@ class ReplayViewer {
         std::filesystem::path pictures;
     };
 
-    ReplayViewer(engine::Game& game, Options options, const volatile std::sig_atomic_t* interrupted = nullptr);
+    ReplayViewer(engine::Game& game, Options options,
+                 const volatile std::sig_atomic_t* interrupted = nullptr);
     ~ReplayViewer();
     ReplayViewer(const ReplayViewer&) = delete;
     ReplayViewer& operator=(const ReplayViewer&) = delete;

@@ -5,8 +5,8 @@
 #include "app/console.h"
 #include "engine/core/game.h"
 #include "engine/physics/collider.h"
-#include "game/shooting/fps_controller.h"
 #include "game/replay/attempt_recorder.h"
+#include "game/shooting/fps_controller.h"
 
 namespace app {
 namespace {

@@ -10,11 +10,11 @@ namespace app {
 
 namespace {
 
-void watch(engine::Game& game, game::ReplayPlayer& player, const game::ReplayPlayer::Watch& w, const RunRules& rules) {
+void watch(engine::Game& game, game::ReplayPlayer& player, const game::ReplayPlayer::Watch& w,
+           const RunRules& rules) {
     ReplayViewer viewer(game, ReplayViewer::Options{rules.watchInWindow, {}}, rules.interrupted);
     std::string error;
-    if (!viewer.play(w.recording, w.part, error))
-        engine::Log::error("cannot watch the replay: " + error);
+    if (!viewer.play(w.recording, w.part, error)) engine::Log::error("cannot watch the replay: " + error);
     player.stop();
     if (!w.thenScene.empty()) game.loadScene(w.thenScene);
 }

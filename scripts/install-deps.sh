@@ -8,6 +8,8 @@ packages=(
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format
   # The analytics SDK uploads its events over HTTP.
   libcurl4-openssl-dev
+  # Recordings of level attempts are packed with zlib.
+  zlib1g-dev
   fonts-dejavu-core libgl1-mesa-dri
   # SDL opens its offscreen GL context through EGL, which it loads at run time.
   libegl1 libegl-mesa0

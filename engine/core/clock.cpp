@@ -26,15 +26,16 @@ void Clock::freeze() {
 }
 
 Clock::Values Clock::values() const {
-    return {scale_,    frozen_,      frameTime_,   unscaledFrameTime_, realFrameTime_,    playTime_,
+    return {scale_,    frozen_,      frameTime_,   unscaledFrameTime_, realFrameTime_, playTime_,
             realTime_, physicsTime_, physicsStep_, normalPhysicsStep_, frameCount_};
 }
 
 bool Clock::setValues(const Values& v) {
     auto fine = [](double x) { return std::isfinite(x) && x >= 0; };
     if (!fine(v.scale) || v.scale > kMaxTimeScale || !fine(v.frameTime) || !fine(v.unscaledFrameTime) ||
-        v.unscaledFrameTime > kMaxFrameTime || !fine(v.realFrameTime) || !fine(v.playTime) || !fine(v.realTime) ||
-        !fine(v.physicsTime) || !fine(v.physicsStep) || !fine(v.normalPhysicsStep) || v.frameCount < 0)
+        v.unscaledFrameTime > kMaxFrameTime || !fine(v.realFrameTime) || !fine(v.playTime) ||
+        !fine(v.realTime) || !fine(v.physicsTime) || !fine(v.physicsStep) || !fine(v.normalPhysicsStep) ||
+        v.frameCount < 0)
         return false;
     scale_ = v.scale;
     frozen_ = v.frozen;

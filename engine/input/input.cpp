@@ -392,7 +392,8 @@ void Input::beginFrame(Game& game) {
         // The window's own changes (its size, a pad plugged in) still count; what the player
         // presses meanwhile does not.
         for (const Pending& p : pending)
-            if (const auto* raw = std::get_if<RawEvent>(&p); raw && keptWhilePlayingBack(*raw)) applyRaw(*raw);
+            if (const auto* raw = std::get_if<RawEvent>(&p); raw && keptWhilePlayingBack(*raw))
+                applyRaw(*raw);
         playback_(played_);
         deliver(played_);
         settled_ = true;

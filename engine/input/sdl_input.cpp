@@ -351,7 +351,8 @@ void Input::apply(const SDL_Event& e) {
 bool Input::keptWhilePlayingBack(const RawEvent& raw) {
     SDL_Event e;
     std::memcpy(&e, raw.bytes, sizeof e);
-    return e.type == SDL_WINDOWEVENT || e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED;
+    return e.type == SDL_WINDOWEVENT || e.type == SDL_CONTROLLERDEVICEADDED ||
+           e.type == SDL_CONTROLLERDEVICEREMOVED;
 }
 
 void Input::applyRaw(const RawEvent& raw) {

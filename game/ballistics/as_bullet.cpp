@@ -131,7 +131,8 @@ bool AS_Bullet::RayShoot(bool first) {
                 if (AS_ActionPreset* preset = actionPreset.get(); preset && !firsthited)
                     preset->TargetHited(*this, *receiver, hit.point);
                 transform().setPosition(hit.point);
-                if (AttemptRecorder* r = AttemptRecorder::of(game())) r->bulletHit(shot_, initialPosition, hit, *receiver);
+                if (AttemptRecorder* r = AttemptRecorder::of(game()))
+                    r->bulletHit(shot_, initialPosition, hit, *receiver);
                 receiver->OnHit(hit, *this);
             } else {
                 spawnEffect(ParticleHit, hit);

@@ -12,8 +12,9 @@ namespace game {
 std::string levelEndCause(const GamePlayManager& supervisor, const engine::LogCapture& lines) {
     if (GameConstants::isLevelComplete)
         return lines.contains("3-Star") ? "three stars"
-               : lines.contains("2-Star checkScore") || lines.contains("1-Star checkScore") ? "bullets spent"
-                                                                                            : "completed by the level";
+               : lines.contains("2-Star checkScore") || lines.contains("1-Star checkScore")
+                   ? "bullets spent"
+                   : "completed by the level";
     if (lines.contains("enemyHitCount: 2")) return "enemies reached their finish";
     if (lines.contains("player triggered")) return "the player walked into a fail volume";
     // With the bullets spent the rating fails the level at once; an innocent's fall takes 3 s.

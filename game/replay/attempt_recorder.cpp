@@ -17,8 +17,8 @@
 #include "game/ballistics/hit_head.h"
 #include "game/ballistics/hit_normal.h"
 #include "game/play/game_play_manager.h"
-#include "game/play/level_outcome.h"
 #include "game/play/level_manager.h"
+#include "game/play/level_outcome.h"
 #include "game/replay/build_id.h"
 #include "game/replay/play_settings.h"
 #include "game/shooting/gun.h"
@@ -133,7 +133,8 @@ void AttemptRecorder::begin(Scene&) {
     if (game_.hasFiles()) rec.settings = readPlaySettings(game_.prefs());
     recording_ = std::move(rec);
     const InputBindings& bindings = Input::of(game_).bindings();
-    writer_ = std::make_unique<FrameWriter>([&bindings](const std::string& name) { return mouseStepOf(bindings, name); });
+    writer_ = std::make_unique<FrameWriter>(
+        [&bindings](const std::string& name) { return mouseStepOf(bindings, name); });
 }
 
 void AttemptRecorder::beginFrame(Game& game) {
@@ -161,16 +162,19 @@ void AttemptRecorder::shotFired() {
     result_.lastShotFrame = frames_;
 }
 
-void AttemptRecorder::bulletHit(int shot, const Vec3& from, const RaycastHit& hit, const AS_BulletHiter& receiver) {
+void AttemptRecorder::bulletHit(int shot, const Vec3& from, const RaycastHit& hit,
+                                const AS_BulletHiter& receiver) {
     if (!following_ || ended_) return;
-    const bool innocent = dynamic_cast<const Hit_Normal*>(&receiver) && hit.object && hit.object->compareTag("hit_body");
+    const bool innocent =
+        dynamic_cast<const Hit_Normal*>(&receiver) && hit.object && hit.object->compareTag("hit_body");
     if (innocent) {
         ++result_.innocents;
         return;
     }
     result_.longestHit = std::max(result_.longestHit, glm::length(hit.point - from));
     // A shot counts once, whatever its bullets struck.
-    if (shot < 1 || static_cast<size_t>(shot) > shotHit_.size() || shotHit_[static_cast<size_t>(shot - 1)]) return;
+    if (shot < 1 || static_cast<size_t>(shot) > shotHit_.size() || shotHit_[static_cast<size_t>(shot - 1)])
+        return;
     shotHit_[static_cast<size_t>(shot - 1)] = true;
     ++result_.hits;
     if (isHead(receiver)) ++result_.headShots;
@@ -214,7 +218,7 @@ void AttemptRecorder::levelEnded(const GamePlayManager& supervisor) {
     saveRecords();
     last_ = std::move(recording_);
     recording_.reset();
-    if (!levelsFolder_) prune();
+    if (!levelsFolder_) pruneReplays(folder_, kKept, records_);
 }
 
 std::filesystem::path AttemptRecorder::fileFor(const Recording& rec, bool best) const {
@@ -223,7 +227,8 @@ std::filesystem::path AttemptRecorder::fileFor(const Recording& rec, bool best) 
     if (levelsFolder_) return folder_ / (std::string(level) + ".replay");
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
     localtime_r(&t, &local);
     char stamp[32];
@@ -232,26 +237,28 @@ std::filesystem::path AttemptRecorder::fileFor(const Recording& rec, bool best) 
     std::snprintf(millis, sizeof millis, "%03d", static_cast<int>(ms));
     std::string base = std::string(stamp) + "-" + millis + "-" + level + (best ? "-best" : "");
     std::filesystem::path file = folder_ / (base + ".replay");
-    for (int n = 2; std::filesystem::exists(file); ++n) file = folder_ / (base + "-" + std::to_string(n) + ".replay");
+    for (int n = 2; std::filesystem::exists(file); ++n)
+        file = folder_ / (base + "-" + std::to_string(n) + ".replay");
     return file;
 }
 
-void AttemptRecorder::prune() const {
+void pruneReplays(const std::filesystem::path& folder, int keep, const PlayerRecords& records) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && std::regex_match(name, kPlayerName)) names.push_back(std::move(name));
+        if (entry.is_regular_file(ec) && std::regex_match(name, kPlayerName))
+            names.push_back(std::move(name));
     }
-    if (names.size() <= static_cast<size_t>(kKept)) return;
+    if (names.size() <= static_cast<size_t>(keep)) return;
     std::sort(names.begin(), names.end());
     auto kept = [&](const std::string& name) {
-        if (name.find("-best") != std::string::npos || name == records_.longestHitReplay) return true;
-        return std::any_of(records_.best.begin(), records_.best.end(),
+        if (name.find("-best") != std::string::npos || name == records.longestHitReplay) return true;
+        return std::any_of(records.best.begin(), records.best.end(),
                            [&](const PlayerRecords::Best& b) { return b.replay == name; });
     };
-    for (size_t i = 0; i + kKept < names.size(); ++i)
-        if (!kept(names[i])) std::filesystem::remove(folder_ / names[i], ec);
+    for (size_t i = 0; i + static_cast<size_t>(keep) < names.size(); ++i)
+        if (!kept(names[i])) std::filesystem::remove(folder / names[i], ec);
 }
 
 void AttemptRecorder::saveRecords() {

@@ -61,7 +61,8 @@ class AttemptRecorder : public engine::Subsystem {
     void shotFired();
     // Shots fired so far in the attempt: a bullet made now belongs to the last of them.
     int shots() const { return result_.shots; }
-    void bulletHit(int shot, const engine::Vec3& from, const engine::RaycastHit& hit, const AS_BulletHiter& receiver);
+    void bulletHit(int shot, const engine::Vec3& from, const engine::RaycastHit& hit,
+                   const AS_BulletHiter& receiver);
     void levelEnded(const GamePlayManager& supervisor);
 
     // The attempt under way, or the last one once it has ended.
@@ -87,7 +88,6 @@ class AttemptRecorder : public engine::Subsystem {
     void begin(engine::Scene& scene);
     void watchButtons();
     std::filesystem::path fileFor(const Recording& recording, bool best) const;
-    void prune() const;
     void saveRecords();
 
     engine::Game& game_;
@@ -118,5 +118,10 @@ class AttemptRecorder : public engine::Subsystem {
 
 // Does `action` to the level of `game`, through its recorder when it has one.
 bool act(engine::Game& game, const ReplayAction& action);
+
+// Deletes the player's recordings in `folder` (the names the recorder gives them) past the newest
+// `keep`, but never one that set a level's best score or that `records` point to. Other files
+// are left alone.
+void pruneReplays(const std::filesystem::path& folder, int keep, const PlayerRecords& records);
 
 }  // namespace game

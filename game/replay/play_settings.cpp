@@ -18,8 +18,15 @@ PlaySettings readPlaySettings(const engine::PreferenceStore& prefs) {
     return out;
 }
 
+bool isPlaySetting(const std::string& key) {
+    for (const char* k : kKeys)
+        if (key == k) return true;
+    return false;
+}
+
 void writePlaySettings(engine::PreferenceStore& prefs, const PlaySettings& settings) {
     for (const auto& [key, value] : settings) {
+        if (!isPlaySetting(key)) continue;
         if (const int* i = std::get_if<int>(&value))
             prefs.setInt(key, *i);
         else

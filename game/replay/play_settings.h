@@ -15,6 +15,8 @@ using PlaySettings = std::vector<std::pair<std::string, engine::PreferenceStore:
 
 // Those of the settings the store holds.
 PlaySettings readPlaySettings(const engine::PreferenceStore& prefs);
+// Writes them back; only keys of the settings that change play, whatever else a file names.
 void writePlaySettings(engine::PreferenceStore& prefs, const PlaySettings& settings);
+bool isPlaySetting(const std::string& key);
 
 }  // namespace game

@@ -54,7 +54,8 @@ bool readRecords(const nlohmann::json& doc, PlayerRecords& r, std::string& why) 
         float metres = 0;
         int level = 0;
         if (!h.is_object() || !engine::jsonFloat(h.value("metres", nlohmann::json()), metres) || metres < 0 ||
-            !engine::jsonInt(h.value("level", nlohmann::json()), level) || !GameConstants::isTabledLevel(level)) {
+            !engine::jsonInt(h.value("level", nlohmann::json()), level) ||
+            !GameConstants::isTabledLevel(level)) {
             why = "\"longestHit\" is not a hit of a level";
             return false;
         }
@@ -78,7 +79,8 @@ bool readRecords(const nlohmann::json& doc, PlayerRecords& r, std::string& why) 
             }
             PlayerRecords::Best& b = r.best[static_cast<size_t>(level - 1)];
             b.score = score;
-            if (auto f = entry.find("replay"); f != entry.end() && f->is_string() && isReplayName(f->get<std::string>()))
+            if (auto f = entry.find("replay");
+                f != entry.end() && f->is_string() && isReplayName(f->get<std::string>()))
                 b.replay = f->get<std::string>();
         }
     }
@@ -122,9 +124,10 @@ PlayerRecords PlayerRecords::load(const std::filesystem::path& file) {
     std::filesystem::path aside = file;
     aside += ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::filesystem::rename(file, aside, ec);
-    engine::Log::error("records " + file.string() + " are unreadable (" + why + ")" +
-                       (ec ? "; they could not be moved aside: " + ec.message() : "; moved to " + aside.string()) +
-                       ", starting from nothing");
+    engine::Log::error(
+        "records " + file.string() + " are unreadable (" + why + ")" +
+        (ec ? "; they could not be moved aside: " + ec.message() : "; moved to " + aside.string()) +
+        ", starting from nothing");
     return PlayerRecords{};
 }
 

@@ -112,7 +112,8 @@ void FrameWriter::add(double step, const InputFrame& input, std::span<const Repl
         std::int64_t micros = 0;
         if (wholeMicros(step, micros)) {
             const std::int64_t delta = micros - (stepMicros_ ? micros_ : 0);
-            body.varint(((static_cast<std::uint64_t>(delta) << 1) ^ static_cast<std::uint64_t>(delta >> 63)) << 1);
+            body.varint(((static_cast<std::uint64_t>(delta) << 1) ^ static_cast<std::uint64_t>(delta >> 63))
+                        << 1);
             micros_ = micros;
             stepMicros_ = true;
         } else {
@@ -128,7 +129,8 @@ void FrameWriter::add(double step, const InputFrame& input, std::span<const Repl
     std::uint32_t changes = 0;
     haveK_ = false;
     bool sameOrder = input.virtuals.size() == orderNames_.size();
-    for (size_t i = 0; sameOrder && i < orderNames_.size(); ++i) sameOrder = input.virtuals[i].name == orderNames_[i];
+    for (size_t i = 0; sameOrder && i < orderNames_.size(); ++i)
+        sameOrder = input.virtuals[i].name == orderNames_[i];
     if (!sameOrder) {
         orderNames_.clear();
         order_.clear();
@@ -225,7 +227,8 @@ std::vector<std::uint8_t> FrameWriter::bytes() const {
 
 // --- Reading ---
 
-FrameReader::FrameReader(std::span<const std::uint8_t> bytes, std::uint32_t frames) : in_(bytes), frames_(frames) {}
+FrameReader::FrameReader(std::span<const std::uint8_t> bytes, std::uint32_t frames)
+    : in_(bytes), frames_(frames) {}
 
 bool FrameReader::fail(const std::string& why) {
     if (error_.empty()) error_ = "frame " + std::to_string(read_ + 1) + ": " + why;
@@ -235,7 +238,9 @@ bool FrameReader::fail(const std::string& why) {
 bool FrameReader::next(RecordedFrame& out) {
     if (!error_.empty() || read_ >= frames_) return false;
     if (!pending_ && alike_ == 0) {
-        if (in_.atEnd()) return fail("the frames end early, after " + std::to_string(read_) + " of " + std::to_string(frames_));
+        if (in_.atEnd())
+            return fail("the frames end early, after " + std::to_string(read_) + " of " +
+                        std::to_string(frames_));
         const std::uint64_t head = in_.varint();
         if (in_.failed()) return fail("cut short");
         alike_ = head >> 3;
@@ -312,7 +317,8 @@ bool FrameReader::readNumber(std::uint8_t tag, float previous, float unit, float
             if (tag == kCount) {
                 k = in_.zigzag();
                 if (in_.failed()) return fail("cut short in an input");
-                if (k == 0 || k > kMaxCount || k < -kMaxCount) return fail("a count of mouse steps out of range");
+                if (k == 0 || k > kMaxCount || k < -kMaxCount)
+                    return fail("a count of mouse steps out of range");
             } else if (!haveK_) {
                 return fail("a repeated count with none before it");
             }
@@ -346,7 +352,8 @@ bool FrameReader::readInput() {
                 std::string name = in_.string(kMaxNameLength);
                 const float unit = in_.f32();
                 if (in_.failed() || name.empty()) return fail("a damaged input name");
-                if (!std::isfinite(unit) || std::abs(unit) > kMaxUnit) return fail("an input's mouse step out of range");
+                if (!std::isfinite(unit) || std::abs(unit) > kMaxUnit)
+                    return fail("an input's mouse step out of range");
                 for (const std::string& known : names_)
                     if (known == name) return fail("the input name \"" + name + "\" twice");
                 names_.push_back(std::move(name));
@@ -378,11 +385,13 @@ bool FrameReader::readInput() {
             case kMouseEntry: {
                 const bool key = (head & 3) == kKeyEntry;
                 if (index >= (key ? input_.keys.size() : input_.mouseButtons.size()))
-                    return fail(key ? "a key the game does not have" : "a mouse button the game does not have");
+                    return fail(key ? "a key the game does not have"
+                                    : "a mouse button the game does not have");
                 const std::uint8_t bits = in_.u8();
                 if (in_.failed()) return fail("cut short in an input");
                 if (bits & ~7) return fail("a damaged key");
-                (key ? input_.keys[static_cast<size_t>(index)] : input_.mouseButtons[static_cast<size_t>(index)]) = bits;
+                (key ? input_.keys[static_cast<size_t>(index)]
+                     : input_.mouseButtons[static_cast<size_t>(index)]) = bits;
                 break;
             }
         }
@@ -396,7 +405,8 @@ bool FrameReader::readActions() {
     for (std::uint64_t n = 0; n < count; ++n) {
         const std::uint8_t head = in_.u8();
         if (in_.failed()) return fail("cut short in an action");
-        if ((head & 15) >= ReplayAction::kKinds || (head >> 4) > 1) return fail("an action of an unknown kind");
+        if ((head & 15) >= ReplayAction::kKinds || (head >> 4) > 1)
+            return fail("an action of an unknown kind");
         ReplayAction a;
         a.kind = static_cast<ReplayAction::Kind>(head & 15);
         a.phase = static_cast<ReplayAction::Phase>(head >> 4);

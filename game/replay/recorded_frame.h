@@ -44,8 +44,8 @@ class FrameWriter {
 
     StepOf stepOf_;
     ByteWriter out_;
-    ByteWriter entries_;  // the changes of the frame being written
-    ByteWriter numbers_;  // the numbers of the entry being written
+    ByteWriter entries_;       // the changes of the frame being written
+    ByteWriter numbers_;       // the numbers of the entry being written
     std::uint64_t alike_ = 0;  // frames like the last one, not yet written
     std::uint32_t frames_ = 0;
     bool anyStep_ = false;

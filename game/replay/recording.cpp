@@ -6,6 +6,7 @@
 
 #include "engine/assets/game_file.h"
 #include "engine/assets/json_file.h"
+#include "engine/assets/packed_bytes.h"
 #include "game/replay/build_id.h"
 #include "game/replay/byte_stream.h"
 #include "game/replay/recorded_frame.h"
@@ -17,14 +18,18 @@ namespace {
 
 constexpr std::array<std::uint8_t, 4> kMagic = {'S', 'N', 'P', 'R'};
 // A level played for hours at a high frame rate stays well inside these.
-constexpr std::uint32_t kMaxFrames = 5'000'000;
+constexpr std::uint32_t kMaxFrames = 1'000'000;
+// The frames unpacked: a few bytes a frame, some tens at the very most.
+constexpr std::uint64_t kMaxFrameBytes = std::uint64_t{32} << 20;
 constexpr size_t kMaxFileBytes = size_t{64} << 20;
 constexpr size_t kMaxBuildId = 128;
 constexpr size_t kMaxText = 128;
 constexpr std::uint64_t kMaxSettings = 64;
 constexpr int kRifles = 5;
 
-std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+}  // namespace
+
+std::uint32_t checksum(std::span<const std::uint8_t> bytes) {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
@@ -38,6 +43,8 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
     for (std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 void writeClock(ByteWriter& w, const engine::TimeState& t) {
     const engine::Clock::Values& c = t.clock;
@@ -111,9 +118,11 @@ std::vector<std::uint8_t> encode(const Recording& rec) {
     w.f32(res.longestHit);
     w.varint(res.lastShotFrame);
     w.varint(rec.frames);
+    const std::vector<std::uint8_t> packed = engine::packBytes(rec.frameBytes);
     w.varint(rec.frameBytes.size());
-    w.raw(rec.frameBytes);
-    w.u32(crc32(w.bytes()));
+    w.varint(packed.size());
+    w.raw(packed);
+    w.u32(checksum(w.bytes()));
     return std::move(w.bytes());
 }
 
@@ -123,7 +132,7 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& er
         return false;
     }
     if (bytes.size() < kMagic.size() + 2 + 4 ||
-        crc32(bytes.first(bytes.size() - 4)) != ByteReader(bytes.last(4)).u32()) {
+        checksum(bytes.first(bytes.size() - 4)) != ByteReader(bytes.last(4)).u32()) {
         error = "the recording is damaged or cut short (its check sum does not match)";
         return false;
     }
@@ -143,8 +152,8 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& er
         return false;
     }
     if (rec.buildId != buildId()) {
-        error = "the recording was made by another build of the game (" + rec.buildId + "; this is " + buildId() +
-                "): only the build that made it replays it exactly";
+        error = "the recording was made by another build of the game (" + rec.buildId + "; this is " +
+                buildId() + "): only the build that made it replays it exactly";
         return false;
     }
     auto damaged = [&](const std::string& what) {
@@ -179,7 +188,7 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& er
             if (kind != 1 || !std::isfinite(f)) return damaged("its settings");
             value = f;
         }
-        if (r.failed() || key.empty()) return damaged("its settings");
+        if (r.failed() || !isPlaySetting(key)) return damaged("its settings");
         rec.settings.emplace_back(std::move(key), value);
     }
     AttemptResult& res = rec.result;
@@ -194,6 +203,7 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& er
     const std::uint64_t lastShot = r.varint();
     const std::uint64_t frames = r.varint();
     const std::uint64_t frameBytes = r.varint();
+    const std::uint64_t packedBytes = r.varint();
     if (r.failed() || completed > 1 || stars > 3) return damaged("its result");
     auto inInt = [](std::int64_t v) { return v >= -(std::int64_t{1} << 30) && v <= (std::int64_t{1} << 30); };
     if (!inInt(score) || !inInt(left) || !inInt(bullets)) return damaged("its result");
@@ -202,7 +212,8 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& er
     if (!std::isfinite(res.longestHit) || res.longestHit < 0) return damaged("its longest hit");
     if (frames == 0 || frames > kMaxFrames || endFrame != frames || lastShot > frames)
         return damaged("its number of frames");
-    if (frameBytes != r.left()) return damaged("its frames are cut short");
+    if (frameBytes > kMaxFrameBytes) return damaged("its frames are too long");
+    if (packedBytes != r.left()) return damaged("its frames are cut short");
     res.completed = completed == 1;
     res.stars = static_cast<int>(stars);
     res.score = static_cast<int>(score);
@@ -215,8 +226,10 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& er
     res.innocents = static_cast<int>(counts[3]);
     res.lastShotFrame = static_cast<std::uint32_t>(lastShot);
     rec.frames = static_cast<std::uint32_t>(frames);
-    std::span<const std::uint8_t> body = r.take(static_cast<size_t>(frameBytes));
-    rec.frameBytes.assign(body.begin(), body.end());
+    std::string why;
+    if (!engine::unpackBytes(r.take(static_cast<size_t>(packedBytes)), static_cast<size_t>(frameBytes),
+                             rec.frameBytes, why))
+        return damaged("its frames: " + why);
 
     FrameReader reader(rec.frameBytes, rec.frames);
     RecordedFrame f;

@@ -58,6 +58,8 @@ struct Recording {
 };
 
 std::vector<std::uint8_t> encode(const Recording& recording);
+// The check sum (CRC-32) a recording's file ends with, of all its bytes before it.
+std::uint32_t checksum(std::span<const std::uint8_t> bytes);
 // False with the reason for bytes that are not a recording this build can replay: not one of
 // ours, damaged or cut short, of another layout, made by another build of the game, or holding
 // something no recording of ours holds. Every frame is read once to check it.

@@ -66,7 +66,7 @@ bool apply(Game& game, const ReplayAction& action) {
             using Event = UiSystem::ButtonEvent;
             const Event event = action.kind == ReplayAction::Kind::Press     ? Event::Press
                                 : action.kind == ReplayAction::Kind::Release ? Event::Release
-                                                                              : Event::Click;
+                                                                             : Event::Click;
             if (UiSystem* ui = game.subsystem<UiSystem>())
                 ui->replay(*button, event);
             else if (event == Event::Press)

@@ -145,7 +145,8 @@ void ReplayPlayer::decide() {
     replayed_ = r->result();
     if (!r->ended()) {
         outcome_ = Outcome::Differed;
-        difference_ = "the level had not ended after the recording's " + std::to_string(recording_.frames) + " frames";
+        difference_ =
+            "the level had not ended after the recording's " + std::to_string(recording_.frames) + " frames";
         return;
     }
     difference_ = resultDifference(recording_.result, replayed_);
@@ -155,7 +156,8 @@ void ReplayPlayer::decide() {
 bool ReplayPlayer::shotSettled() const {
     Scene& scene = game_.scene();
     if (scene.findObjectOfType<AS_Bullet>()) return false;
-    if (const AS_ActionCamera* cam = scene.findObjectOfType<AS_ActionCamera>(); cam && cam->InAction) return false;
+    if (const AS_ActionCamera* cam = scene.findObjectOfType<AS_ActionCamera>(); cam && cam->InAction)
+        return false;
     const FPSController* view = scene.findObjectOfType<FPSController>();
     const Camera* eye = view ? view->FPSCamera.get() : nullptr;
     return (!eye || eye->isActiveAndEnabled()) && game_.clock().scale() > 0.99f;

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "engine/render/window.h"
+#include "game/replay/build_id.h"
 #include "tests/app/sniper_process_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/test_env.h"
@@ -211,7 +212,7 @@ TEST(GameExecutable, HelpAndVersionPrintAndExit0) {
     EXPECT_EQ(help.out, app::helpText());
     app_test::ProcessResult version = app_test::runSniper({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "sniper " SNIPER_VERSION "\n");
+    EXPECT_EQ(version.out, std::string("sniper " SNIPER_VERSION " (build ") + game::buildId() + ")\n");
 }
 
 // Under the address sanitizer the graphics and sound drivers' own allocations made the leak

@@ -5,6 +5,8 @@
 # failed: every level failed with nothing scored (run with the bot's aim turned away from every
 # target: only hits score, so nothing else may lift the score).
 # REPEAT: a second run must report the same (the same seed gives the same results).
+# REPLAYS: the first run writes a recording of each level, and each is replayed headless after:
+# every one must come out as it was played.
 foreach(v SNIPER LEVELS EXPECT DATA_DIR)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "run_autoplay.cmake needs -D${v}=...")
@@ -20,8 +22,13 @@ endif()
 if(COMMANDS)
   list(APPEND extra -c "${COMMANDS}")
 endif()
+set(recordings "")
+if(REPLAYS)
+  set(recordings --autoplay-replays "${DATA_DIR}/replays")
+endif()
 execute_process(
   COMMAND "${SNIPER}" --autoplay "${LEVELS}" --data-dir "${DATA_DIR}" --autoplay-report "${report}" ${extra}
+          ${recordings}
   RESULT_VARIABLE status OUTPUT_VARIABLE out)
 message("${out}")
 if(NOT EXISTS "${report}")
@@ -37,6 +44,22 @@ if(REPEAT)
   string(JSON second REMOVE "${again}" summary wallSeconds)
   if(NOT first STREQUAL second)
     message(SEND_ERROR "a second run with the same seed reported otherwise:\n${first}\n${second}")
+  endif()
+endif()
+if(REPLAYS)
+  file(GLOB files "${DATA_DIR}/replays/*.replay")
+  list(LENGTH files written)
+  set(args "")
+  foreach(f ${files})
+    list(APPEND args --replay "${f}")
+  endforeach()
+  execute_process(COMMAND "${SNIPER}" --headless ${args} RESULT_VARIABLE replayed OUTPUT_VARIABLE lines
+                  ERROR_VARIABLE problems)
+  message("${lines}${problems}")
+  string(REGEX MATCHALL ": as recorded\n" matched "${lines}")
+  list(LENGTH matched same)
+  if(NOT replayed EQUAL 0 OR NOT same EQUAL written)
+    message(SEND_ERROR "${same} of ${written} recordings replayed as recorded (exit status ${replayed})")
   endif()
 endif()
 string(JSON count LENGTH "${json}" levels)
