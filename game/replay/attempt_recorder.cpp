@@ -20,9 +20,9 @@
 #include "game/play/level_manager.h"
 #include "game/play/level_outcome.h"
 #include "game/replay/build_id.h"
-#include "game/replay/play_settings.h"
 #include "game/shooting/gun.h"
 #include "game/state/game_constants.h"
+#include "game/state/options.h"
 #include "game/state/scene_names.h"
 
 namespace game {
@@ -130,7 +130,7 @@ void AttemptRecorder::begin(Scene&) {
     rec.seed = game_.random().seed();
     rec.draws = game_.random().draws();
     rec.time = game_.timeState();
-    if (game_.hasFiles()) rec.settings = readPlaySettings(game_.prefs());
+    if (game_.hasFiles()) rec.aim = Options::of(game_).aim();
     recording_ = std::move(rec);
     const InputBindings& bindings = Input::of(game_).bindings();
     writer_ = std::make_unique<FrameWriter>(

@@ -24,7 +24,6 @@ constexpr std::uint64_t kMaxFrameBytes = std::uint64_t{32} << 20;
 constexpr size_t kMaxFileBytes = size_t{64} << 20;
 constexpr size_t kMaxBuildId = 128;
 constexpr size_t kMaxText = 128;
-constexpr std::uint64_t kMaxSettings = 64;
 constexpr int kRifles = 5;
 
 }  // namespace
@@ -92,17 +91,12 @@ std::vector<std::uint8_t> encode(const Recording& rec) {
     w.u32(rec.seed);
     w.varint(rec.draws);
     writeClock(w, rec.time);
-    w.varint(rec.settings.size());
-    for (const auto& [key, value] : rec.settings) {
-        w.string(key);
-        if (const int* i = std::get_if<int>(&value)) {
-            w.u8(0);
-            w.zigzag(*i);
-        } else {
-            w.u8(1);
-            w.f32(std::get<float>(value));
-        }
-    }
+    w.f32(rec.aim.mouseSensitivity);
+    w.f32(rec.aim.scopedSensitivity);
+    w.u8(rec.aim.invertY ? 1 : 0);
+    w.f32(rec.aim.padSensitivity);
+    w.u8(rec.aim.padInvertY ? 1 : 0);
+    w.f32(rec.aim.fieldOfView);
     const AttemptResult& res = rec.result;
     w.u8(res.completed ? 1 : 0);
     w.varint(static_cast<std::uint64_t>(res.stars));
@@ -173,24 +167,20 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& er
     if (rec.draws > (std::uint64_t{1} << 40)) return damaged("random numbers out of range");
     readClock(r, rec.time);
     if (r.failed() || !rec.time.possible()) return damaged("a clock no game reaches");
-    const std::uint64_t settings = r.varint();
-    if (r.failed() || settings > kMaxSettings) return damaged("its settings");
-    for (std::uint64_t i = 0; i < settings; ++i) {
-        std::string key = r.string(kMaxText);
-        const std::uint8_t kind = r.u8();
-        engine::PreferenceStore::Entry value;
-        if (kind == 0) {
-            const std::int64_t i = r.zigzag();
-            if (i < INT32_MIN || i > INT32_MAX) return damaged("its settings");
-            value = static_cast<int>(i);
-        } else {
-            const float f = r.f32();
-            if (kind != 1 || !std::isfinite(f)) return damaged("its settings");
-            value = f;
-        }
-        if (r.failed() || !isPlaySetting(key)) return damaged("its settings");
-        rec.settings.emplace_back(std::move(key), value);
-    }
+    Options::Aim& aim = rec.aim;
+    aim.mouseSensitivity = r.f32();
+    aim.scopedSensitivity = r.f32();
+    const std::uint8_t invert = r.u8();
+    aim.padSensitivity = r.f32();
+    const std::uint8_t padInvert = r.u8();
+    aim.fieldOfView = r.f32();
+    auto sensitivity = [](float v) { return v >= Options::kMinSensitivity && v <= Options::kMaxSensitivity; };
+    if (r.failed() || invert > 1 || padInvert > 1 || !sensitivity(aim.mouseSensitivity) ||
+        !sensitivity(aim.scopedSensitivity) || !sensitivity(aim.padSensitivity) ||
+        !(aim.fieldOfView >= Options::kMinFieldOfView && aim.fieldOfView <= Options::kMaxFieldOfView))
+        return damaged("its aim settings");
+    aim.invertY = invert == 1;
+    aim.padInvertY = padInvert == 1;
     AttemptResult& res = rec.result;
     const std::uint8_t completed = r.u8();
     const std::uint64_t stars = r.varint();

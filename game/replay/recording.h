@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/game.h"
-#include "game/replay/play_settings.h"
+#include "game/state/options.h"
 
 namespace game {
 
@@ -50,8 +50,8 @@ struct Recording {
     std::uint32_t seed = 0;
     std::uint64_t draws = 0;  // random numbers drawn since the seed, when the level started
     engine::TimeState time;
-    // The player's settings that change how the game plays, by their saved keys.
-    PlaySettings settings;
+    // The player's settings that change how a shot is aimed.
+    Options::Aim aim;
     AttemptResult result;
     std::uint32_t frames = 0;
     std::vector<std::uint8_t> frameBytes;

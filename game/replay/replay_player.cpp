@@ -10,8 +10,8 @@
 #include "game/ballistics/as_action_camera.h"
 #include "game/ballistics/as_bullet.h"
 #include "game/replay/attempt_recorder.h"
-#include "game/replay/play_settings.h"
 #include "game/shooting/fps_controller.h"
+#include "game/state/options.h"
 #include "game/state/playback.h"
 #include "game/state/scene_names.h"
 
@@ -70,7 +70,7 @@ bool ReplayPlayer::start(Recording recording, std::string& error) {
     }
     recording_ = std::move(recording);
     prefs.beginScratch();
-    writePlaySettings(prefs, recording_.settings);
+    Options::of(game_).playWithAim(&recording_.aim);
     GameConstants::activeLevel = recording_.level;
     GameConstants::activeCharacter = recording_.rifle;
     reader_.emplace(recording_.frameBytes, recording_.frames);
@@ -171,6 +171,7 @@ void ReplayPlayer::stop() {
     if (UiSystem* ui = game_.subsystem<UiSystem>()) ui->setPointersBlocked(false);
     if (AttemptRecorder* r = AttemptRecorder::of(game_)) r->setReplaying(false);
     Playback::active = false;
+    Options::of(game_).playWithAim(nullptr);
     game_.prefs().endScratch();
     GameConstants::restore(savedConstants_);
 }
