@@ -16,7 +16,7 @@ void watch(engine::Game& game, game::ReplayPlayer& player, const game::ReplayPla
     std::string error;
     if (!viewer.play(w.recording, w.part, error)) engine::Log::error("cannot watch the replay: " + error);
     player.stop();
-    if (!w.thenScene.empty()) game.loadScene(w.thenScene);
+    if (!w.thenScene.empty()) game.loadSceneNow(w.thenScene);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/frontend/main_menu.h"
 #include "game/frontend/mode_selection.h"
 #include "game/frontend/options_screen.h"
+#include "game/frontend/records_screen.h"
 #include "game/frontend/vehicle_selection.h"
 #include "game/play/dialog_script.h"
 #include "game/play/game_play_manager.h"
@@ -142,6 +143,7 @@ void registerGameTypes() {
     r.add<LevelObjective>("LevelObjective");
 
     r.add<ReplayControls>("ReplayControls");
+    r.add<RecordsScreen>("RecordsScreen");
 }
 
 }  // namespace game

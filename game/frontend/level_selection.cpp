@@ -8,6 +8,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/picture.h"
 #include "engine/ui/slider.h"
+#include "game/frontend/records_screen.h"
 #include "game/state/game_constants.h"
 #include "game/state/navigation.h"
 #include "game/state/scene_names.h"
@@ -116,6 +117,11 @@ void LevelSelection::toMainMenu() {
     nav::load(*this, SceneNames::MainMenu);
 }
 
+void LevelSelection::toRecords() {
+    nav::click(btnSound);
+    RecordsScreen::open(*this, SceneNames::LevelSelection);
+}
+
 void LevelSelection::reflect(TypeBuilder<LevelSelection>& t) {
     t.field("btnSound", &LevelSelection::btnSound)
         .field("loading", &LevelSelection::loading)
@@ -136,7 +142,8 @@ void LevelSelection::reflect(TypeBuilder<LevelSelection>& t) {
         .method("toCharacterSelection", &LevelSelection::toCharacterSelection)
         .method("toVehicleSelection", &LevelSelection::toVehicleSelection)
         .method("toModeSelection", &LevelSelection::toModeSelection)
-        .method("toMainMenu", &LevelSelection::toMainMenu);
+        .method("toMainMenu", &LevelSelection::toMainMenu)
+        .method("toRecords", &LevelSelection::toRecords);
 }
 
 }  // namespace game

@@ -46,6 +46,7 @@ class LevelSelection : public engine::Component {
     void toVehicleSelection();
     void toModeSelection();
     void toMainMenu();
+    void toRecords();
 
     void started() override;
     void frame() override;

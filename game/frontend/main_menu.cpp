@@ -6,6 +6,7 @@
 #include "engine/kit/daily_rewards.h"
 #include "engine/prefs/preference_store.h"
 #include "game/frontend/options_screen.h"
+#include "game/frontend/records_screen.h"
 #include "game/state/game_constants.h"
 #include "game/state/navigation.h"
 #include "game/state/scene_names.h"
@@ -89,12 +90,18 @@ void MainMenu::NoResumePlay() {
     nav::show(exitPanel, false);
 }
 
+void MainMenu::toRecords() {
+    nav::click(btnSound);
+    RecordsScreen::open(*this, SceneNames::MainMenu);
+}
+
 void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
     t.field("btnSound", &MainMenu::btnSound)
         .field("exitPanel", &MainMenu::exitPanel)
         .field("loading", &MainMenu::loading)
         .field("backButton", &MainMenu::backButton)
         .method("toLevelSelection", &MainMenu::toLevelSelection)
+        .method("toRecords", &MainMenu::toRecords)
         .method("showAd", &MainMenu::showAd)
         .method("changeScene", &MainMenu::changeScene)
         .method("RateUs", &MainMenu::RateUs)

@@ -23,6 +23,7 @@ class MainMenu : public engine::Component {
     std::string backButton = "Back";
 
     void toLevelSelection();
+    void toRecords();
     void showAd();
     void changeScene();
     void RateUs();

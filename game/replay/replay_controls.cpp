@@ -25,8 +25,8 @@ void watch(Game& game, ReplayPart part) {
 
 }  // namespace
 
-void ReplayControls::enabled() {
-    // The panel comes up once the attempt has ended and been recorded.
+void ReplayControls::frame() {
+    // The panel comes up as the level ends, a moment before the attempt's recording is done.
     const Recording* rec = lastAttempt(game());
     if (Button* b = watchButton.get()) b->interactable = rec != nullptr;
     if (Button* b = finalShotButton.get()) b->interactable = rec && rec->result.lastShotFrame > 0;

@@ -21,7 +21,7 @@ class ReplayControls : public engine::Component {
     void watchReplay();
     void watchFinalShot();
 
-    void enabled() override;
+    void frame() override;
     static void reflect(engine::TypeBuilder<ReplayControls>& t);
 };
 

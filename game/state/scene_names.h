@@ -1,5 +1,5 @@
 #pragma once
-// The six scenes of the game, by the names their files carry; the only names ever loaded.
+// The scenes of the game, by the names their files carry; the only names ever loaded.
 
 #include <string>
 
@@ -12,6 +12,8 @@ struct SceneNames {
     static inline const std::string CharacterSelection = "CharacterSelection";
     static inline const std::string VehicleSelection = "VehicleSelection";
     static inline const std::string GamePlay = "GamePlay";
+    // The player's records, from the main menu and level selection.
+    static inline const std::string Records = "Records";
 };
 
 }  // namespace game
