@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <regex>
+#include <string_view>
 
 #include "engine/core/game.h"
 #include "engine/core/scene.h"
@@ -31,9 +31,34 @@ using namespace engine;
 
 namespace {
 
-// The names the recorder gives the player's recordings: the time (to the millisecond, so that
-// they sort as they were played), the level, "-best" for one that set the level's best score.
-const std::regex kPlayerName(R"(\d{8}-\d{6}-\d{3}-level-\d{2}(-best)?(-\d+)?\.replay)");
+// The names the recorder gives the player's recordings, "20270102-143012-417-level-07-best.replay":
+// the time (to the millisecond, so that they sort as they were played), the level, "-best" for
+// one that set the level's best score, a count when two would have the same name.
+bool isPlayerRecordingName(std::string_view name) {
+    auto digits = [&](size_t n) {
+        if (name.size() < n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (name[i] < '0' || name[i] > '9') return false;
+        name.remove_prefix(n);
+        return true;
+    };
+    auto literal = [&](std::string_view text) {
+        if (!name.starts_with(text)) return false;
+        name.remove_prefix(text.size());
+        return true;
+    };
+    if (!(digits(8) && literal("-") && digits(6) && literal("-") && digits(3) && literal("-level-") &&
+          digits(2)))
+        return false;
+    literal("-best");
+    if (literal("-")) {
+        size_t n = 0;
+        while (n < name.size() && name[n] >= '0' && name[n] <= '9') ++n;
+        if (n == 0) return false;
+        name.remove_prefix(n);
+    }
+    return name == ".replay";
+}
 
 // A mouse step on an axis: the scale of its first binding to the mouse, as the input applies it.
 float mouseStepOf(const InputBindings& bindings, const std::string& name) {
@@ -247,8 +272,7 @@ void pruneReplays(const std::filesystem::path& folder, int keep, const PlayerRec
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && std::regex_match(name, kPlayerName))
-            names.push_back(std::move(name));
+        if (entry.is_regular_file(ec) && isPlayerRecordingName(name)) names.push_back(std::move(name));
     }
     if (names.size() <= static_cast<size_t>(keep)) return;
     std::sort(names.begin(), names.end());

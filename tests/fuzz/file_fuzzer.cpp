@@ -1,7 +1,8 @@
 // A mutation fuzzer over the game's own data files: scenes, templates, level files, animations,
-// animators and settings.json. Each run takes one shipped file, mutates it, puts it where the
-// game looks first (the --assets folder; settings.json is installed as the settings), loads it
-// the way the game does and plays a few headless frames of what loaded. Whatever the input, a
+// animators, settings.json and recordings of level attempts. Each run takes one shipped file (for
+// recordings, one made here), mutates it, puts it where the game looks first (the --assets
+// folder; settings.json is installed as the settings), loads it the way the game does and plays a
+// few headless frames of what loaded (a recording that reads is played back). Whatever the input, a
 // run must end in a reported error or in frames played, never in a crash, a hang or a sanitizer
 // report; build it with the sanitizers (cmake --preset asan) to catch memory and UB faults.
 //
@@ -11,13 +12,16 @@
 // often than mutating bytes. A quarter of the runs mutate bytes too, for the reader itself.
 //
 //   build-asan/tests/fuzz_files [--runs N] [--seed S] [--first I] [--kind KIND] [--verbose]
-//     KIND: scene, template, level, animation, animator or settings (default: all, evenly)
+//     KIND: scene, template, level, animation, animator, settings or replay (default: all, evenly)
 //   build-asan/tests/fuzz_files --replay KIND FILE     (one saved input, e.g. a crash's)
 //   --verbose prints the game's log lines too (they are dropped otherwise).
 //
-// Before each run its input is written to fuzz-input.json in the work folder (printed at the
-// start), so the input of a run that crashed is there to replay. Run I of seed S is the same on
-// every machine: --seed S --first I --runs 1 repeats it.
+// A recording is mutated in its frames (then packed and sealed again, so that the frames' reader
+// sees the change), in its start and result, or as raw bytes (which the check sum mostly refuses).
+//
+// Before each run its input is written to fuzz-input.json (fuzz-input.replay for a recording) in
+// the work folder (printed at the start), so the input of a run that crashed is there to replay. Run I of
+// seed S is the same on every machine: --seed S --first I --runs 1 repeats it.
 
 #include <unistd.h>
 
@@ -32,6 +36,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +52,10 @@
 #include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "engine/registry/type_registry.h"
+#include "game/replay/build_id.h"
+#include "game/replay/recorded_frame.h"
+#include "game/replay/recording.h"
+#include "game/replay/replay_player.h"
 #include "game/state/game_constants.h"
 
 namespace {
@@ -55,7 +64,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const fs::path kShipped = fs::path(SNIPER_SOURCE_DIR) / "assets";
-const char* const kKinds[] = {"scene", "template", "level", "animation", "animator", "settings"};
+const char* const kKinds[] = {"scene", "template", "level", "animation", "animator", "settings", "replay"};
 // Frames played after a load: enough for every start-up and a few physics steps.
 constexpr int kFrames = 12;
 // Stands in for a number no double holds, which a parsed document cannot carry.
@@ -283,6 +292,152 @@ std::string mutate(const std::string& text, std::mt19937_64& rng, const Dictiona
     return result;
 }
 
+// --- Recordings ---
+
+// A recording of a little of everything a frame can hold, on the gameplay scene's own names.
+std::string sampleRecording() {
+    static const std::vector<std::string> names = {"Cancel",  "Fire1",    "Fire2",   "Mouse ScrollWheel",
+                                                   "Mouse X", "Mouse X1", "Mouse Y", "Mouse Y1"};
+    game::Recording rec;
+    rec.buildId = game::buildId();
+    rec.level = 1;
+    rec.rifle = 1;
+    rec.seed = 7;
+    rec.result.frames = 60;
+    game::FrameWriter w(
+        [](const std::string& n) { return n.find('1') != std::string::npos ? 0.006f : 0.1f; });
+    for (int f = 0; f < 60; ++f) {
+        engine::InputFrame in;
+        for (size_t i = 0; i < names.size(); ++i) {
+            engine::InputFrame::Virtual v;
+            v.name = &names[i];
+            const float k = static_cast<float>((f * 7 + static_cast<int>(i) * 3) % 11 - 5);
+            v.value = v.raw =
+                i >= 4 ? k * (i % 2 ? 0.006f : 0.1f) : (f % 9 == static_cast<int>(i) ? 1.0f : 0.0f);
+            v.buttons = v.value > 0 ? engine::InputFrame::kHeld |
+                                          (f % 9 == static_cast<int>(i) ? engine::InputFrame::kDown : 0)
+                                    : 0;
+            in.virtuals.push_back(v);
+        }
+        in.keys[static_cast<size_t>(f % engine::kKeyCount)] = engine::InputFrame::kHeld;
+        std::vector<game::ReplayAction> actions;
+        if (f == 3) actions.push_back(game::ReplayAction::of(game::ReplayAction::Kind::Tap));
+        if (f % 13 == 5) actions.push_back(game::ReplayAction::aim({-855.0f + f, 5, -600}));
+        if (f % 13 == 6) actions.push_back(game::ReplayAction::shoot());
+        if (f % 17 == 2) actions.push_back(game::ReplayAction::zoom());
+        if (f % 19 == 4) actions.push_back(game::ReplayAction::zoomStep(f % 2 ? 1 : -1));
+        for (auto& a : actions)
+            if (a.kind == game::ReplayAction::Kind::Tap) a.path = "Panels/Objective/Box/Go";
+        w.add(f % 5 ? 1.0 / 60 : (16000 + f * 37) / 1e6, in, actions);
+    }
+    rec.frames = w.frames();
+    rec.frameBytes = w.bytes();
+    std::vector<std::uint8_t> bytes = game::encode(rec);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& s) {
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+}
+
+void mutateBinary(std::vector<std::uint8_t>& b, std::mt19937_64& rng) {
+    if (b.empty()) b.push_back(0);
+    const size_t at = rng() % b.size();
+    // Bytes that matter to varints and floats: the continuation bit, all ones, an f32's NaN.
+    static const std::vector<std::vector<std::uint8_t>> marks = {
+        {0x80},
+        {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f},
+        {0x00, 0x00, 0xc0, 0x7f},
+        {0x7f},
+        {0}};
+    switch (rng() % 7) {
+        case 0:
+            b[at] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
+            break;
+        case 1:
+            b[at] = static_cast<std::uint8_t>(rng());
+            break;
+        case 2:
+            b.erase(b.begin() + static_cast<long>(at),
+                    b.begin() + static_cast<long>(std::min(b.size(), at + 1 + rng() % 8)));
+            break;
+        case 3: {
+            const auto& m = marks[rng() % marks.size()];
+            b.insert(b.begin() + static_cast<long>(at), m.begin(), m.end());
+            break;
+        }
+        case 4: {
+            const size_t from = rng() % b.size(), n = std::min(b.size() - from, size_t{1} + rng() % 32);
+            std::vector<std::uint8_t> copy(b.begin() + static_cast<long>(from),
+                                           b.begin() + static_cast<long>(from + n));
+            b.insert(b.begin() + static_cast<long>(at), copy.begin(), copy.end());
+            break;
+        }
+        case 5:
+            b.resize(at);
+            break;
+        default: {
+            const auto& m = marks[rng() % marks.size()];
+            for (size_t i = 0; i < m.size() && at + i < b.size(); ++i) b[at + i] = m[i];
+            break;
+        }
+    }
+}
+
+std::string mutateRecording(const std::string& text, std::mt19937_64& rng) {
+    game::Recording rec;
+    std::string error;
+    std::vector<std::uint8_t> bytes = bytesOf(text);
+    const int how = static_cast<int>(rng() % 8);
+    if (how < 6 && game::decode(bytes, rec, error)) {
+        if (how < 4) {
+            for (int i = 0, n = 1 + static_cast<int>(rng() % 3); i < n; ++i)
+                mutateBinary(rec.frameBytes, rng);
+        } else {
+            // The start and the result, each field to something a recording of ours never holds.
+            const double odd[] = {-1, 0, 1e-30, 1e30, NAN, INFINITY, 1e308, 41, 4e9};
+            const double v = odd[rng() % std::size(odd)];
+            switch (rng() % 8) {
+                case 0:
+                    rec.level = static_cast<int>(std::isfinite(v) ? std::fmod(v, 1e9) : 0);
+                    break;
+                case 1:
+                    rec.time.clock.scale = static_cast<float>(v);
+                    break;
+                case 2:
+                    rec.time.clock.physicsStep = static_cast<float>(v);
+                    break;
+                case 3:
+                    rec.time.physicsAccumulator = v;
+                    break;
+                case 4:
+                    rec.draws = static_cast<std::uint64_t>(rng());
+                    break;
+                case 5:
+                    rec.aim.fieldOfView = static_cast<float>(v);
+                    break;
+                case 6:
+                    rec.frames = static_cast<std::uint32_t>(rng() % 1000);
+                    break;
+                default:
+                    rec.result.longestHit = static_cast<float>(v);
+                    break;
+            }
+        }
+        if (rec.result.frames != rec.frames && rng() % 2) rec.result.frames = rec.frames;
+        bytes = game::encode(rec);
+    } else {
+        for (int i = 0, n = 1 + static_cast<int>(rng() % 3); i < n; ++i) mutateBinary(bytes, rng);
+        // Sealed again now and then, so that a change gets past the check sum.
+        if (rng() % 2 && bytes.size() > 4) {
+            const std::uint32_t sum = game::checksum(std::span(bytes).first(bytes.size() - 4));
+            for (int i = 0; i < 4; ++i)
+                bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+        }
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
 // --- Running one input ---
 
 class Runner {
@@ -303,6 +458,7 @@ class Runner {
     // Loads and plays one input; true when something loaded and played.
     bool run(const Seed& seed, const std::string& text) {
         errorsThisRun_ = 0;
+        if (seed.kind == "replay") return runRecording(text);
         std::ofstream(work_ / "fuzz-input.json", std::ios::binary) << text;
         fs::remove_all(work_ / "assets");
         fs::remove_all(work_ / "data");
@@ -339,6 +495,32 @@ class Runner {
     int errorsThisRun() const { return errorsThisRun_; }
 
   private:
+    // A recording that reads is played back in a game of its own for a few frames.
+    bool runRecording(const std::string& text) {
+        const fs::path file = work_ / "fuzz-input.replay";
+        std::ofstream(file, std::ios::binary) << text;
+        fs::remove_all(work_ / "data");
+        game::Recording rec;
+        std::string error;
+        if (!game::readRecording(file, rec, error)) return false;
+        game::GameConstants::setDefaults();
+        engine::AssetKind::setOverlay({});
+        engine::AssetKind::clearAllCaches();
+        engine::GameOptions go;
+        go.dataDir = work_ / "data";
+        go.openFiles = app::openGameFiles;
+        engine::Game game(go);
+        app::AppOptions options;
+        options.headless = true;
+        if (!app::addSubsystems(game, options)) return false;
+        game::ReplayPlayer& player = *game::ReplayPlayer::of(game);
+        if (!player.start(std::move(rec), error)) return false;
+        for (int i = 0; i < kFrames * 5 && player.step(); ++i) {
+        }
+        player.stop();
+        return true;
+    }
+
     void write(const std::string& relative, const std::string& text) {
         fs::path p = work_ / "assets" / relative;
         fs::create_directories(p.parent_path());
@@ -375,6 +557,7 @@ class Runner {
 
     void loadSeeds() {
         for (const char* kind : kKinds) {
+            if (std::string(kind) == "replay") continue;
             if (std::string(kind) == "settings") {
                 seeds_.push_back({kind, "settings", readText(kShipped / "settings.json")});
                 continue;
@@ -384,7 +567,9 @@ class Runner {
                 if (e.path().extension() == ".json") files.insert(e.path());
             for (const fs::path& f : files) seeds_.push_back({kind, f.stem().string(), readText(f)});
         }
-        for (const Seed& s : seeds_) collect(json::parse(s.text), dictionary_);
+        seeds_.push_back({"replay", "attempt", sampleRecording()});
+        for (const Seed& s : seeds_)
+            if (s.kind != "replay") collect(json::parse(s.text), dictionary_);
         for (const engine::TypeInfo* t : engine::Registry::instance().componentTypes()) {
             dictionary_.strings.push_back(t->name());
             for (const engine::FieldInfo& f : t->fields()) dictionary_.strings.push_back(f.name);
@@ -401,7 +586,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: fuzz_files [--runs N] [--seed S] [--first I] [--kind KIND] [--verbose]\n"
                  "       fuzz_files --replay KIND FILE\n"
-                 "KIND: scene, template, level, animation, animator or settings\n");
+                 "KIND: scene, template, level, animation, animator, settings or replay\n");
     return 2;
 }
 
@@ -473,7 +658,9 @@ int main(int argc, char** argv) {
         std::mt19937_64 rng(seedValue * 1000003ull + static_cast<unsigned long long>(i));
         const std::vector<const Seed*>& pool = *kinds[rng() % kinds.size()];
         const Seed& seed = *pool[rng() % pool.size()];
-        const bool played = runner.run(seed, mutate(seed.text, rng, runner.dictionary()));
+        const bool played =
+            runner.run(seed, seed.kind == "replay" ? mutateRecording(seed.text, rng)
+                                                   : mutate(seed.text, rng, runner.dictionary()));
         auto& [count, plays] = tally[seed.kind];
         ++count;
         plays += played;
