@@ -53,7 +53,7 @@ class PreferenceStore {
     // The file does not hold what the store does (or there is no file yet).
     bool unsaved_ = true;
     std::optional<std::map<std::string, Entry>> scratch_;  // the real values while in scratch
-    bool scratchUnsaved_ = false;  // and whether the file held them
+    bool scratchUnsaved_ = false;                          // and whether the file held them
 };
 
 }  // namespace engine

@@ -22,10 +22,6 @@ namespace nav = navigation;
 
 namespace {
 
-void setText(const Ref<Label>& label, const std::string& text) {
-    if (Label* l = label.get()) l->text = text;
-}
-
 std::string duration(double seconds) {
     const long long s = static_cast<long long>(std::max(0.0, seconds));
     char text[32];
@@ -56,6 +52,9 @@ void RecordsScreen::open(Component& from, const std::string& scene) {
 }
 
 void RecordsScreen::started() {
+    auto setText = [](const Ref<Label>& label, const std::string& text) {
+        if (Label* l = label.get()) l->text = text;
+    };
     const PlayerRecords r = recordsOf(game());
     setText(shotsText, std::to_string(r.shots));
     setText(hitsText, std::to_string(r.hits));
