@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/subsystems.h"
+#include "bench/gameplay_level.h"
 #include "engine/assets/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -17,18 +17,7 @@ using namespace engine;
 
 namespace {
 
-struct Level {
-    Level() {
-        Log::setQuiet(true);
-        t.useShippedAssets();
-        game::GameConstants::activeLevel = 1;
-        app::AppOptions options;
-        options.headless = true;
-        ok = app::addSubsystems(t.game(), options) && t.game().loadSceneNow("GamePlay");
-    }
-    testing_support::TestGame t;
-    bool ok = false;
-};
+using Level = GameplayLevel;
 
 void BM_LevelFrameZoomedBystandersWalking(benchmark::State& state) {
     Level l;

@@ -8,7 +8,7 @@
 
 #include <random>
 
-#include "app/subsystems.h"
+#include "bench/gameplay_level.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -26,19 +26,7 @@ using namespace game;
 
 namespace {
 
-struct Level {
-    Level() {
-        Log::setQuiet(true);
-        t.useShippedAssets();
-        GameConstants::activeLevel = 1;
-        GameConstants::activeCharacter = 1;
-        app::AppOptions options;
-        options.headless = true;
-        ok = app::addSubsystems(t.game(), options) && t.game().loadSceneNow("GamePlay");
-    }
-    testing_support::TestGame t;
-    bool ok = false;
-};
+using Level = GameplayLevel;
 
 // Level 1 played for three minutes: the mouse turning the view every other second (in whole
 // mouse steps, as a mouse moves it) at a jittery 60 frames a second, breath held now and then,

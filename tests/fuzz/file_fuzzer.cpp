@@ -470,23 +470,11 @@ class Runner {
             write(folderOf(seed.kind) + "/" + seed.name + ".json", text);
             scene = sceneFor(seed);
         }
-        bool played = false;
-        {
-            // A game of its own each time, started as the app starts one, so nothing carries over.
-            game::GameConstants::setDefaults();
-            engine::AssetKind::setOverlay(work_ / "assets");
-            engine::AssetKind::clearAllCaches();
-            engine::GameOptions go;
-            go.dataDir = work_ / "data";
-            go.openFiles = app::openGameFiles;
-            engine::Game game(go);
-            app::AppOptions options;
-            options.headless = true;
-            if (app::addSubsystems(game, options) && game.loadSceneNow(scene)) {
-                for (int i = 0; i < kFrames && !game.hasQuit(); ++i) game.runFrame();
-                played = true;
-            }
-        }
+        const bool played = inGame([&](engine::Game& game) {
+            if (!game.loadSceneNow(scene)) return false;
+            for (int i = 0; i < kFrames && !game.hasQuit(); ++i) game.runFrame();
+            return true;
+        });
         engine::AssetKind::clearAllCaches();
         if (seed.kind == "settings") engine::Settings::load(kShipped / "settings.json");
         return played;
@@ -495,16 +483,12 @@ class Runner {
     int errorsThisRun() const { return errorsThisRun_; }
 
   private:
-    // A recording that reads is played back in a game of its own for a few frames.
-    bool runRecording(const std::string& text) {
-        const fs::path file = work_ / "fuzz-input.replay";
-        std::ofstream(file, std::ios::binary) << text;
-        fs::remove_all(work_ / "data");
-        game::Recording rec;
-        std::string error;
-        if (!game::readRecording(file, rec, error)) return false;
+    // A game of its own each time, started as the app starts one, so nothing carries over; `play`
+    // says whether what was loaded played.
+    template <class Play>
+    bool inGame(Play&& play) {
         game::GameConstants::setDefaults();
-        engine::AssetKind::setOverlay({});
+        engine::AssetKind::setOverlay(work_ / "assets");
         engine::AssetKind::clearAllCaches();
         engine::GameOptions go;
         go.dataDir = work_ / "data";
@@ -512,13 +496,28 @@ class Runner {
         engine::Game game(go);
         app::AppOptions options;
         options.headless = true;
-        if (!app::addSubsystems(game, options)) return false;
-        game::ReplayPlayer& player = *game::ReplayPlayer::of(game);
-        if (!player.start(std::move(rec), error)) return false;
-        for (int i = 0; i < kFrames * 5 && player.step(); ++i) {
-        }
-        player.stop();
-        return true;
+        return app::addSubsystems(game, options) && play(game);
+    }
+
+    // A recording that reads is played back in a game of its own for a few frames.
+    bool runRecording(const std::string& text) {
+        const fs::path file = work_ / "fuzz-input.replay";
+        std::ofstream(file, std::ios::binary) << text;
+        fs::remove_all(work_ / "assets");
+        fs::remove_all(work_ / "data");
+        game::Recording rec;
+        std::string error;
+        if (!game::readRecording(file, rec, error)) return false;
+        const bool played = inGame([&](engine::Game& game) {
+            game::ReplayPlayer& player = *game::ReplayPlayer::of(game);
+            if (!player.start(std::move(rec), error)) return false;
+            for (int i = 0; i < kFrames * 5 && player.step(); ++i) {
+            }
+            player.stop();
+            return true;
+        });
+        engine::AssetKind::clearAllCaches();
+        return played;
     }
 
     void write(const std::string& relative, const std::string& text) {
