@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
