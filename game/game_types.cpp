@@ -30,8 +30,10 @@
 #include "game/frontend/vehicle_selection.h"
 #include "game/play/dialog_script.h"
 #include "game/play/game_play_manager.h"
+#include "game/play/hit_marker.h"
 #include "game/play/level_manager.h"
 #include "game/play/level_objective.h"
+#include "game/play/longest_hit_text.h"
 #include "game/play/score_pop.h"
 #include "game/play/timer.h"
 #include "game/replay/replay_controls.h"
@@ -140,6 +142,8 @@ void registerGameTypes() {
     r.add<DialogScript>("DialogScript");
     r.add<Timer>("Timer");
     r.add<ScorePop>("ScorePop");
+    r.add<HitMarker>("HitMarker");
+    r.add<LongestHitText>("LongestHitText");
     r.add<LevelObjective>("LevelObjective");
 
     r.add<ReplayControls>("ReplayControls");

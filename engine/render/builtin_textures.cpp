@@ -178,11 +178,30 @@ Image lock() {
     });
 }
 
+// Hit markers: four short ticks on the diagonals around the aim point, white with a dark rim so
+// they read on sky and snow; drawn tinted. The kill marker's ticks are longer and bolder, and a
+// thin ring closes them.
+Image hitMarker(float inner, float outer, float half, float ring) {
+    const float c = 32;
+    return paint(64, 64, [&](Vec2 p) {
+        float shape = 1e9f;
+        const float k = 0.70710678f;
+        const Vec2 dirs[] = {{k, k}, {-k, k}, {k, -k}, {-k, -k}};
+        for (Vec2 d : dirs)
+            shape = std::min(shape, sdSegment(p, Vec2(c) + d * inner, Vec2(c) + d * outer, half));
+        if (ring > 0) shape = std::min(shape, std::abs(sdCircle(p, Vec2(c), ring)) - 0.9f);
+        Color out = over(kClear, Color{0, 0, 0, 0.55f}, coverage(shape - 1.4f));
+        return over(out, Color{1, 1, 1, 1}, coverage(shape));
+    });
+}
+
 }  // namespace
 
 BuiltinPainter builtinTexturePainter(std::string_view name) {
     if (name == "white") return [] { return Image(4, 4, Pixel{255, 255, 255, 255}); };
     if (name == "crosshair") return crosshair;
+    if (name == "hitmarker") return [] { return hitMarker(13, 25, 1.8f, 0); };
+    if (name == "killmarker") return [] { return hitMarker(12, 26, 2.6f, 29); };
     if (name == "scope") return scope;
     if (name == "ironsights") return ironSights;
     if (name == "star") return star;

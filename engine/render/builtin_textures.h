@@ -1,5 +1,5 @@
 #pragma once
-// The pictures the game draws without any file: a crosshair, a rifle scope (a round view with a
+// The pictures the game draws without any file: a crosshair, hit markers, a rifle scope (a round view with a
 // reticle and a black surround), open sights (front post and rear aperture), star, coin and lock icons, and
 // plain white.
 

@@ -2,7 +2,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/clock.h"
 #include "engine/core/scene.h"
+#include "game/ballistics/as_bullet.h"
 #include "game/ballistics/as_sound_on_hit.h"
 
 namespace game {
@@ -18,6 +20,11 @@ void AS_BulletHiter::created() {
 }
 
 void AS_BulletHiter::OnHit(const RaycastHit&, AS_Bullet&) {}
+
+void AS_BulletHiter::tally(ShotTally::Struck what, const RaycastHit& hit, const AS_Bullet& bullet) {
+    if (ShotTally* shots = ShotTally::of(*scene()))
+        shots->hit(what, glm::distance(bullet.initialPosition, hit.point), clock().frameCount());
+}
 
 void AS_BulletHiter::AddAudio(Vec3 point) {
     SceneObject& emitter = scene()->createObject("SoundHit");

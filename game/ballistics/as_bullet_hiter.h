@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/registry/type_registry.h"
+#include "game/play/shot_tally.h"
 
 namespace game {
 
@@ -36,6 +37,11 @@ class AS_BulletHiter : public engine::Component {
             .field("Sounds", &AS_BulletHiter::Sounds)
             .method("AddAudio", &AS_BulletHiter::AddAudio);
     }
+
+  protected:
+    // Counts the hit in the level's shot tally (the hit marker, its distance and the result
+    // panels read it), measured from where the bullet was fired.
+    void tally(ShotTally::Struck what, const engine::RaycastHit& hit, const AS_Bullet& bullet);
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@ using namespace engine;
 void Hit_Body::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
     if (SceneObject* root = RootObject.get())
         if (Status* status = root->getComponent<Status>()) {
+            if (status->hp >= 1) tally(ShotTally::Struck::Target, hit, bullet);
             const Vec3 velocity = bullet.transform().forward() * static_cast<float>(bullet.HitForce);
             // Either of the first two dead-body variants, with equal chance.
             status->ApplyDamage(bullet.Damage, velocity, random().range(0, 2));

@@ -92,6 +92,11 @@ void Hit_Normal::react(const RaycastHit& hit, AS_Bullet& bullet) {
     if (!ended) {
         GameConstants::score = saturatingAdd(GameConstants::score, num);
         bullet.PointsScored = saturatingAdd(bullet.PointsScored, num);
+        if (hit.object && hit.object->compareTag("hit_body"))
+            tally(ShotTally::Struck::Innocent, hit, bullet);
+        else if (num > 0)
+            tally(getComponent<VitalPart>() ? ShotTally::Struck::Head : ShotTally::Struck::Target, hit,
+                  bullet);
     }
 
     // The pop shows what the whole shot has scored so far, then fades.

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigid_body.h"
 #include "game/ballistics/as_action_camera.h"
 #include "game/ballistics/as_ragdoll_replace.h"
+#include "game/play/shot_tally.h"
 #include "game/world/figure.h"
 
 namespace game {
@@ -56,6 +58,7 @@ void Status::Dead(int index) {
     actioncam = scene()->findObjectOfType<AS_ActionCamera>();
     if (AS_ActionCamera* cam = actioncam.get()) cam->ObjectLookAt = dead;
     CopyTransformsRecurse(transform(), *dead);
+    if (ShotTally* shots = ShotTally::of(*scene())) shots->killed(clock().frameCount());
     destroy(*dead, kDeadBodyLifetime);
     // The dead body stands where the figure stood from this very step on: the figure's colliders
     // leave the world now rather than at the end of the frame, or the bones would start inside

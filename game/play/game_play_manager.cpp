@@ -301,6 +301,7 @@ void GamePlayManager::GameOver(FailCause cause) {
 
 void GamePlayManager::endLevel() {
     adCheck = true;
+    shots_.close();
     if (GunHanddle* handle = rifles()) handle->Locked = true;
     // The attempt is over: its recording is written with how it ended.
     if (AttemptRecorder* recorder = AttemptRecorder::of(game())) recorder->levelEnded(*this);
@@ -613,6 +614,17 @@ void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
         .field("animCheck2", &GamePlayManager::animCheck2)
         .field("animCheck3", &GamePlayManager::animCheck3)
         .field("cash", &GamePlayManager::cash)
+        // The shot tally, read-only: what the console and scripts check a level's hits by.
+        .property<int>(
+            "hitCount", [](const GamePlayManager& m) { return m.shots().hits(); }, nullptr)
+        .property<int>(
+            "headShots", [](const GamePlayManager& m) { return m.shots().headShots(); }, nullptr)
+        .property<int>(
+            "kills", [](const GamePlayManager& m) { return m.shots().kills(); }, nullptr)
+        .property<int>(
+            "innocentsHit", [](const GamePlayManager& m) { return m.shots().innocents(); }, nullptr)
+        .property<float>(
+            "longestHit", [](const GamePlayManager& m) { return m.shots().longestHit(); }, nullptr)
         .method("checkScore", &GamePlayManager::checkScore)
         .method("GameOver", overload<>(&GamePlayManager::GameOver))
         .method("LevelComplete", &GamePlayManager::LevelComplete)

@@ -27,6 +27,7 @@
 
 #include "engine/core/component.h"
 #include "engine/registry/type_registry.h"
+#include "game/play/shot_tally.h"
 
 namespace engine {
 class AudioSource;
@@ -98,6 +99,9 @@ class GamePlayManager : public engine::Component {
     // The level this scene was armed with. Completion advances GameConstants.activeLevel at
     // once, so what happens in the scene afterwards goes by this one.
     int playedLevel() const { return playedLevel_; }
+    // What this level's shots struck; closed when the level ends.
+    ShotTally& shots() { return shots_; }
+    const ShotTally& shots() const { return shots_; }
 
     void created() override;
     void started() override;
@@ -164,6 +168,7 @@ class GamePlayManager : public engine::Component {
     // The stars of the rating that set `cash`.
     int starsEarned_ = 0;
     int playedLevel_ = 0;
+    ShotTally shots_;
     // Seconds of the result on screen left before the rate panel comes up; 0 when not due.
     float rateIn_ = 0;
     void (*waitingAd_)() = nullptr;

@@ -35,6 +35,7 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Crate", "tag": "breakable", "position": [10, 0, 10], "components": [{"type": "BoxCollider"}, {"type": "Hit_Normal", "num": 4}],
    "children": [{"name": "Plank", "layer": 2, "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "isKinematic": true}]},
                 {"name": "Lid", "children": [{"name": "Board", "layer": 2, "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "isKinematic": true}]}]}]},
+  {"name": "Skull", "position": [15, 0, 10], "components": [{"type": "BoxCollider"}, {"type": "Hit_Normal", "num": 4}, {"type": "VitalPart"}]},
   {"name": "Bomb", "active": false, "position": [20, 0, 10], "components": [{"type": "Grenade"}]},
   {"name": "Barrel", "tag": "broken", "position": [20, 0, 10], "components": [{"type": "BoxCollider"}, {"type": "Hit_Normal", "num": 5, "OBJ": "Bomb"}],
    "children": [{"name": "Stave", "layer": 2, "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "isKinematic": true}]}]},
@@ -109,6 +110,31 @@ TEST_F(HitNormalTest, ThePopShowsWhatTheWholeShotScored) {
     shoot("Target");
     EXPECT_EQ(pop(), "2");
     EXPECT_EQ(GameConstants::score, 11);
+}
+
+TEST_F(HitNormalTest, ScoringHitsHeadsAndInnocentsGoToTheShotTallyWithTheirDistance) {
+    play(1);
+    ShotTally& tally = gpm->shots();
+    // Each shot comes from 50 m above what it strikes; one frame apart, so each is a hit of its own.
+    shoot("Target");
+    EXPECT_EQ(tally.hits(), 1);
+    EXPECT_FLOAT_EQ(tally.last()->metres, 50);
+    EXPECT_TRUE(tally.last()->target);
+    t.frames(1);
+    shoot("Skull");
+    EXPECT_TRUE(tally.last()->head);
+    EXPECT_EQ(tally.headShots(), 1);
+    t.frames(1);
+    shoot("Innocent");
+    EXPECT_TRUE(tally.last()->innocent);
+    EXPECT_EQ(tally.innocents(), 1);
+    EXPECT_EQ(tally.hits(), 2);
+    EXPECT_FLOAT_EQ(tally.longestHit(), 50);
+    // Once the level has ended a stray hit neither scores nor counts.
+    gpm->GameOver();
+    t.frames(1);
+    shoot("Target");
+    EXPECT_EQ(tally.hits(), 2);
 }
 
 TEST_F(HitNormalTest, BrokenPartsScoreSilently) {

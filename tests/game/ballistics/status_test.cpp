@@ -9,7 +9,11 @@
 #include "engine/physics/ground_collider.h"
 #include "game/ballistics/dummy_target.h"
 #include "game/ballistics/hit_body.h"
+#include "game/ballistics/hit_head.h"
 #include "game/ballistics/spawner.h"
+#include "game/play/game_play_manager.h"
+#include "game/shooting/gun.h"
+#include "game/state/game_constants.h"
 #include "tests/game/ballistics/ballistics_fixture.h"
 
 using namespace engine;
@@ -144,6 +148,40 @@ TEST_F(StatusTest, BodyReceiverDamagesTheRootWithTheBulletsDirectionAndForce) {
     SceneObject* sound = scene().find("SoundHit");
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->transform().position(), hit.point);
+}
+
+TEST_F(StatusTest, HeadAndBodyHitsAndTheKillGoToTheShotTally) {
+    // A supervisor with a rifle in hand, so the level it watches goes on.
+    GameConstants::setDefaults();
+    scene().createObject("Rifle").addComponent<Gun>().Clip = 10;
+    auto& supervisor = scene().createObject("System").addComponent<GamePlayManager>();
+    supervisor.mainGun = scene().find("Rifle");
+    ShotTally& tally = supervisor.shots();
+    Status& s = figure();
+    // The body receiver picks either of two dead bodies.
+    s.deadbody.push_back(s.deadbody.front());
+    auto& body = s.object().transform().find("Hips/Spine")->object().addComponent<Hit_Body>();
+    auto& head = s.object().transform().find("Hips/Spine/Head")->object().addComponent<Hit_Head>();
+    // Fired from 100 m in front of where it strikes.
+    AS_Bullet& b = bullet(Vec3(3, 1.4f, -96));
+    b.Damage = 60;
+    RaycastHit hit;
+    hit.point = Vec3(3, 1.4f, 4);
+    head.OnHit(hit, b);
+    EXPECT_TRUE(tally.last()->head);
+    EXPECT_EQ(tally.headShots(), 1);
+    t.frames(1);
+    body.OnHit(hit, b);
+    EXPECT_EQ(tally.hits(), 2);
+    EXPECT_EQ(tally.kills(), 0);
+    t.frames(1);
+    // The killing hit is one hit, a kill.
+    body.OnHit(hit, b);
+    EXPECT_EQ(tally.hits(), 3);
+    EXPECT_EQ(tally.kills(), 1);
+    EXPECT_TRUE(tally.last()->target && tally.last()->kill);
+    EXPECT_FLOAT_EQ(tally.last()->metres, 100);
+    EXPECT_FLOAT_EQ(tally.longestHit(), 100);
 }
 
 TEST_F(BallisticsTest, DummyStandsUpAgainFiveSecondsAfterBeingTurnedButNotAfterBeingMoved) {
