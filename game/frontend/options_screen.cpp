@@ -60,7 +60,7 @@ constexpr std::array<WindowSize, 8> kWindowSizes = {{{800, 600},
                                                      {2560, 1440}}};
 
 // One row of a value page.
-struct ValueSpec {
+struct Setting {
     enum Kind { Slider, Toggle, Choice };
     const char* name;
     Kind kind;
@@ -95,10 +95,10 @@ float sensitivityFill(float v) {
            std::log(Options::kMaxSensitivity / Options::kMinSensitivity);
 }
 
-ValueSpec sensitivity(const char* name, std::function<float(const Options&)> get,
-                      std::function<void(Options&, float)> set) {
+Setting sensitivity(const char* name, std::function<float(const Options&)> get,
+                    std::function<void(Options&, float)> set) {
     return {name,
-            ValueSpec::Slider,
+            Setting::Slider,
             std::move(get),
             std::move(set),
             nextSensitivity,
@@ -108,10 +108,10 @@ ValueSpec sensitivity(const char* name, std::function<float(const Options&)> get
             {}};
 }
 
-ValueSpec volume(const char* name, std::function<float(const Options&)> get,
-                 std::function<void(Options&, float)> set) {
+Setting volume(const char* name, std::function<float(const Options&)> get,
+               std::function<void(Options&, float)> set) {
     return {name,
-            ValueSpec::Slider,
+            Setting::Slider,
             std::move(get),
             std::move(set),
             [](float v, int d) { return std::clamp(std::round(v * 20 + d) / 20, 0.0f, 1.0f); },
@@ -121,10 +121,10 @@ ValueSpec volume(const char* name, std::function<float(const Options&)> get,
             {}};
 }
 
-ValueSpec toggle(const char* name, std::function<bool(const Options&)> get,
-                 std::function<void(Options&, bool)> set) {
+Setting toggle(const char* name, std::function<bool(const Options&)> get,
+               std::function<void(Options&, bool)> set) {
     return {name,
-            ValueSpec::Toggle,
+            Setting::Toggle,
             [get](const Options& o) { return get(o) ? 1.0f : 0.0f; },
             [set](Options& o, float v) { set(o, v > 0.5f); },
             {},
@@ -142,8 +142,8 @@ int windowSizeIndex(const Options& o) {
     return -1;
 }
 
-const std::vector<ValueSpec>& specsOf(int page) {
-    static const std::vector<ValueSpec> aim = {
+const std::vector<Setting>& settingsOf(int page) {
+    static const std::vector<Setting> aim = {
         sensitivity(
             "Mouse sensitivity", [](const Options& o) { return o.aim().mouseSensitivity; },
             [](Options& o, float v) { o.setMouseSensitivity(v); }),
@@ -160,7 +160,7 @@ const std::vector<ValueSpec>& specsOf(int page) {
             "Invert gamepad up and down", [](const Options& o) { return o.aim().padInvertY; },
             [](Options& o, bool v) { o.setPadInvertY(v); }),
         {"Field of view",
-         ValueSpec::Slider,
+         Setting::Slider,
          [](const Options& o) { return o.aim().fieldOfView; },
          [](Options& o, float v) { o.setFieldOfView(v); },
          [](float v, int d) {
@@ -173,7 +173,7 @@ const std::vector<ValueSpec>& specsOf(int page) {
          {},
          {}},
     };
-    static const std::vector<ValueSpec> sound = {
+    static const std::vector<Setting> sound = {
         volume(
             "Master volume", [](const Options& o) { return o.values().masterVolume; },
             [](Options& o, float v) { o.setMasterVolume(v); }),
@@ -184,12 +184,12 @@ const std::vector<ValueSpec>& specsOf(int page) {
             "Effects", [](const Options& o) { return o.values().effectsVolume; },
             [](Options& o, float v) { o.setEffectsVolume(v); }),
     };
-    static const std::vector<ValueSpec> display = {
+    static const std::vector<Setting> display = {
         toggle(
             "Fullscreen", [](const Options& o) { return o.values().fullscreen; },
             [](Options& o, bool v) { o.setFullscreen(v); }),
         {"Window size",
-         ValueSpec::Choice,
+         Setting::Choice,
          [](const Options& o) { return static_cast<float>(windowSizeIndex(o)); },
          [](Options& o, float v) {
              const WindowSize& s = kWindowSizes[static_cast<size_t>(v)];
@@ -212,7 +212,7 @@ const std::vector<ValueSpec>& specsOf(int page) {
             "Wait for the display (vsync)", [](const Options& o) { return o.values().vsync; },
             [](Options& o, bool v) { o.setVsync(v); }),
         {"On-screen touch buttons",
-         ValueSpec::Choice,
+         Setting::Choice,
          [](const Options& o) { return static_cast<float>(o.values().touchButtons); },
          [](Options& o, float v) { o.setTouchButtons(static_cast<TouchButtons>(static_cast<int>(v))); },
          {},
@@ -221,7 +221,7 @@ const std::vector<ValueSpec>& specsOf(int page) {
          {"When touched", "Always", "Never"},
          {}},
     };
-    static const std::vector<ValueSpec> none;
+    static const std::vector<Setting> none;
     switch (page) {
         case OptionsScreen::kAim:
             return aim;
@@ -396,15 +396,15 @@ void OptionsScreen::build() {
 }
 
 void OptionsScreen::buildValuePage(SceneObject& page, int index) {
-    const std::vector<ValueSpec>& specs = specsOf(index);
+    const std::vector<Setting>& settings = settingsOf(index);
     std::vector<Row>& rows = rows_[static_cast<size_t>(index)];
-    for (size_t r = 0; r < specs.size(); ++r) {
-        const ValueSpec& spec = specs[r];
+    for (size_t r = 0; r < settings.size(); ++r) {
+        const Setting& setting = settings[r];
         const int n = static_cast<int>(r);
-        SceneObject& line = element(page, spec.name, Vec2(60, static_cast<float>(r) * kValueRowHeight),
+        SceneObject& line = element(page, setting.name, Vec2(60, static_cast<float>(r) * kValueRowHeight),
                                     Vec2(kFrameSize.x - 120, 48));
         Row row;
-        row.name = &text(element(line, "Name", Vec2(0, 0), Vec2(400, 48)), spec.name, 24, TextAlign::Left);
+        row.name = &text(element(line, "Name", Vec2(0, 0), Vec2(400, 48)), setting.name, 24, TextAlign::Left);
         SceneObject& less = element(line, "Less", Vec2(410, 4), Vec2(40, 40));
         button(less, kButton, {binding("lower", n)}).navigable = false;
         caption(less, "<", 26);
@@ -413,7 +413,7 @@ void OptionsScreen::buildValuePage(SceneObject& page, int index) {
         b.onLeft = {binding("lower", n)};
         b.onRight = {binding("raise", n)};
         row.button = &b;
-        if (spec.kind == ValueSpec::Slider) {
+        if (setting.kind == Setting::Slider) {
             SceneObject& bar = element(value, "Bar", Vec2(12, -8), Vec2(292, 6), Vec2(0, 1), Vec2(0, 1));
             Slider& s = bar.addComponent<Slider>();
             s.fillColor = kTabOn;
@@ -474,39 +474,39 @@ void OptionsScreen::refresh() {
                 l->color = static_cast<int>(a) == clashed_ ? kWaiting : kText;
         return;
     }
-    const std::vector<ValueSpec>& specs = specsOf(page_);
+    const std::vector<Setting>& settings = settingsOf(page_);
     std::vector<Row>& rows = rows_[static_cast<size_t>(page_)];
-    for (size_t r = 0; r < specs.size() && r < rows.size(); ++r) {
-        const ValueSpec& spec = specs[r];
-        const float v = spec.get(o);
+    for (size_t r = 0; r < settings.size() && r < rows.size(); ++r) {
+        const Setting& setting = settings[r];
+        const float v = setting.get(o);
         std::string shown;
-        if (spec.kind == ValueSpec::Slider) {
-            shown = spec.text(v);
-            if (Slider* s = rows[r].bar.get()) s->value = spec.fill(v);
-        } else if (v >= 0 && v < static_cast<float>(spec.choices.size())) {
-            shown = spec.choices[static_cast<size_t>(v)];
-        } else if (spec.unlisted) {
-            shown = spec.unlisted(o);
+        if (setting.kind == Setting::Slider) {
+            shown = setting.text(v);
+            if (Slider* s = rows[r].bar.get()) s->value = setting.fill(v);
+        } else if (v >= 0 && v < static_cast<float>(setting.choices.size())) {
+            shown = setting.choices[static_cast<size_t>(v)];
+        } else if (setting.unlisted) {
+            shown = setting.unlisted(o);
         }
         if (Label* l = rows[r].value.get()) l->text = shown;
     }
 }
 
 void OptionsScreen::step(int row, int direction) {
-    const std::vector<ValueSpec>& specs = specsOf(page_);
-    if (row < 0 || row >= static_cast<int>(specs.size())) return;
-    const ValueSpec& spec = specs[static_cast<size_t>(row)];
+    const std::vector<Setting>& settings = settingsOf(page_);
+    if (row < 0 || row >= static_cast<int>(settings.size())) return;
+    const Setting& setting = settings[static_cast<size_t>(row)];
     Options& o = options();
-    const float v = spec.get(o);
-    if (spec.kind == ValueSpec::Slider) {
-        const float n = spec.next(v, direction);
-        if (n != v) spec.set(o, n);
+    const float v = setting.get(o);
+    if (setting.kind == Setting::Slider) {
+        const float n = setting.next(v, direction);
+        if (n != v) setting.set(o, n);
     } else {
         // Choices go round; one not on the list (a size set from the console) starts from its end.
-        const int count = static_cast<int>(spec.choices.size());
+        const int count = static_cast<int>(setting.choices.size());
         const int at = static_cast<int>(v);
         const int n = at < 0 ? (direction > 0 ? 0 : count - 1) : (at + direction + count) % count;
-        spec.set(o, static_cast<float>(n));
+        setting.set(o, static_cast<float>(n));
     }
     nav::click(btnSound);
     refresh();
@@ -521,10 +521,10 @@ void OptionsScreen::raise(int row) {
 }
 
 void OptionsScreen::press(int row) {
-    const std::vector<ValueSpec>& specs = specsOf(page_);
+    const std::vector<Setting>& settings = settingsOf(page_);
     // A click on a slider's value does not guess where the player meant it to go.
-    if (row >= 0 && row < static_cast<int>(specs.size()) &&
-        specs[static_cast<size_t>(row)].kind != ValueSpec::Slider)
+    if (row >= 0 && row < static_cast<int>(settings.size()) &&
+        settings[static_cast<size_t>(row)].kind != Setting::Slider)
         step(row, 1);
 }
 
