@@ -44,6 +44,7 @@
 #include "game/shooting/gun.h"
 #include "game/shooting/gun_handdle.h"
 #include "game/shooting/mouse_looking.h"
+#include "game/shooting/rifle_fit.h"
 #include "game/shooting/shell_drop.h"
 #include "game/shooting/view_hud.h"
 #include "game/state/game_constants.h"
@@ -83,6 +84,7 @@ void registerGameTypes() {
     r.add<Crosshair>("Crosshair");
     r.add<FireControls>("FireControls");
     r.add<ViewHud>("ViewHud");
+    r.add<RifleFit>("RifleFit");
 
     // Bases before the types that inherit their fields.
     r.add<AS_BulletHiter>("AS_BulletHiter");

@@ -76,26 +76,20 @@ Image crosshair() {
     });
 }
 
-// Open sights seen down the barrel: the front post's flat top on the aim point under its hood,
-// and the rear aperture close to the eye, a soft grey ring. Drawn at 1.8x the screen height like
-// the scope; everything else is clear, so the rifle's model stays in view.
+// The rear aperture of open sights, close to the eye and so out of focus: a soft grey ring round
+// the aim point, clear inside and out, so the rifle's own front post (lined up on the centre) and
+// the target both show. Drawn at 1.8x the screen height like the scope.
 Image ironSights() {
     const float s = 512, c = s / 2;
-    const Color metal{0.11f, 0.11f, 0.12f, 1};
     return paint(512, 512, [&](Vec2 p) {
-        const float ring = std::abs(glm::length(p - Vec2(c)) - 100) / 10;
-        Color out{0.05f, 0.05f, 0.06f, 0.55f * std::clamp(1 - ring * ring, 0.0f, 1.0f)};
-        // The post rises from its block to the centre; the hood arches over it down to the block.
-        const float post = sdBox(p, Vec2(c, c + 20), Vec2(3, 20));
-        const float block = sdBox(p, Vec2(c, c + 46), Vec2(18, 8), 3);
-        const float hood = std::max(std::abs(sdCircle(p, Vec2(c, c + 14), 22)) - 2, p.y - (c + 40));
-        return over(out, metal, coverage(std::min({post, block, hood})));
+        const float ring = std::abs(glm::length(p - Vec2(c)) - 74) / 5;
+        return Color{0.08f, 0.08f, 0.09f, 0.4f * std::clamp(1 - ring * ring, 0.0f, 1.0f)};
     });
 }
 
 Image scope() {
     const float s = 1024, c = s / 2;
-    const float lens = s * 0.26f;  // drawn at 1.8x the screen height, the lens nearly fills it
+    const float lens = s * kScopeLens;  // drawn at 1.8x the screen height, the lens nearly fills it
     return paint(1024, 1024, [&](Vec2 p) {
         Vec2 q = p - Vec2(c);
         float r = glm::length(q);
@@ -104,24 +98,18 @@ Image scope() {
         // Darkening towards the rim, as the eye sees through a tube.
         float vignette = std::clamp((r - lens * 0.86f) / (lens * 0.14f), 0.0f, 1.0f);
         Color out{0, 0, 0, std::max(1 - inside, vignette * vignette * 0.85f)};
-        // Duplex reticle: fine centre lines, thick posts from 60 % of the radius to the rim.
+        // Duplex reticle: fine centre lines, thick posts from 60 % of the radius to the rim. The
+        // range marks go on in the overlay, placed for the zoom shown.
         float fine = std::min(std::abs(q.x), std::abs(q.y)) - 1.1f;
         float lineAlong = std::max(std::abs(q.x), std::abs(q.y));
         float post = 1e9f;
-        if (lineAlong > lens * 0.6f) {
+        if (lineAlong > lens * kScopePosts) {
             if (std::abs(q.y) < std::abs(q.x))
                 post = std::abs(q.y) - 5.0f;
             else if (q.y > 0)
                 post = std::abs(q.x) - 5.0f;  // no post at the top, it hides targets
         }
-        float marks = 1e9f;
-        // The marks sit on the lines; further off than their radius they cover nothing.
-        for (int i = 1; i <= 5 && fine < 3.2f; ++i) {
-            float o = lens * 0.1f * static_cast<float>(i);
-            const Vec2 dots[] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}};
-            for (Vec2 d : dots) marks = std::min(marks, sdCircle(q, d, 3.2f));
-        }
-        float reticle = std::min({fine, post, marks});
+        float reticle = std::min(fine, post);
         out = over(out, kBlack, coverage(reticle) * inside);
         out = over(out, Color{0.95f, 0.1f, 0.05f, 1}, coverage(sdCircle(q, Vec2(0), 2.6f)));
         return out;

@@ -10,6 +10,8 @@ class NullRenderer : public Renderer {
   public:
     explicit NullRenderer(int width = kDefaultWidth, int height = kDefaultHeight) { setSize(width, height); }
     bool drawsPictures() const override { return false; }
+    // As a window's resize would (what is laid out or fitted to the screen's shape follows).
+    using Renderer::setSize;
 
   protected:
     bool drawFrame(Scene&, bool) override { return false; }

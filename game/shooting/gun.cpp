@@ -8,10 +8,12 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/builtin_textures.h"
 #include "engine/ui/overlay.h"
 #include "game/replay/attempt_recorder.h"
 #include "game/shooting/crosshair.h"
 #include "game/shooting/fps_controller.h"
+#include "game/shooting/range_marks.h"
 #include "game/state/gameplay_pitch.h"
 #include "game/state/options.h"
 
@@ -284,6 +286,9 @@ void Gun::paintOverlay(Overlay& overlay) {
         if (!CrosshairZoom) return;
         float side = 1.8f * h;
         overlay.drawCover(Rect{(w - side) / 2, (h - side) / 2, side, side}, *CrosshairZoom);
+        // A scope (a rifle that hides its model behind it) reads range for the zoom it shows.
+        if (HideGunWhileZooming && NormalCamera)
+            drawRangeMarks(overlay, NormalCamera->fieldOfView, side * kScopeLens * kScopePosts * 0.95f);
     } else if (CrosshairImg) {
         drawCrosshair(overlay, *CrosshairImg);
     }
