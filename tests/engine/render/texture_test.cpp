@@ -49,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The scope: a clear lens between the reticle lines, black all round it.
         BuiltinCase{"scope", 1024, {0.6f, 0.4f}, true}, BuiltinCase{"scope", 1024, {0.02f, 0.5f}, false},
         BuiltinCase{"scope", 1024, {0.5f, 0.02f}, false},
-        // Open sights: the view clear above the post's top at the centre and round the edge (where
-        // the rifle shows), the post solid below the centre.
-        BuiltinCase{"ironsights", 512, {0.5f, 0.48f}, true},
-        BuiltinCase{"ironsights", 512, {0.5f, 0.53f}, false},
+        // Open sights' rear aperture: the view clear at the centre (the rifle's own front post and
+        // the target show there) and round the edge (where the rifle shows).
+        BuiltinCase{"ironsights", 512, {0.5f, 0.5f}, true},
+        BuiltinCase{"ironsights", 512, {0.5f, 0.53f}, true},
         BuiltinCase{"ironsights", 512, {0.7f, 0.75f}, true}, BuiltinCase{"star", 128, {0.5f, 0.55f}, false},
         BuiltinCase{"star", 128, {0.05f, 0.95f}, true}, BuiltinCase{"coin", 128, {0.5f, 0.5f}, false},
         BuiltinCase{"coin", 128, {0.02f, 0.02f}, true}, BuiltinCase{"lock", 128, {0.2f, 0.7f}, false},
