@@ -1,8 +1,7 @@
 #pragma once
 // The pictures the game draws without any file: a crosshair, hit markers, a rifle scope (a round
 // view with a reticle and a black surround), the rear aperture of open sights, star, coin and lock
-// icons, and
-// plain white.
+// icons, and plain white.
 
 #include <string_view>
 
