@@ -283,7 +283,7 @@ std::optional<bool> ReplayViewer::play(const game::Recording& recording, game::R
                 cameraFrames = 0;
                 cameraPictures = 0;
                 picture("shot-" + std::to_string(shots));
-            } else if (shots > 0 && cameraPictures < kCameraPictures) {
+            } else if (!options_.pictures.empty() && shots > 0 && cameraPictures < kCameraPictures) {
                 const auto* cam = game_.scene().findObjectOfType<game::AS_ActionCamera>();
                 if (cam && cam->InAction && ++cameraFrames % kCameraPictureEvery == 0)
                     picture("shot-" + std::to_string(shots) + "-camera-" + std::to_string(++cameraPictures));

@@ -30,7 +30,7 @@ using Level = GameplayLevel;
 
 // Level 1 played for three minutes: the mouse turning the view every other second (in whole
 // mouse steps, as a mouse moves it) at a jittery 60 frames a second, breath held now and then,
-// and a shot into the sky every 15 s until the bullets are spent, which ends the level.
+// and a shot into the sky every 15 s until its 12 bullets are spent, which ends the level.
 Recording threeMinuteAttempt(Level& l) {
     Game& game = l.t.game();
     Input& in = Input::of(game);
@@ -48,7 +48,7 @@ Recording threeMinuteAttempt(Level& l) {
         in.setAxis("Mouse X", x * 0.1f);
         in.setAxis("Mouse Y", y * 0.1f);
         if (frame % 300 == 0) in.setButton("Cancel", (frame / 300) % 2 == 1);
-        if (frame % 900 == 450) {
+        if (frame % 900 == 0) {
             const FPSController* view = game.scene().findObjectOfType<FPSController>();
             act(game, ReplayAction::aim(view->transform().position() + Vec3(0, 1000, 10)));
             act(game, ReplayAction::shoot());
@@ -66,12 +66,7 @@ void BM_RecordFrame(benchmark::State& state) {
     }
     Input& in = Input::of(l.t.game());
     l.t.frames(2);
-    const InputBindings& bindings = in.bindings();
-    FrameWriter writer([&](const std::string& name) {
-        for (const VirtualBinding& b : bindings.inputs)
-            if (b.name == name && !b.analog.empty()) return b.analog.front().scale;
-        return 0.0f;
-    });
+    FrameWriter writer(mouseStepsOf(in.bindings()));
     InputFrame frame;
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> dx(-20, 20);

@@ -60,17 +60,6 @@ bool isPlayerRecordingName(std::string_view name) {
     return name == ".replay";
 }
 
-// A mouse step on an axis: the scale of its first binding to the mouse, as the input applies it.
-float mouseStepOf(const InputBindings& bindings, const std::string& name) {
-    for (const VirtualBinding& b : bindings.inputs)
-        if (b.name == name) {
-            for (const AnalogBinding& a : b.analog)
-                if (!a.perSecond) return a.scale;
-            return 0;
-        }
-    return 0;
-}
-
 bool isHead(const AS_BulletHiter& receiver) {
     return dynamic_cast<const Hit_Head*>(&receiver) || receiver.object().name() == "Head";
 }
@@ -157,9 +146,7 @@ void AttemptRecorder::begin(Scene&) {
     rec.time = game_.timeState();
     if (game_.hasFiles()) rec.aim = Options::of(game_).aim();
     recording_ = std::move(rec);
-    const InputBindings& bindings = Input::of(game_).bindings();
-    writer_ = std::make_unique<FrameWriter>(
-        [&bindings](const std::string& name) { return mouseStepOf(bindings, name); });
+    writer_ = std::make_unique<FrameWriter>(mouseStepsOf(Input::of(game_).bindings()));
 }
 
 void AttemptRecorder::beginFrame(Game& game) {

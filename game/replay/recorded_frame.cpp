@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/input/input_bindings.h"
+
 namespace game {
 
 using namespace engine;
@@ -57,6 +59,18 @@ bool hasPayload(ReplayAction::Kind kind) {
 // --- Writing ---
 
 FrameWriter::FrameWriter(StepOf stepOf) : stepOf_(std::move(stepOf)) {}
+
+FrameWriter::StepOf mouseStepsOf(const engine::InputBindings& bindings) {
+    return [&bindings](const std::string& name) {
+        for (const engine::VirtualBinding& b : bindings.inputs)
+            if (b.name == name) {
+                for (const engine::AnalogBinding& a : b.analog)
+                    if (!a.perSecond) return a.scale;
+                return 0.0f;
+            }
+        return 0.0f;
+    };
+}
 
 int FrameWriter::indexOf(const std::string& name, std::uint32_t& newNames) {
     for (size_t i = 0; i < names_.size(); ++i)

@@ -18,6 +18,10 @@
 #include "game/replay/byte_stream.h"
 #include "game/replay/replay_action.h"
 
+namespace engine {
+struct InputBindings;
+}
+
 namespace game {
 
 struct RecordedFrame {
@@ -63,6 +67,10 @@ class FrameWriter {
     bool haveK_ = false;
     std::int64_t lastK_ = 0;
 };
+
+// The mouse steps of `bindings` (which must outlive the writer): an axis's first binding to the
+// mouse, its scale as the input applies it.
+FrameWriter::StepOf mouseStepsOf(const engine::InputBindings& bindings);
 
 class FrameReader {
   public:
