@@ -1,5 +1,9 @@
 # The two commands of the README, and a few more for working on the game.
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# One compile job per core, but no more than the free memory holds (about 1.5 GB a job for the
+# larger batched units): past that the kernel kills compilers and the build fails half-way.
+JOBS ?= $(shell awk -v cores="$$(nproc 2>/dev/null || echo 2)" \
+	'/^MemAvailable:/ { j = int($$2 / 1500000); if (j < 1) j = 1; if (j > cores) j = cores; print j }' \
+	/proc/meminfo 2>/dev/null || echo 2)
 SNIPER := ./build/app/sniper
 # The game starts on its main menu; PLAY_SCENE=GamePlay goes straight to the range.
 PLAY_SCENE ?= MainMenu
