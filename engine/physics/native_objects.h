@@ -66,6 +66,11 @@ struct BodyNative {
     bool written = false;
     // Out of the Bullet world because it stands beyond the world's reach; back once it returns.
     bool keptOut = false;
+    // Without a collider or a joint the body meets nothing, so it stays out of Bullet's
+    // collision world and the world moves it itself (see PhysicsWorld::Impl::moveLoose): a
+    // thousand pellets leaving the muzzle together, each a body there, made every ray, every
+    // broadphase update and every pair search walk all of them.
+    bool loose = false;
     // Said once, for the body and the colliders it holds.
     bool outOfReachLogged = false;
 };

@@ -33,7 +33,7 @@ PhysicsWorld::Impl::~Impl() {
     while (!joints.empty()) removeJoint(*joints.back());
     while (!bodies.empty()) {
         RigidBody& b = *bodies.back();
-        world.removeRigidBody(b.native_->body.get());
+        if (b.native_->body->isInWorld()) world.removeRigidBody(b.native_->body.get());
         clearCompound(*b.native_);
         for (Collider* c : b.native_->children) {
             c->native_->body = nullptr;

@@ -121,6 +121,10 @@ struct PhysicsWorld::Impl {
     // Puts the body into Bullet, unless it stands beyond the world's reach: then it is kept out.
     void addToWorld(RigidBody& b);
     void keepOut(RigidBody& b);
+    // Whether a joint of the world holds the body (its own or as the one it connects to).
+    bool jointed(const RigidBody& b) const;
+    // A loose body joins Bullet's world, for a joint to hold it.
+    void tighten(RigidBody& b);
     void rebuildBody(RigidBody& b);
     void wakeAround(const btCollisionObject& obj);
 
@@ -142,6 +146,8 @@ struct PhysicsWorld::Impl {
 
     // --- Stepping ---
     void step(float seconds);
+    // One step of a loose body, as Bullet steps a body that touches nothing.
+    static void moveLoose(btRigidBody& rb, float seconds);
 
     // --- Events ---
     btVector3 speedOf(const Collider& c) const;

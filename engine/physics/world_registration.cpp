@@ -229,8 +229,10 @@ void PhysicsWorld::Impl::removeBody(RigidBody& b) {
     disconnectJointsOf(rb);
     b.velocity_ = bt::vec(rb.getLinearVelocity());
     b.angularVelocity_ = bt::vec(rb.getAngularVelocity());
-    wakeAround(rb);
-    world.removeRigidBody(&rb);
+    if (rb.isInWorld()) {
+        wakeAround(rb);
+        world.removeRigidBody(&rb);
+    }
     clearCompound(bn);
 
     std::vector<Collider*> homeless;
@@ -258,7 +260,7 @@ void PhysicsWorld::Impl::removeBody(RigidBody& b) {
 void PhysicsWorld::Impl::refreshBody(RigidBody& b) {
     btRigidBody& rb = *b.native_->body;
     bool wasKinematic = rb.isKinematicObject();
-    world.removeRigidBody(&rb);
+    if (rb.isInWorld()) world.removeRigidBody(&rb);
     applySettings(b);
     if (wasKinematic != b.isKinematic()) {
         // From here on the body starts over where its object stands, at rest.
@@ -319,18 +321,34 @@ void PhysicsWorld::Impl::addToWorld(RigidBody& b) {
         keepOut(b);
         return;
     }
-    bool collides = !bn.children.empty();
-    world.addRigidBody(&rb, collides ? btBroadphaseProxy::DefaultFilter : 0,
-                       collides ? btBroadphaseProxy::AllFilter : 0);
+    const bool collides = !bn.children.empty();
+    bn.loose = !collides && !jointed(b);
+    if (!bn.loose)
+        world.addRigidBody(&rb, collides ? btBroadphaseProxy::DefaultFilter : 0,
+                           collides ? btBroadphaseProxy::AllFilter : 0);
     if (!bn.keptOut) return;
     // Back within reach: its joints hold again.
     bn.keptOut = false;
     for (Joint* j : joints) tryConnect(*j);
 }
 
+bool PhysicsWorld::Impl::jointed(const RigidBody& b) const {
+    for (const Joint* j : joints)
+        if (j->object().getComponent<RigidBody>() == &b || j->connectedBody.get() == &b) return true;
+    return false;
+}
+
+void PhysicsWorld::Impl::tighten(RigidBody& b) {
+    BodyNative& bn = *b.native_;
+    if (!bn.loose) return;
+    bn.loose = false;
+    world.addRigidBody(bn.body.get(), 0, 0);
+}
+
 void PhysicsWorld::Impl::keepOut(RigidBody& b) {
     BodyNative& bn = *b.native_;
     btRigidBody& rb = *bn.body;
+    bn.loose = false;
     if (rb.isInWorld()) {
         wakeAround(rb);
         world.removeRigidBody(&rb);
@@ -424,6 +442,8 @@ void PhysicsWorld::Impl::tryConnect(Joint& j) {
     if (!own || own->world_ != &owner || own->native_->keptOut) return;
     RigidBody* other = jn.toWorld ? nullptr : j.connectedBody.get();
     if (!jn.toWorld && (!other || other->world_ != &owner || other == own || other->native_->keptOut)) return;
+    tighten(*own);
+    if (other) tighten(*other);
     btRigidBody& a = *own->native_->body;
     btRigidBody* b = other ? other->native_->body.get() : nullptr;
     btTransform inOwn(frameBasis(j.axis, j.frameAxis()), bt::vec(j.anchor * j.transform().lossyScale()));

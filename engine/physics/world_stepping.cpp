@@ -31,6 +31,32 @@ const RigidBody* PairFilter::bodyOf(const btCollisionObject* o) {
     return static_cast<const Collider*>(o->getUserPointer())->attachedRigidbody();
 }
 
+void PhysicsWorld::Impl::moveLoose(btRigidBody& rb, float seconds) {
+    if (rb.isStaticOrKinematicObject()) return;
+    // Asleep since the last step: it comes to rest, as Bullet puts a body of its own to sleep.
+    if (rb.getActivationState() == WANTS_DEACTIVATION) {
+        rb.setActivationState(ISLAND_SLEEPING);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    if (!rb.isActive()) return;
+    // Bullet's order for a body that touches nothing: gravity and forces change the velocity,
+    // the new velocity moves the body, the forces are spent.
+    rb.applyGravity();
+    rb.applyDamping(seconds);
+    rb.integrateVelocities(seconds);
+    btTransform next;
+    rb.predictIntegratedTransform(seconds, next);
+    rb.proceedToTransform(next);
+    rb.clearForces();
+    rb.updateDeactivation(seconds);
+    if (rb.wantsSleeping()) {
+        if (rb.getActivationState() == ACTIVE_TAG) rb.setActivationState(WANTS_DEACTIVATION);
+    } else if (rb.getActivationState() != DISABLE_DEACTIVATION) {
+        rb.setActivationState(ACTIVE_TAG);
+    }
+}
+
 void PhysicsWorld::Impl::step(float seconds) {
     syncHeld = false;
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
@@ -46,6 +72,8 @@ void PhysicsWorld::Impl::step(float seconds) {
             rb.setAngularVelocity(rb.getAngularVelocity() / (1 + b->angularDrag() * seconds));
     }
     world.stepSimulation(seconds, 0, seconds);
+    for (RigidBody* b : bodies)
+        if (b->native_->loose) moveLoose(*b->native_->body, seconds);
     for (RigidBody* b : bodies) {
         btRigidBody& rb = *b->native_->body;
         const btScalar limit = b->maxAngularVelocity();

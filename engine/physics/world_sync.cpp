@@ -116,7 +116,7 @@ void PhysicsWorld::Impl::syncBody(RigidBody& b) {
         addToWorld(b);
     } else if (!bodyWithinReach(rb)) {
         keepOut(b);
-    } else {
+    } else if (rb.isInWorld()) {
         world.updateSingleAabb(&rb);
     }
 }

@@ -1,8 +1,11 @@
 // Rigid bodies: forces, kinematic switching, staying in step with transforms, determinism, and a
 // template dropped into a scene.
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "engine/assets/template.h"
 #include "engine/physics/cone_twist_joint.h"
@@ -196,6 +199,99 @@ TEST_F(PhysicsTest, MovingADynamicBodysObjectTeleportsItAndKeepsItsVelocity) {
     Vec3 p = b.transform().position();
     EXPECT_NEAR(p.x, 7, 1e-4f);
     EXPECT_NEAR(p.y, 30 + (v.y - 9.81f * kStep) * kStep, 1e-3f);
+}
+
+// A body without a collider is stepped by the world itself, out of Bullet's way; it must move
+// exactly as a body that Bullet steps and that touches nothing: a twin with a ball of the same
+// inertia, far off.
+TEST_F(PhysicsTest, ABodyWithoutAColliderMovesAsOneThatTouchesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(RigidBody&)> set;
+        std::function<void(RigidBody&, int step)> everyStep;
+    } cases[] = {
+        {"thrown and falling",
+         [](RigidBody& b) {
+             b.setVelocity({3, 5, -1});
+         },
+         nullptr},
+        {"pushed and spun against drag without gravity",
+         [](RigidBody& b) {
+             b.setUseGravity(false);
+             b.setDrag(0.5f);
+             b.setAngularDrag(0.2f);
+             b.addTorque({0.2f, 0, 0.5f}, ForceMode::Impulse);
+         },
+         [](RigidBody& b, int) {
+             b.addForce({1, 0, 0.5f});
+         }},
+        {"at rest without gravity it falls asleep, and a push wakes it",
+         [](RigidBody& b) { b.setUseGravity(false); },
+         [](RigidBody& b, int step) {
+             if (step == 140) b.addForce({0, 40, 0});
+         }},
+    };
+    const Vec3 off{50, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& o = object(c.name, {0, 10, 0});
+        RigidBody& loose = o.addComponent<RigidBody>();
+        RigidBody& twin = body(ball(c.name, Vec3(0, 10, 0) + off));
+        loose.setMass(2);
+        twin.setMass(2);
+        for (RigidBody* b : {&loose, &twin}) c.set(*b);
+        bool slept = false;
+        for (int i = 0; i < 160; ++i) {
+            for (RigidBody* b : {&loose, &twin})
+                if (c.everyStep) c.everyStep(*b, i);
+            steps(1);
+            ASSERT_LT(glm::length(loose.transform().position() + off - twin.transform().position()), 1e-3f)
+                << "step " << i;
+            ASSERT_LT(glm::length(loose.velocity() - twin.velocity()), 1e-3f) << "step " << i;
+            ASSERT_LT(glm::length(loose.angularVelocity() - twin.angularVelocity()), 1e-3f) << "step " << i;
+            ASSERT_GT(std::abs(glm::dot(loose.transform().rotation(), twin.transform().rotation())),
+                      1 - 1e-5f)
+                << "step " << i;
+            ASSERT_EQ(loose.isSleeping(), twin.isSleeping()) << "step " << i;
+            slept = slept || loose.isSleeping();
+        }
+        if (std::string(c.name).find("asleep") != std::string::npos) {
+            EXPECT_TRUE(slept);
+            EXPECT_FALSE(loose.isSleeping());
+            EXPECT_GT(loose.transform().position().y, 10.1f);
+        }
+        o.setActive(false);
+        twin.object().setActive(false);
+    }
+}
+
+// A joint takes a body without a collider into Bullet's world, whichever comes first.
+TEST_F(PhysicsTest, ABodyWithoutAColliderHangsOnItsJoint) {
+    for (bool jointFirst : {true, false}) {
+        SCOPED_TRACE(jointFirst ? "the joint with the body" : "the joint after the body flew free");
+        SceneObject& o = object("Weight", {jointFirst ? 0.0f : 20.0f, 10, 0});
+        if (!jointFirst) {
+            o.addComponent<RigidBody>();
+            steps(5);
+        }
+        auto& hinge = o.addComponent<HingeJoint>();
+        hinge.anchor = {-1, 0, 0};
+        hinge.axis = {0, 0, 1};
+        if (jointFirst)
+            o.addComponent<RigidBody>();
+        else
+            hinge.reconnect();
+        ASSERT_TRUE(hinge.isConnected());
+        const Vec3 pivot = o.transform().transformPoint(hinge.anchor);
+        float lowest = pivot.y;
+        for (int i = 0; i < 100; ++i) {
+            steps(1);
+            ASSERT_LT(glm::length(o.transform().transformPoint(hinge.anchor) - pivot), 0.02f) << "step " << i;
+            lowest = std::min(lowest, o.transform().position().y);
+        }
+        EXPECT_LT(lowest, pivot.y - 0.9f) << "it swung down on the hinge";
+        o.setActive(false);
+    }
 }
 
 // Bodies of every shape falling onto the ground and onto one another.
