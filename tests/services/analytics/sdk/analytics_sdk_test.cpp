@@ -34,14 +34,21 @@ using services::AnalyticsSdk;
 namespace {
 
 struct FileLines {
+    // Complete lines (ended by a line end) that read as JSON, and those that do not.
     std::vector<nlohmann::json> events;
     int unreadable = 0;
+    // A last line without its line end: what a kill mid-write leaves, whatever it holds.
+    bool torn = false;
 };
 
 FileLines readEvents(const std::filesystem::path& file) {
     FileLines out;
     std::ifstream in(file, std::ios::binary);
     for (std::string line; std::getline(in, line);) {
+        if (in.eof()) {
+            out.torn = true;
+            break;
+        }
         try {
             out.events.push_back(nlohmann::json::parse(line));
         } catch (const nlohmann::json::exception&) {
@@ -60,6 +67,7 @@ std::unique_ptr<engine::Game> gameAt(const std::filesystem::path& dir) {
 // Every complete line reads back, numbered 1, 2, 3, ... within its session.
 void expectCompleteAndNumbered(const FileLines& f) {
     EXPECT_EQ(f.unreadable, 0);
+    EXPECT_FALSE(f.torn);
     std::map<std::string, std::uint64_t> last;
     for (const nlohmann::json& e : f.events) {
         std::uint64_t& seq = last[e["session"].get<std::string>()];
@@ -74,20 +82,26 @@ TEST(AnalyticsSdk, AKillDuringABurstLeavesEveryCompletedEventReadable) {
     engine::Log::setQuiet(true);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto game = gameAt(dir.path());
-        AnalyticsSdk::of(*game);
-        AnalyticsSdk::start();
-        for (long n = 0;; ++n) AnalyticsSdk::addDesignEvent("Burst:event:" + std::to_string(n));
-    }
-    // Killed in the middle of its burst, once it has written a good part of it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto written = [&] {
         std::error_code ec;
         auto size = std::filesystem::file_size(file, ec);
         return ec ? 0 : size;
     };
-    while (written() < 256 * 1024 && std::chrono::steady_clock::now() < deadline)
+    // The burst stays under the file's cap, past which the next start would rightly drop the
+    // oldest events: a parent woken late on a loaded machine let it run past 2 MiB.
+    const std::uint64_t burst = services::EventLog::kMaxBytes / 2;
+    if (child == 0) {
+        auto game = gameAt(dir.path());
+        AnalyticsSdk::of(*game);
+        AnalyticsSdk::start();
+        for (long n = 0; written() < burst; ++n)
+            AnalyticsSdk::addDesignEvent("Burst:event:" + std::to_string(n));
+        for (;;) ::pause();
+    }
+    // Killed in the middle of its burst (or, on a slow machine, just after it), once it has
+    // written a good part of it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (written() < burst / 4 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -95,6 +109,8 @@ TEST(AnalyticsSdk, AKillDuringABurstLeavesEveryCompletedEventReadable) {
     ASSERT_TRUE(WIFSIGNALED(status));
     const FileLines before = readEvents(file);
     ASSERT_GT(before.events.size(), 1000u);
+    // Only the line the kill was writing can be torn, and it is the last.
+    EXPECT_EQ(before.unreadable, 0);
 
     // The next start cuts off a line the kill tore, if any, and goes on on a line of its own.
     auto game = gameAt(dir.path());
@@ -103,7 +119,8 @@ TEST(AnalyticsSdk, AKillDuringABurstLeavesEveryCompletedEventReadable) {
     AnalyticsSdk::addDesignEvent("After:kill:1");
     const FileLines after = readEvents(file);
     expectCompleteAndNumbered(after);
-    EXPECT_EQ(after.events.size(), before.events.size() - before.unreadable + 2);
+    // Every complete event is kept, and the start and the new event follow them.
+    EXPECT_EQ(after.events.size(), before.events.size() + 2);
     EXPECT_EQ(after.events.back()["id"], "After:kill:1");
 }
 
