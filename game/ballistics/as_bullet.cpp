@@ -10,7 +10,6 @@
 #include "game/ballistics/as_action_preset.h"
 #include "game/ballistics/as_bullet_hiter.h"
 #include "game/ballistics/bullet_holes.h"
-#include "game/replay/attempt_recorder.h"
 
 namespace game {
 
@@ -30,7 +29,6 @@ RigidBody* AS_Bullet::body() const {
 void AS_Bullet::created() {
     initialVelocity = transform().forward() * ForceShoot;
     initialPosition = latestPosition = lastPassPosition_ = transform().position();
-    if (AttemptRecorder* r = AttemptRecorder::of(game())) shot_ = r->shots();
     if (RigidBody* rb = body()) {
         rb->setMass(1);
         rb->setDrag(0);
@@ -131,8 +129,6 @@ bool AS_Bullet::RayShoot(bool first) {
                 if (AS_ActionPreset* preset = actionPreset.get(); preset && !firsthited)
                     preset->TargetHited(*this, *receiver, hit.point);
                 transform().setPosition(hit.point);
-                if (AttemptRecorder* r = AttemptRecorder::of(game()))
-                    r->bulletHit(shot_, initialPosition, hit, *receiver);
                 receiver->OnHit(hit, *this);
             } else {
                 spawnEffect(ParticleHit, hit);

@@ -73,8 +73,6 @@ class AS_Bullet : public engine::Component {
     std::vector<engine::RaycastHit> pass_;
     // Where the last trailing-ray pass was made.
     engine::Vec3 lastPassPosition_{0};
-    // The attempt's shot this bullet was fired by (counted from 1; 0 outside an attempt).
-    int shot_ = 0;
 };
 
 }  // namespace game

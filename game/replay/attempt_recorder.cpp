@@ -13,9 +13,6 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
-#include "game/ballistics/as_bullet_hiter.h"
-#include "game/ballistics/hit_head.h"
-#include "game/ballistics/hit_normal.h"
 #include "game/play/game_play_manager.h"
 #include "game/play/level_manager.h"
 #include "game/play/level_outcome.h"
@@ -58,10 +55,6 @@ bool isPlayerRecordingName(std::string_view name) {
         name.remove_prefix(n);
     }
     return name == ".replay";
-}
-
-bool isHead(const AS_BulletHiter& receiver) {
-    return dynamic_cast<const Hit_Head*>(&receiver) || receiver.object().name() == "Head";
 }
 
 }  // namespace
@@ -132,7 +125,6 @@ void AttemptRecorder::begin(Scene&) {
     frames_ = 0;
     seconds_ = 0;
     result_ = {};
-    shotHit_.clear();
     lines_ = std::make_unique<LogCapture>();
     if (replaying_) return;
 
@@ -170,26 +162,7 @@ void AttemptRecorder::beginFrame(Game& game) {
 void AttemptRecorder::shotFired() {
     if (!following_ || ended_) return;
     ++result_.shots;
-    shotHit_.push_back(false);
     result_.lastShotFrame = frames_;
-}
-
-void AttemptRecorder::bulletHit(int shot, const Vec3& from, const RaycastHit& hit,
-                                const AS_BulletHiter& receiver) {
-    if (!following_ || ended_) return;
-    const bool innocent =
-        dynamic_cast<const Hit_Normal*>(&receiver) && hit.object && hit.object->compareTag("hit_body");
-    if (innocent) {
-        ++result_.innocents;
-        return;
-    }
-    result_.longestHit = std::max(result_.longestHit, glm::length(hit.point - from));
-    // A shot counts once, whatever its bullets struck.
-    if (shot < 1 || static_cast<size_t>(shot) > shotHit_.size() || shotHit_[static_cast<size_t>(shot - 1)])
-        return;
-    shotHit_[static_cast<size_t>(shot - 1)] = true;
-    ++result_.hits;
-    if (isHead(receiver)) ++result_.headShots;
 }
 
 void AttemptRecorder::levelEnded(const GamePlayManager& supervisor) {
@@ -206,6 +179,11 @@ void AttemptRecorder::levelEnded(const GamePlayManager& supervisor) {
     r.bullets = lm ? lm->bulletPerLevel : 0;
     r.frames = frames_;
     r.ended = levelEndCause(supervisor, *lines_);
+    const ShotTally& tally = supervisor.shots();
+    r.hits = tally.hits();
+    r.headShots = tally.headShots();
+    r.innocents = tally.innocents();
+    r.longestHit = tally.longestHit();
     lines_.reset();
     if (!recording_) return;
 

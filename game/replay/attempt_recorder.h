@@ -26,7 +26,6 @@
 #include "engine/core/log.h"
 #include "engine/core/subsystem.h"
 #include "engine/input/input_frame.h"
-#include "engine/physics/raycast_hit.h"
 #include "game/replay/player_records.h"
 #include "game/replay/recorded_frame.h"
 #include "game/replay/recording.h"
@@ -37,7 +36,6 @@ class Game;
 
 namespace game {
 
-class AS_BulletHiter;
 class GamePlayManager;
 
 class AttemptRecorder : public engine::Subsystem {
@@ -57,12 +55,9 @@ class AttemptRecorder : public engine::Subsystem {
     // Does `action` to the level, recorded with the frame it belongs to.
     bool act(const ReplayAction& action);
 
-    // What the rifle, the bullets and the supervisor tell of the attempt.
+    // What the rifle and the supervisor tell of the attempt: its trigger pulls as they fire, and
+    // at the end how it ended and what its shots struck (the supervisor's shot tally).
     void shotFired();
-    // Shots fired so far in the attempt: a bullet made now belongs to the last of them.
-    int shots() const { return result_.shots; }
-    void bulletHit(int shot, const engine::Vec3& from, const engine::RaycastHit& hit,
-                   const AS_BulletHiter& receiver);
     void levelEnded(const GamePlayManager& supervisor);
 
     // The attempt under way, or the last one once it has ended.
@@ -103,7 +98,6 @@ class AttemptRecorder : public engine::Subsystem {
     std::uint32_t frames_ = 0;
     double seconds_ = 0;
     AttemptResult result_;
-    std::vector<bool> shotHit_;
     std::unique_ptr<engine::LogCapture> lines_;
 
     std::optional<Recording> recording_;

@@ -1,5 +1,6 @@
 #include "game/replay/player_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -90,7 +91,8 @@ bool readRecords(const nlohmann::json& doc, PlayerRecords& r, std::string& why) 
 }  // namespace
 
 double PlayerRecords::accuracy() const {
-    return shots > 0 ? static_cast<double>(hits) / static_cast<double>(shots) : 0.0;
+    // A bullet that passes through one target into another a frame later is two hits of one shot.
+    return shots > 0 ? std::min(1.0, static_cast<double>(hits) / static_cast<double>(shots)) : 0.0;
 }
 
 bool PlayerRecords::setsBest(int level, const AttemptResult& result) const {

@@ -26,8 +26,9 @@ struct AttemptResult {
     // The frame the level ended in, counted from 1, the scene's first.
     std::uint32_t frames = 0;
     std::string ended;  // "three stars", "bullets spent", "an innocent was shot", ...
-    // The shooting: trigger pulls that fired, those that struck a target (not an innocent), the
-    // head shots among them, innocents struck, and the longest hit in metres from the rifle.
+    // The shooting: trigger pulls that fired, and from the supervisor's shot tally the hits that
+    // counted (not on innocents), the head shots among them, innocents struck, and the longest hit
+    // in metres from where it was fired.
     int shots = 0;
     int hits = 0;
     int headShots = 0;

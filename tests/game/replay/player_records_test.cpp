@@ -60,6 +60,11 @@ TEST(PlayerRecords, AddUpAttemptsAndKeepEachLevelsBest) {
     EXPECT_EQ(r.best[2].replay, "d.replay");
     EXPECT_EQ(r.best[8].score, 0);
     EXPECT_EQ(r.best[0].score, -1);
+
+    // One bullet through two targets in two frames is two hits of one shot.
+    PlayerRecords through;
+    through.add(4, attempt(true, 10, 1, 2, 50), 5, "f.replay");
+    EXPECT_EQ(through.accuracy(), 1.0);
 }
 
 TEST(PlayerRecords, LiveInAFileAndStartAgainFromAnUnreadableOne) {
