@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "engine/input/input.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/null_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -15,6 +17,8 @@
 #include "game/ballistics/how_to.h"
 #include "game/play/dialog_script.h"
 #include "game/shooting/gun.h"
+#include "game/state/game_constants.h"
+#include "game/state/options.h"
 #include "tests/support/test_env.h"
 
 using namespace engine;
@@ -28,6 +32,7 @@ class ShippedHud : public ::testing::Test {
   protected:
     ShippedHud() {
         t.useShippedAssets();
+        Input::of(t.game()).setBindings(InputBindings::fromSettings());  // as the game starts
         t.game().loadScene("GamePlay");
         t.frames(2);
     }
@@ -132,6 +137,54 @@ TEST_F(ShippedHud, RaisedSightsHideTheHelp) {
         std::count_if(drawn.begin(), drawn.end(),
                       [&](const DrawItem& d) { return d.texture && d.texture == gun->CrosshairZoom.get(); }),
         1);
+}
+
+TEST_F(ShippedHud, HelpNamesTheKeysBoundNowAndReadsAsShippedWithTheDefaults) {
+    auto* help = t.scene().findObjectOfType<game::HowTo>(true);
+    ASSERT_TRUE(help);
+    EXPECT_EQ(
+        help->helpText(),
+        "\n  How to play\n\n   - Shoot :Left Mouse\n   - Zoom :Right Mouse\n   - Zoom Scale:Scroll Mouse\n"
+        "   - Keep Breath :Hold Left Shift\n   - Switch Guns :Q \n   - Change Bullet Action :F \n     "
+        "Random Presets");
+    game::Options& options = game::Options::of(t.game());
+    ASSERT_TRUE(options.bind(game::Options::actionIndex("fire"), game::Options::Column::Keys,
+                             Control{Control::Kind::Key, static_cast<int>(Key::K)}));
+    EXPECT_NE(help->helpText().find("   - Shoot :K\n"), std::string::npos);
+    options.resetBindings();
+    EXPECT_NE(help->helpText().find("   - Shoot :Left Mouse\n"), std::string::npos);
+}
+
+TEST_F(ShippedHud, HelpShowsForTheFirstSecondsOfAPlayersFirstLevelsAndOnTheHelpKey) {
+    auto* help = t.scene().findObjectOfType<game::HowTo>(true);
+    ASSERT_TRUE(help);
+    Input& in = Input::of(t.game());
+    auto press = [&] {
+        in.pressButton("Help");
+        t.frames(1);
+        in.releaseButton("Help");
+        t.frames(1);
+    };
+    // A new player's first level: shown at its start, gone after its seconds.
+    EXPECT_TRUE(help->showing());
+    t.seconds(help->shownFor + 0.5);
+    EXPECT_FALSE(help->showing());
+    // The help key brings it back until pressed again.
+    press();
+    EXPECT_TRUE(help->showing());
+    t.seconds(help->shownFor + 0.5);
+    EXPECT_TRUE(help->showing()) << "asked for, it stays";
+    press();
+    EXPECT_FALSE(help->showing());
+    // The next levels show it at their start until the player has started a few.
+    for (int level = 2; level <= help->firstLevels + 1; ++level) {
+        SCOPED_TRACE(level);
+        game::GameConstants::activeLevel = level;
+        t.frames(1);
+        EXPECT_EQ(help->showing(), level <= help->firstLevels);
+        t.seconds(help->shownFor + 0.5);
+    }
+    EXPECT_EQ(t.game().prefs().getInt("howToPlayShown", 0), help->firstLevels);
 }
 
 }  // namespace
