@@ -601,7 +601,7 @@ void GlRenderer::cull(const Camera& camera, const std::array<glm::vec4, 6>& plan
     std::sort(order_.begin(), order_.end());
 }
 
-void GlRenderer::fillBatches(const std::vector<std::pair<float, int>>& list, float pixelsPerUnitAtOne,
+void GlRenderer::fillBatches(std::span<const std::pair<float, int>> list, float pixelsPerUnitAtOne,
                              int coarser) {
     for (auto& b : batches_) b.clear();
     for (auto& [data, m] : customMeshes_) m.batch.clear();
@@ -816,15 +816,12 @@ int GlRenderer::pickPointLights(const Camera& camera, const RenderWorld& world,
 void GlRenderer::drawMeshes(const Camera& camera, const RenderWorld& world, const Mat4& viewProj,
                             const Vec3& eye, float pixelsPerUnitAtOne, const EnvironmentSettings& env) {
     if (order_.empty()) return;
-    fillBatches(order_, pixelsPerUnitAtOne, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(nearerOrEqual());
     glEnable(GL_CULL_FACE);
     // Triangles wind so that (b - a) x (c - a) points outwards; in this left-handed view that
     // reads clockwise on screen.
     glFrontFace(GL_CW);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const int lights = pickPointLights(camera, world, frustumPlanes(viewProj, reversedDepth_), eye);
     // Most views have no point light in them; their program does none of that work.
     const GlProgram& program = lights > 0 ? meshLitProgram_ : meshProgram_;
@@ -844,6 +841,18 @@ void GlRenderer::drawMeshes(const Camera& camera, const RenderWorld& world, cons
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glActiveTexture(GL_TEXTURE0);
+    // The solid things unblended, so the software driver need not read back every pixel they
+    // cover; then the see-through ones over them, so what lies behind one shows through it.
+    const auto seeThrough = std::stable_partition(order_.begin(), order_.end(), [&](const auto& e) {
+        return candidates_[static_cast<size_t>(e.second)].data.color[3] >= 1;
+    });
+    glDisable(GL_BLEND);
+    fillBatches({order_.begin(), seeThrough}, pixelsPerUnitAtOne, 0);
+    drawBatches(true);
+    if (seeThrough == order_.end()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    fillBatches({seeThrough, order_.end()}, pixelsPerUnitAtOne, 0);
     drawBatches(true);
 }
 

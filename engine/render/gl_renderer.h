@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -139,7 +140,7 @@ class GlRenderer : public Renderer {
     void cull(const Camera& camera, const std::array<glm::vec4, 6>& planes, const Vec3& eye);
     // Fills the batches with the listed candidates (distance, index), each at the level of
     // detail its size on screen asks for (`coarser` levels less), and sends them to the GPU.
-    void fillBatches(const std::vector<std::pair<float, int>>& list, float pixelsPerUnitAtOne, int coarser);
+    void fillBatches(std::span<const std::pair<float, int>> list, float pixelsPerUnitAtOne, int coarser);
     // Draws the filled batches with the program in use; the triangles count when `counted`.
     void drawBatches(bool counted);
     // The distance along the view to the nearest thing it centres on, 0 when nothing is there.

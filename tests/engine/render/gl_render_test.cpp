@@ -29,14 +29,16 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 90;
 
-// A red box 5 m in front of a camera under a plain blue sky; a green box on layer 8 farther
-// away, drawn by no camera until a test adds one.
+// A red box 5 m in front of a camera under a plain blue sky (a see-through blue one before it
+// when switched on); a green box on layer 8 farther away, drawn by no camera until a test adds
+// one.
 const char* kFixture = R"({"objects": [
     {"name": "Air", "components": [{"type": "Environment", "skyTopColor": [0, 0, 1], "skyHorizonColor": [0, 0, 1],
                                     "groundColor": [0, 0, 1], "sunIntensity": 0, "fog": false,
                                     "ambientColor": [1, 1, 1]}]},
     {"name": "Eye", "components": [{"type": "Camera", "cullingMask": 1}]},
     {"name": "Red", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "color": [1, 0, 0]}]},
+    {"name": "Glass", "active": false, "position": [0, 0, 3], "components": [{"type": "MeshRenderer", "color": [0, 0, 1, 0.5]}]},
     {"name": "Green", "layer": 8, "position": [0, 0, 10], "components": [{"type": "MeshRenderer", "color": [0, 1, 0]}]},
     {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
         {"name": "Corner", "components": [
@@ -107,6 +109,15 @@ TEST_F(GlRender, TheBoxAheadFillsTheCentreAndTheSkyTheCorners) {
     ASSERT_EQ(img.height(), kHeight);
     EXPECT_TRUE(near(centre(img), kRed));
     EXPECT_TRUE(near(bottomLeft(img), kBlue));
+}
+
+TEST_F(GlRender, WhatLiesBehindASeeThroughThingShowsThroughIt) {
+    // Nearer, the glass comes first in the draw order; the red box behind it must still show.
+    t.scene().find("Glass")->setActive(true);
+    const Pixel p = centre(frame());
+    EXPECT_GT(p.r, 80) << "the red box behind";
+    EXPECT_GT(p.b, 80) << "the blue glass";
+    EXPECT_LT(p.g, 40);
 }
 
 struct CameraCase {
