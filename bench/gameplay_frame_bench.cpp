@@ -2,7 +2,8 @@
 // with everything the game draws (sky, shadows, detail textures, particles, HUD): at the firing
 // point (the hip view) and through the scope at the first target, where the bot puts them, in
 // the busiest level of each scenery set (the most triangles at the firing point: 8, 15, 26, 37).
-// Arguments: level, then 0 for the hip view or 1 for the scope. cpu_ms is the CPU time of a
+// Arguments: level, 0 for the hip view or 1 for the scope, then 1 with the sun's shadows or 0
+// without (what they cost is the ratio of the two). cpu_ms is the CPU time of a
 // frame over all the process's threads (the software driver shades on several), steadier than
 // the wall time on a machine that others share.
 
@@ -16,7 +17,9 @@
 #include "app/subsystems.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
+#include "engine/render/environment.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/render_world.h"
 #include "game/state/game_constants.h"
 #include "tests/support/test_env.h"
 
@@ -64,6 +67,9 @@ void BM_GameplayFrame(benchmark::State& state) {
         t.game().runFrame();
         player.update();
     }
+    if (!state.range(2))
+        if (auto* world = t.scene().findExt<engine::RenderWorld>())
+            world->environments.each([](engine::Environment& e) { e.settings.shadows = false; });
     // Every frame drawn, even one that looks like the last.
     renderer->setSkipStillFrames(false);
     t.game().runFrame();
@@ -79,8 +85,8 @@ void BM_GameplayFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(renderer->lastTriangleCount());
 }
 BENCHMARK(BM_GameplayFrame)
-    ->ArgNames({"level", "scope"})
-    ->ArgsProduct({{8, 15, 26, 37}, {0, 1}})
+    ->ArgNames({"level", "scope", "shadows"})
+    ->ArgsProduct({{8, 15, 26, 37}, {0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);
