@@ -1,11 +1,16 @@
 #include "tests/support/test_env.h"
 
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/game_files.h"
 #include "app/registration.h"
@@ -46,12 +51,52 @@ std::filesystem::path TempDir::write(const std::string& relative, const std::str
     return p;
 }
 
-void removeScratchOf(pid_t pid) {
+std::vector<int> killMidWork(std::mt19937& rng, std::chrono::microseconds maxDelay,
+                             const std::function<void(const std::function<void(int)>& report)>& work) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        ADD_FAILURE() << "no pipe to the child";
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "no child process";
+        return {};
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        work([&](int value) {
+            if (::write(fds[1], &value, sizeof value) != sizeof value) ::_exit(120);
+        });
+        ::_exit(121);
+    }
+    ::close(fds[1]);
+    std::vector<int> reported;
+    int value = 0;
+    if (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+        reported.push_back(value);
+        const auto delay =
+            static_cast<std::chrono::microseconds::rep>(rng() % std::max<std::uint64_t>(1, maxDelay.count()));
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    }
+    ::kill(pid, SIGKILL);
+    while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
+        reported.push_back(value);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    // Killed, it could not remove its own.
     const std::string prefix = scratchPrefix(pid);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(scratchRoot(), ec))
         if (entry.path().filename().string().starts_with(prefix))
             std::filesystem::remove_all(entry.path(), ec);
+    if (!WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the child ended by itself with " << WEXITSTATUS(status);
+        return {};
+    }
+    if (reported.empty()) ADD_FAILURE() << "the child was killed before it reported a round";
+    return reported;
 }
 
 std::string readFile(const std::filesystem::path& file) {

@@ -2,11 +2,13 @@
 // Shared test helpers: scratch directories, a game with its own assets folder, and frame
 // stepping.
 
-#include <sys/types.h>
-
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/game.h"
 
@@ -26,9 +28,13 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-// Removes the scratch folders of a process that could not remove its own (a child killed by a
-// test).
-void removeScratchOf(pid_t pid);
+// Runs `work` in a child process and kills it at a random moment, within `maxDelay` after the
+// first value it reports through `report` (one per round done: a value saved, a level won). The
+// work loops for ever and ends the child with _exit(code) on an error of its own. Returns what
+// was reported, in order, and the scratch folders the child could not remove are removed. A
+// child that reported nothing or ended by itself is a test failure, and gives nothing back.
+std::vector<int> killMidWork(std::mt19937& rng, std::chrono::microseconds maxDelay,
+                             const std::function<void(const std::function<void(int)>& report)>& work);
 
 // The whole of a file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& file);

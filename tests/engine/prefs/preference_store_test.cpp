@@ -1,9 +1,7 @@
 // The preference store: values, recovery from bad files, and surviving a kill mid-save.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,7 +9,6 @@
 #include <fstream>
 #include <limits>
 #include <random>
-#include <thread>
 
 #include "engine/assets/game_file.h"
 #include "engine/core/log.h"
@@ -206,31 +203,18 @@ TEST(PreferenceStore, AKillMidSaveNeverLosesASavedValue) {
     auto file = dir.path() / "prefs.json";
     std::mt19937 rng(7);
     for (int round = 0; round < 200; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            PreferenceStore s(file);
-            for (int i = s.getInt("counter") + 1;; ++i) {
-                s.setInt("counter", i);
-                s.setFloat("half", static_cast<float>(i) / 2);
-                if (!s.save()) _exit(3);
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
-            }
-        }
-        close(fds[1]);
-        int reported = 0, v;
-        ASSERT_EQ(read(fds[0], &v, sizeof v), static_cast<ssize_t>(sizeof v));
-        reported = v;
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
-        kill(pid, SIGKILL);
-        while (read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported = v;
-        close(fds[0]);
-        int status;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+        const std::vector<int> reports =
+            testing_support::killMidWork(rng, std::chrono::microseconds(3000), [&](const auto& report) {
+                PreferenceStore s(file);
+                for (int i = s.getInt("counter") + 1;; ++i) {
+                    s.setInt("counter", i);
+                    s.setFloat("half", static_cast<float>(i) / 2);
+                    if (!s.save()) _exit(3);
+                    report(i);
+                }
+            });
+        ASSERT_FALSE(reports.empty()) << "round " << round;
+        const int reported = reports.back();
 
         LogCapture log;
         PreferenceStore s(file);

@@ -3,15 +3,12 @@
 // music object.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -243,45 +240,32 @@ TEST(ShopSave, AKillNeverLeavesTheChoiceOnARifleNotOwned) {
     testing_support::TempDir dir;
     std::mt19937 rng(11);
     for (int round = 0; round < 40; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            GameConstants::setDefaults();
-            testing_support::TestGame t(1, dir.path());
-            t.useShippedAssets();
-            if (!t.game().loadSceneNow("CharacterSelection")) _exit(3);
-            t.frames(1);
-            auto* shop = t.scene().findObjectOfType<game::CharacterSelection>();
-            engine::PreferenceStore& prefs = t.game().prefs();
-            for (int n = 0;; ++n) {
-                prefs.setInt(GameConstants::currency, 1500);
-                prefs.setInt(GameConstants::car1, 0);
-                prefs.setInt(GameConstants::lastActiveGun, 0);
-                if (!prefs.save()) _exit(4);
-                shop->currentCharacter = 1;
-                shop->nextCar();  // rifle 2, locked: nothing saved
-                shop->buyVehicle();
-                if (write(fds[1], &n, sizeof n) != sizeof n) _exit(5);
-            }
-        }
-        close(fds[1]);
-        int n = 0;
-        ASSERT_EQ(read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
-        kill(pid, SIGKILL);
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        testing_support::removeScratchOf(pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+        const std::vector<int> bought =
+            testing_support::killMidWork(rng, std::chrono::microseconds(3000), [&](const auto& report) {
+                GameConstants::setDefaults();
+                testing_support::TestGame t(1, dir.path());
+                t.useShippedAssets();
+                if (!t.game().loadSceneNow("CharacterSelection")) _exit(3);
+                t.frames(1);
+                auto* shop = t.scene().findObjectOfType<game::CharacterSelection>();
+                engine::PreferenceStore& prefs = t.game().prefs();
+                for (int n = 0;; ++n) {
+                    prefs.setInt(GameConstants::currency, 1500);
+                    prefs.setInt(GameConstants::car1, 0);
+                    prefs.setInt(GameConstants::lastActiveGun, 0);
+                    if (!prefs.save()) _exit(4);
+                    shop->currentCharacter = 1;
+                    shop->nextCar();  // rifle 2, locked: nothing saved
+                    shop->buyVehicle();
+                    report(n);
+                }
+            });
+        ASSERT_FALSE(bought.empty()) << "round " << round;
 
         engine::PreferenceStore disk(dir.path() / "prefs.json");
-        const bool bought = disk.getInt(GameConstants::car1) == 1;
-        EXPECT_EQ(disk.getInt(GameConstants::lastActiveGun), bought ? 1 : 0) << "round " << round;
-        EXPECT_EQ(disk.getInt(GameConstants::currency), bought ? 0 : 1500) << "round " << round;
+        const bool owned = disk.getInt(GameConstants::car1) == 1;
+        EXPECT_EQ(disk.getInt(GameConstants::lastActiveGun), owned ? 1 : 0) << "round " << round;
+        EXPECT_EQ(disk.getInt(GameConstants::currency), owned ? 0 : 1500) << "round " << round;
     }
 }
 

@@ -4,8 +4,6 @@
 // scene armed past the last level.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,7 +11,6 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -344,48 +341,34 @@ TEST(CompletionSave, AKillNeverPaysWithoutTheUnlockNorPaysTwice) {
     std::mt19937 rng(22);
     int completions = 0;
     for (int round = 0; round < rounds; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            GameConstants::setDefaults();
-            testing_support::TestGame t(1, dir.path());
-            t.writeScene("Play", sceneText());
-            PreferenceStore& prefs = t.game().prefs();
-            for (;;) {
-                const int level = prefs.getInt(GameConstants::unlockedLevels, 1);
-                if (level > GameConstants::kLevelCount) {
-                    // The whole game is done: start over, in one write too.
-                    for (int l = 1; l <= GameConstants::kLevelCount; ++l)
-                        prefs.remove(GameConstants::starsKey(l));
-                    prefs.remove(GameConstants::unlockedLevels);
-                    prefs.remove(GameConstants::currency);
-                    if (!prefs.save()) _exit(3);
-                    continue;
+        const std::vector<int> won =
+            testing_support::killMidWork(rng, std::chrono::microseconds(4000), [&](const auto& report) {
+                GameConstants::setDefaults();
+                testing_support::TestGame t(1, dir.path());
+                t.writeScene("Play", sceneText());
+                PreferenceStore& prefs = t.game().prefs();
+                for (;;) {
+                    const int level = prefs.getInt(GameConstants::unlockedLevels, 1);
+                    if (level > GameConstants::kLevelCount) {
+                        // The whole game is done: start over, in one write too.
+                        for (int l = 1; l <= GameConstants::kLevelCount; ++l)
+                            prefs.remove(GameConstants::starsKey(l));
+                        prefs.remove(GameConstants::unlockedLevels);
+                        prefs.remove(GameConstants::currency);
+                        if (!prefs.save()) _exit(3);
+                        continue;
+                    }
+                    GameConstants::activeLevel = level;
+                    if (!t.game().loadSceneNow("Play")) _exit(4);
+                    t.frames(1);
+                    GameConstants::score = GameConstants::threeStar[static_cast<size_t>(level - 1)];
+                    t.frames(1);
+                    t.scene().findObjectOfType<GamePlayManager>()->LevelComplete();
+                    report(level);
                 }
-                GameConstants::activeLevel = level;
-                if (!t.game().loadSceneNow("Play")) _exit(4);
-                t.frames(1);
-                GameConstants::score = GameConstants::threeStar[static_cast<size_t>(level - 1)];
-                t.frames(1);
-                t.scene().findObjectOfType<GamePlayManager>()->LevelComplete();
-                if (write(fds[1], &level, sizeof level) != sizeof level) _exit(5);
-            }
-        }
-        close(fds[1]);
-        int level = 0;
-        ASSERT_EQ(read(fds[0], &level, sizeof level), static_cast<ssize_t>(sizeof level));
-        ++completions;
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 4000));
-        kill(pid, SIGKILL);
-        while (read(fds[0], &level, sizeof level) == static_cast<ssize_t>(sizeof level)) ++completions;
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        testing_support::removeScratchOf(pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+            });
+        ASSERT_FALSE(won.empty()) << "round " << round;
+        completions += static_cast<int>(won.size());
 
         PreferenceStore disk(file);
         const int unlocked = disk.getInt(GameConstants::unlockedLevels, 1);
