@@ -149,6 +149,8 @@ class Input : public Subsystem {
     // a gamepad. The HUD shows its touch buttons to a player who plays by touch.
     enum class Device { KeyboardMouse, Touch, Gamepad };
     Device lastDevice() const { return lastDevice_; }
+    // Scripted and headless runs: as if the player had just used `device`.
+    void setLastDevice(Device device) { lastDevice_ = device; }
 
     // Hold and let go of a virtual button by name, as setButton does: for on-screen buttons,
     // whose bindings take one argument.

@@ -55,6 +55,8 @@ class ShippedHud : public ::testing::Test {
 };
 
 TEST_F(ShippedHud, ButtonsNeverOverlapOnAnyWindowShape) {
+    game::Options::of(t.game()).setTouchButtons(game::TouchButtons::Always);
+    t.frames(1);
     for (auto [w, h] : kScreens) {
         NullRenderer renderer(w, h);
         UiSystem ui(t.game(), &renderer);
@@ -76,6 +78,7 @@ TEST_F(ShippedHud, ButtonsNeverOverlapOnAnyWindowShape) {
 }
 
 TEST_F(ShippedHud, ControlsAndHelpGiveWayWhileTheActionCameraHasTheView) {
+    game::Options::of(t.game()).setTouchButtons(game::TouchButtons::Always);
     NullRenderer renderer(1280, 720);
     UiSystem ui(t.game(), &renderer);
     // Past the objective box, whose shade holds the view and the controls behind it.
@@ -137,6 +140,40 @@ TEST_F(ShippedHud, RaisedSightsHideTheHelp) {
         std::count_if(drawn.begin(), drawn.end(),
                       [&](const DrawItem& d) { return d.texture && d.texture == gun->CrosshairZoom.get(); }),
         1);
+}
+
+TEST_F(ShippedHud, TouchButtonsShowAsTheSettingSaysOrInAutoWhileThePlayerPlaysByTouch) {
+    using Device = Input::Device;
+    using game::TouchButtons;
+    struct Case {
+        TouchButtons setting;
+        Device last;
+        bool shown;
+    };
+    const Case cases[] = {
+        {TouchButtons::Auto, Device::KeyboardMouse, false},
+        {TouchButtons::Auto, Device::Touch, true},
+        {TouchButtons::Auto, Device::Gamepad, false},
+        {TouchButtons::Auto, Device::KeyboardMouse, false},
+        {TouchButtons::Always, Device::KeyboardMouse, true},
+        {TouchButtons::Never, Device::Touch, false},
+    };
+    const char* const touchOnly[] = {"Fire", "Scope", "Reload", "ZoomIn", "ZoomOut", "NextRifle", "Breath"};
+    // What a mouse and keys player keeps whatever the setting: the pause button, the numbers.
+    const char* const always[] = {"Pause", "Bullets", "Score", "Clock", "Gauge"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.setting) << " after " << static_cast<int>(c.last));
+        game::Options::of(t.game()).setTouchButtons(c.setting);
+        Input::of(t.game()).setLastDevice(c.last);
+        t.frames(1);
+        for (const char* name : touchOnly)
+            EXPECT_EQ(find((std::string("HUD/") + name).c_str()).activeSelf(), c.shown) << name;
+        for (const char* name : always)
+            EXPECT_TRUE(find((std::string("HUD/") + name).c_str()).activeSelf()) << name;
+        EXPECT_EQ(find("HUD/Pause Key").activeSelf(), !c.shown)
+            << "the pause key's hint, without the buttons";
+    }
 }
 
 TEST_F(ShippedHud, HelpNamesTheKeysBoundNowAndReadsAsShippedWithTheDefaults) {
