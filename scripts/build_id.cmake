@@ -1,6 +1,7 @@
 # Writes OUT, a source that defines game::buildId(): VERSION, then "+" and the commit of the source
 # tree at SOURCE_DIR when it is a git checkout ("-dirty" when it has changes not committed).
 #   cmake -DSOURCE_DIR=... -DOUT=... -DVERSION=... -P build_id.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/write_generated.cmake")
 set(id "${VERSION}")
 find_program(GIT git)
 if(GIT)
@@ -11,10 +12,4 @@ if(GIT)
   endif()
 endif()
 set(text "// Made by scripts/build_id.cmake.\n#include \"game/replay/build_id.h\"\n\nnamespace game {\n\nconst char* buildId() {\n    return \"${id}\";\n}\n\n}  // namespace game\n")
-set(old "")
-if(EXISTS "${OUT}")
-  file(READ "${OUT}" old)
-endif()
-if(NOT old STREQUAL text)
-  file(WRITE "${OUT}" "${text}")
-endif()
+sniper_write_generated("${OUT}" "${text}")
