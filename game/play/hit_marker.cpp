@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
 #include "engine/ui/overlay.h"
+#include "game/play/game_play_manager.h"
 
 namespace game {
 
@@ -43,11 +44,17 @@ float HitMarker::distanceStrength() const {
     return hit_ && hit_->metres > 0 ? strength(distanceSeconds) : 0.0f;
 }
 
+GamePlayManager* HitMarker::supervisor() {
+    if (!supervisor_ || !supervisor_->object().activeInHierarchy())
+        supervisor_ = scene()->findObjectOfType<GamePlayManager>();
+    return supervisor_.get();
+}
+
 // After the frame's work, so the marker goes by whoever has the view when the frame is drawn.
 void HitMarker::afterFrame() {
     const bool players = viewIsPlayers();
-    if (const ShotTally* shots = ShotTally::of(*scene()))
-        if (const std::optional<ShotTally::Hit> last = shots->last()) {
+    if (GamePlayManager* gpm = supervisor())
+        if (const std::optional<ShotTally::Hit> last = gpm->shots().last()) {
             const bool fresh = !hit_ || hit_->number != last->number;
             // The same hit may still grow this frame (a kill after the head shot that made it).
             hit_ = last;

@@ -17,6 +17,8 @@
 
 namespace game {
 
+class GamePlayManager;
+
 class HitMarker : public engine::Component {
   public:
     // The player's view camera; without one the view is always taken to be the player's.
@@ -48,6 +50,11 @@ class HitMarker : public engine::Component {
   private:
     bool viewIsPlayers() const;
     float strength(float hold) const;
+    GamePlayManager* supervisor();
+
+    // Found once and kept while it is active: looked up every frame, the walk over the scene
+    // (all forty levels' objects) was most of the gameplay frame.
+    engine::Ref<GamePlayManager> supervisor_;
 
     std::optional<ShotTally::Hit> hit_;
     // The hit arrived while another camera had the view: its time starts when the view is back.
