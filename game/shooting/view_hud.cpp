@@ -5,6 +5,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "game/state/options.h"
+#include "services/ads/sdk/ad_sdk.h"
+#include "services/ads/zarn_ad_handler.h"
 
 namespace game {
 
@@ -45,6 +47,23 @@ void ViewHud::follow() {
     if (!view || !canvas) return;
     const bool shown = view->isActiveAndEnabled();
     if (canvas->isEnabled() != shown) canvas->setEnabled(shown);
+    holdBanner(!shown);
+}
+
+void ViewHud::disabled() {
+    holdBanner(false);
+}
+
+void ViewHud::holdBanner(bool hold) {
+    if (hold == bannerHeld_) return;
+    if (hold) {
+        const services::AdSdk* ads = game().subsystem<services::AdSdk>();
+        if (!ads || !ads->isAdViewVisible(services::AdFormat::Banner)) return;
+        services::ZarnAdHandler::hideBanner();
+    } else {
+        services::ZarnAdHandler::showBanner();
+    }
+    bannerHeld_ = hold;
 }
 
 void ViewHud::reflect(TypeBuilder<ViewHud>& t) {

@@ -1,7 +1,8 @@
 #pragma once
 // The gameplay controls belong to the player's own view: while another camera has the view (the
 // bullet-time camera following a shot) the canvas on this object neither draws nor takes
-// presses, as the rifle's own overlay does. The on-screen buttons a finger needs show as the
+// presses, as the rifle's own overlay does, and a banner ad showing keeps out of that view until
+// the player's own comes back. The on-screen buttons a finger needs show as the
 // options' touch-buttons setting says: always, never, or (auto) while the player plays by touch,
 // a touch showing them and a key, mouse or gamepad hiding them again. Put it on the HUD's canvas
 // object.
@@ -29,12 +30,15 @@ class ViewHud : public engine::Component {
 
     void started() override;
     void afterFrame() override;
+    void disabled() override;
     static void reflect(engine::TypeBuilder<ViewHud>& t);
 
   private:
     void follow();
+    void holdBanner(bool hold);
 
     std::optional<bool> touchShown_;  // as last applied
+    bool bannerHeld_ = false;         // hidden by this while another camera has the view
 };
 
 }  // namespace game
