@@ -15,6 +15,7 @@
 #include "game/ballistics/how_to.h"
 #include "game/ballistics/spawner.h"
 #include "game/ballistics/status.h"
+#include "game/ballistics/surface_impacts.h"
 #include "game/ballistics/vital_part.h"
 #include "game/frontend/bg_sound_controller.h"
 #include "game/frontend/character_selection.h"
@@ -101,6 +102,7 @@ void registerGameTypes() {
     r.add<HowTo>("HowTo");
     r.add<AS_Bullet>("AS_Bullet");
     r.add<BulletHoles>("BulletHoles");
+    r.add<SurfaceImpacts>("SurfaceImpacts");
     r.add<Status>("Status");
     r.add<VitalPart>("VitalPart");
     r.add<AS_RagdollReplace>("AS_RagdollReplace");

@@ -26,12 +26,14 @@ void ParticleBurst::emit(int n) {
     static std::uint32_t bursts = 0;
     Random rng(++bursts);
     const Vec3 origin = transform().position();
+    const Vec3 facing = transform().forward();
     for (int i = 0; i < n; ++i) {
         // Uniform on the sphere (or its upper half): height uniform, angle uniform around.
         float z = rng.range(upward ? 0.0f : -1.0f, 1.0f);
         float a = rng.range(0.0f, 6.2831853f);
         float r = std::sqrt(std::max(0.0f, 1 - z * z));
         Vec3 dir(r * std::cos(a), z, r * std::sin(a));
+        if (outward && glm::dot(dir, facing) < 0) dir = glm::reflect(dir, facing);
         Particle p;
         p.position = origin;
         p.velocity = dir * speed * rng.range(0.4f, 1.0f);
@@ -96,6 +98,7 @@ void ParticleBurst::reflect(TypeBuilder<ParticleBurst>& t) {
         .field("wind", &ParticleBurst::wind)
         .field("growth", &ParticleBurst::growth)
         .field("upward", &ParticleBurst::upward)
+        .field("outward", &ParticleBurst::outward)
         .field("duration", &ParticleBurst::duration)
         .field("destroyWhenDone", &ParticleBurst::destroyWhenDone);
     t.method("play", &ParticleBurst::play);

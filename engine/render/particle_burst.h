@@ -23,6 +23,7 @@ class ParticleBurst : public Component, public LiveMember {
     Vec3 wind{0};           // metres per second the air carries every particle along
     float growth = 1.6f;    // size at the end of a particle's life, times its size at launch
     bool upward = false;    // thrown only above the horizon (a fireball, smoke from the ground)
+    bool outward = false;   // thrown only to the side the object faces (out of a struck surface)
     float duration = 0;     // seconds over which `count` particles are let out; 0: all at once
     // Destroys the object once the last particle has faded.
     bool destroyWhenDone = false;

@@ -10,6 +10,7 @@
 #include "game/ballistics/as_action_preset.h"
 #include "game/ballistics/as_bullet_hiter.h"
 #include "game/ballistics/bullet_holes.h"
+#include "game/ballistics/surface_impacts.h"
 
 namespace game {
 
@@ -91,9 +92,14 @@ bool AS_Bullet::hitedCheck(Collider& collider) {
 
 void AS_Bullet::spawnEffect(const Asset<Template>& effect, const RaycastHit& hit) {
     if (!effect) return;
+    // The effect looks like what was struck: dust, splinters, sparks, snow or blood.
+    const SurfaceImpacts* impacts = scene()->findObjectOfType<SurfaceImpacts>();
+    const SurfaceImpacts::Look look =
+        impacts ? impacts->lookOf(hit, effect) : SurfaceImpacts::Look{&effect, {}};
     Quat rotation = hit.object ? hit.object->transform().rotation() : kIdentity;
-    SceneObject* fx = scene()->instantiate(*effect, hit.point, rotation);
+    SceneObject* fx = scene()->instantiate(**look.effect, hit.point, rotation);
     if (!fx) return;
+    SurfaceImpacts::dress(*fx, look);
     fx->transform().setForward(hit.normal);
     destroy(*fx, kEffectLifetime);
 }

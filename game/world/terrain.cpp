@@ -154,6 +154,14 @@ float Terrain::heightAt(Vec2 xz) const {
     return transform().position().y + field_.heightAt(xz - offset_);
 }
 
+TerrainLook Terrain::surfaceAt(Vec2 xz) const {
+    if (!built()) return TerrainLook{Color{0.8f, 0.8f, 0.8f, 1}, Material::Plain};
+    const Vec2 cell = (xz - offset_ - field_.origin) / field_.cell;
+    const int column = std::clamp(static_cast<int>(std::lround(cell.x)), 0, field_.columns - 1);
+    const int row = std::clamp(static_cast<int>(std::lround(cell.y)), 0, field_.rows - 1);
+    return lookAt(column, row);
+}
+
 long long Terrain::drawnTriangles() const {
     long long n = 0;
     for (const Chunk& c : chunks_)

@@ -41,6 +41,9 @@ class Terrain : public engine::Component {
     const TerrainField& field() const { return field_; }
     // The ground's height at world (x, z); 0 before it is built and off its edges.
     float heightAt(engine::Vec2 xz) const;
+    // The colour and surface of the ground at world (x, z), as its nearest sample has them: what
+    // a bullet striking it throws up. Plain before the ground is built.
+    TerrainLook surfaceAt(engine::Vec2 xz) const;
     // Metres in front of the firing row of the set's levels.
     float rowZ() const { return rowZ_; }
     // Triangles of the chunks as drawn now.

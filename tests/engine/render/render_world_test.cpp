@@ -112,6 +112,20 @@ TEST(ParticleBurst, AColumnLetsItsParticlesOutOverItsDurationUpwardsAndDownwind)
     EXPECT_GT(p.sizeOf(p.particles()[0]), p.size);
 }
 
+// An impact on a wall facing -x: everything it throws goes out of the wall, none into it.
+TEST(ParticleBurst, AnOutwardBurstThrowsOnlyToTheSideItFaces) {
+    testing_support::TestGame t;
+    SceneObject& o = t.scene().createObject("Impact");
+    o.transform().setForward(Vec3(-1, 0, 0));
+    ParticleBurst& p = o.addComponent<ParticleBurst>();
+    p.count = 200;
+    p.gravity = 0;
+    p.outward = true;
+    t.frames(2);
+    ASSERT_EQ(p.particles().size(), 200u);
+    for (const auto& q : p.particles()) EXPECT_LE(q.velocity.x, 0);
+}
+
 // The scene's own sky, then a scenery set's switched on over it, then switched off again.
 TEST(RenderWorld, TheLiveEnvironmentOfHighestPriorityHoldsAndTheFirstMadeAmongEquals) {
     testing_support::TestGame t;
