@@ -145,14 +145,15 @@ SurfaceImpacts::Look SurfaceImpacts::lookOf(const RaycastHit& hit, const Asset<T
     }
     // A look this scene has no template for keeps the given one.
     if (!*effect) return Look{&given, std::nullopt};
-    return Look{effect, debrisColor(s)};
+    // Chips of stone are darker than its dust; the dust of wood barely so.
+    return Look{effect, debrisColor(s), effect == &Splinters ? 0.85f : 0.55f};
 }
 
 void SurfaceImpacts::dress(SceneObject& effect, const Look& look) {
     if (!look.tint) return;
     bool first = true;
     for (ParticleBurst* burst : effect.getComponentsInChildren<ParticleBurst>()) {
-        const float shade = first ? 1.0f : 0.55f;
+        const float shade = first ? 1.0f : look.bitsShade;
         burst->color =
             Color{look.tint->r * shade, look.tint->g * shade, look.tint->b * shade, burst->color.a};
         first = false;

@@ -40,10 +40,11 @@ class SurfaceImpacts : public engine::Component {
     struct Look {
         const engine::Asset<engine::Template>* effect = nullptr;
         std::optional<engine::Color> tint;
+        float bitsShade = 0.55f;  // the bursts below the first, against the tint
     };
     // The effect to spawn for `hit` in place of `given` (the receiver's or the bullet's own).
     Look lookOf(const engine::RaycastHit& hit, const engine::Asset<engine::Template>& given) const;
-    // Tints a spawned effect's bursts: the first in the debris colour, the ones below it darker.
+    // Tints a spawned effect's bursts: the first in the debris colour, the ones below it shaded.
     static void dress(engine::SceneObject& effect, const Look& look);
 
     static void reflect(engine::TypeBuilder<SurfaceImpacts>& t);
