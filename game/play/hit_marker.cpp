@@ -91,7 +91,7 @@ void HitMarker::paintOverlay(Overlay& overlay) {
             overlay.drawText(Rect{0, h * 0.74f, w, kOtherViewPixels * scale * 1.4f},
                              distanceText(hit_->metres));
         }
-    } else {
+    } else if (viewIsPlayers()) {
         const bool big = !hit_->innocent && (hit_->head || hit_->kill);
         const Color tint = hit_->innocent ? innocentColor : big ? killColor : hitColor;
         const float side = kMarkerPixels * scale * (big ? kKillScale : 1.0f);
