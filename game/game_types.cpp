@@ -46,6 +46,7 @@
 #include "game/shooting/gun_handdle.h"
 #include "game/shooting/mouse_looking.h"
 #include "game/shooting/rifle_fit.h"
+#include "game/shooting/scoped_place.h"
 #include "game/shooting/shell_drop.h"
 #include "game/shooting/view_hud.h"
 #include "game/state/game_constants.h"
@@ -86,6 +87,7 @@ void registerGameTypes() {
     r.add<FireControls>("FireControls");
     r.add<ViewHud>("ViewHud");
     r.add<RifleFit>("RifleFit");
+    r.add<ScopedPlace>("ScopedPlace");
 
     // Bases before the types that inherit their fields.
     r.add<AS_BulletHiter>("AS_BulletHiter");

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/builtin_textures.h"
 #include "engine/render/null_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -173,6 +175,49 @@ TEST_F(ShippedHud, TouchButtonsShowAsTheSettingSaysOrInAutoWhileThePlayerPlaysBy
             EXPECT_TRUE(find((std::string("HUD/") + name).c_str()).activeSelf()) << name;
         EXPECT_EQ(find("HUD/Pause Key").activeSelf(), !c.shown)
             << "the pause key's hint, without the buttons";
+    }
+}
+
+TEST_F(ShippedHud, ThroughAScopeTheStarGaugeAndTheScorePopLieOutsideItsCircleAndComeBackAfter) {
+    auto* gun = find("Player/FPSmain/ViewCamera/Rifles/Rifle1").getComponent<game::Gun>();
+    ASSERT_TRUE(gun && gun->Active);
+    // A rifle aimed through a scope picture, as rifles 2 to 5 are.
+    gun->HideGunWhileZooming = true;
+    gun->CrosshairZoom = Asset<Texture>::load("scope");
+    const char* const moved[] = {"Gauge", "Score Pop"};
+    auto rects = [&](UiSystem& ui) {
+        std::vector<std::pair<std::string, Rect>> out;
+        for (const UiSystem::Element& e : ui.layout(t.scene()))
+            for (const char* name : moved)
+                if (e.object->transform().isChildOf(find((std::string("HUD/") + name).c_str()).transform()) ||
+                    e.object->name() == name)
+                    out.emplace_back(e.object->path(), e.rect);
+        return out;
+    };
+    for (auto [w, h] : kScreens) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        NullRenderer renderer(w, h);
+        UiSystem ui(t.game(), &renderer);
+        const auto before = rects(ui);
+        ASSERT_FALSE(before.empty());
+        gun->Zooming = true;
+        t.frames(1);
+        // The circle as the rifle draws it: the picture 1.8 screen heights across.
+        const float radius = 1.8f * static_cast<float>(h) * kScopeLens;
+        const Vec2 centre(w / 2.0f, h / 2.0f);
+        for (const auto& [path, r] : rects(ui)) {
+            const Vec2 nearest = glm::clamp(centre, Vec2(r.x, r.y), Vec2(r.x + r.width, r.y + r.height));
+            EXPECT_GT(glm::distance(nearest, centre), radius) << path;
+        }
+        gun->Zooming = false;
+        t.frames(1);
+        const auto after = rects(ui);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].second.x, before[i].second.x) << after[i].first;
+            EXPECT_EQ(after[i].second.y, before[i].second.y) << after[i].first;
+            EXPECT_EQ(after[i].second.width, before[i].second.width) << after[i].first;
+        }
     }
 }
 
