@@ -254,6 +254,56 @@ Buffer hitThud(int kind) {
     return out;
 }
 
+// A blast: the crack of its front, a boom falling in pitch, the roar of the fireball going dull as
+// it burns out, debris knocking down around it, and the rumble rolling back off the land.
+Buffer blast() {
+    Noise n(600);
+    Buffer out(sampleCount(3.6f));
+    mix(out, noiseBurst(n, 0.04f, BQ::HighPass, 1200, 0.7f, 0.0002f, 0.005f), 0, 0.8f);
+    mix(out, thump(1.4f, 150, 30, 0.07f, 0.4f), 0, 1.5f);
+    {
+        Buffer roar(sampleCount(2.0f));
+        Biquad lp;
+        for (std::size_t i = 0; i < roar.size(); ++i) {
+            float t = timeAt(i);
+            if (i % 32 == 0) lp.set(BQ::LowPass, 110 + 5000 * std::exp(-t / 0.12f), 0.8f);
+            roar[i] = lp.process(n.white()) * strike(t, 0.002f, 0.4f);
+        }
+        mix(out, roar, 0, 1.4f);
+    }
+    {
+        Buffer rumble(sampleCount(3.3f));
+        Biquad lp(BQ::LowPass, 240, 0.7f), hp(BQ::HighPass, 28, 0.7f);
+        OnePole wobble(2);
+        for (std::size_t i = 0; i < rumble.size(); ++i) {
+            float t = timeAt(i);
+            float env = t < 0.15f ? t / 0.15f : std::exp(-(t - 0.15f) / 0.85f);
+            float roll = 0.5f + std::min(1.0f, std::fabs(wobble.process(n.white())) * 30);
+            rumble[i] = hp.process(lp.process(n.white())) * env * roll;
+        }
+        fadeOut(rumble, 0.5f);
+        mix(out, rumble, 0.02f, 0.8f);
+    }
+    for (int i = 0; i < 14; ++i) {
+        const float at = n.range(0.35f, 1.7f), hz = n.range(700, 2600), gain = n.range(0.04f, 0.14f);
+        mix(out, noiseBurst(n, 0.05f, BQ::BandPass, hz, 4, 0.0003f, 0.008f), at, gain);
+    }
+    // The land answers: the start of the blast again, late and dull.
+    {
+        Buffer head(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(sampleCount(0.5f)));
+        Biquad lp(BQ::LowPass, 600, 0.7f);
+        for (float& s : head) s = lp.process(s);
+        fadeOut(head, 0.15f);
+        mix(out, head, 0.62f, 0.3f);
+        mix(out, head, 1.3f, 0.12f);
+    }
+    addReverb(out, 0.85f, 0.5f, 0.4f);
+    softClip(out, 2.5f);
+    normalize(out, 0.95f);
+    fadeOut(out, 0.4f);
+    return out;
+}
+
 Buffer click() {
     Noise n(400);
     Buffer out(sampleCount(0.06f));
@@ -351,6 +401,7 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
         for (const Clink& v : kClinks) m.emplace(v.name, Recipe{1, [&v] { return caseClink(v); }});
         for (const auto& [name, kind] : kHits) m.emplace(name, Recipe{1, [kind] { return hitThud(kind); }});
         for (const Chimes& v : kStars) m.emplace(v.name, Recipe{1, [&v] { return chimes(v); }});
+        m.emplace("blast", Recipe{1, blast});
         m.emplace("click", Recipe{1, click});
         m.emplace("celebrate", Recipe{1, celebrate});
         m.emplace("music_loop", Recipe{Music::kChannels, {}, [] { return std::make_unique<Music>(); }});

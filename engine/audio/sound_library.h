@@ -1,6 +1,6 @@
 #pragma once
 // The game's sounds, synthesized rather than recorded so the repository holds no binary audio:
-// a shot for each rifle, the bolt and reload, spent cases, hits, a click, star chimes, a
+// a shot for each rifle, the bolt and reload, spent cases, hits, a blast, a click, star chimes, a
 // celebration, and, made as they play, the music and the ambience of each scenery set (see
 // Music and Ambience). Each sound is made once per run: in a run with a sound device as soon as
 // a scene that names it loads, on a thread of its own; otherwise when first played. Asking is

@@ -1,7 +1,5 @@
 #include "game/ballistics/as_bullet_hiter.h"
 
-#include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
 #include "game/ballistics/as_bullet.h"
@@ -27,18 +25,7 @@ void AS_BulletHiter::tally(ShotTally::Struck what, const RaycastHit& hit, const 
 }
 
 void AS_BulletHiter::AddAudio(Vec3 point) {
-    SceneObject& emitter = scene()->createObject("SoundHit");
-    emitter.transform().setPosition(point);
-    AudioSource& source = emitter.addComponent<AudioSource>();
-    source.playOnAwake = false;
-    source.spatial = true;
-    AS_SoundOnHit& sound = emitter.addComponent<AS_SoundOnHit>();
-    sound.Sounds = Sounds;
-    if (std::optional<Vec3> ears = AudioSystem::of(game()).listenerPosition())
-        sound.delay = AS_SoundOnHit::travelTime(glm::distance(*ears, point));
-    // The emitter lives its 3 s from when its sound sets off, so the way there does not cut the
-    // sound short.
-    destroy(emitter, kEmitterLifetime + sound.delay);
+    AS_SoundOnHit::setOff(*scene(), "SoundHit", point, Sounds, kEmitterLifetime);
 }
 
 }  // namespace game

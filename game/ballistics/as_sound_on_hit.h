@@ -9,7 +9,12 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/registry/type_registry.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace game {
 
@@ -23,6 +28,11 @@ class AS_SoundOnHit : public engine::Component {
     static constexpr float kSpeedOfSound = 343;
     // Game seconds the sound of something at `distance` metres takes to arrive.
     static float travelTime(float distance) { return distance / kSpeedOfSound; }
+    // Sends one of `sounds` off from `point` on an emitter of its own, named `name`, heard once it
+    // has crossed the way to the listener and gone `lasts` seconds after that. Its source is
+    // returned to be shaped further (how far the sound carries) before the next frame.
+    static engine::AudioSource& setOff(engine::Scene& scene, const char* name, engine::Vec3 point,
+                                       std::vector<engine::Asset<engine::AudioClip>> sounds, float lasts);
 
     void started() override;
     void frame() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/layers.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -15,6 +16,7 @@
 #include "engine/render/particle_burst.h"
 #include "engine/render/point_light.h"
 #include "engine/render/render_world.h"
+#include "game/ballistics/as_sound_on_hit.h"
 #include "game/world/figure.h"
 
 namespace game {
@@ -27,6 +29,10 @@ namespace {
 constexpr float kTemplateRadius = 6;
 constexpr int kDebris = 12;
 constexpr float kDebrisLifetime = 8;
+// The bang of a blast of the template's reach is heard at full strength this far off, falling
+// away beyond (a shot's report is as loud at a metre): a blast 300 m off still booms.
+constexpr float kBangFullTo = 40;
+constexpr float kBangLasts = 4;
 const Color kBurnt{0.1f, 0.085f, 0.075f, 1};
 
 }  // namespace
@@ -38,7 +44,16 @@ void Explosion::started() {
     scorchGround();
     charWrecks();
     startRoutine(smokeAfterFire());
+    bang(scale);
     destroy(object(), 14);
+}
+
+void Explosion::bang(float scale) {
+    if (!sound) return;
+    AudioSource& source =
+        AS_SoundOnHit::setOff(*scene(), "SoundBlast", transform().position(), {sound}, kBangLasts);
+    source.minDistance = kBangFullTo * scale;
+    source.maxDistance = std::max(source.maxDistance, source.minDistance * 20);
 }
 
 Routine Explosion::smokeAfterFire() {

@@ -2,8 +2,11 @@
 // What a blast looks like where it goes off (the Explosion template, made by Grenade::explode): a
 // fireball and embers, smoke that rises and drifts off, a flash that lights what stands around,
 // pieces of debris flying, a scorch mark on the ground, and what stood close enough charred into a
-// burnt wreck with smoke rising from it for a while. Everything is sized by the blast's reach.
+// burnt wreck with smoke rising from it for a while, and its bang heard once it has crossed the way
+// to the listener. Everything is sized by the blast's reach.
 
+#include "engine/assets/asset.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/registry/type_registry.h"
@@ -13,10 +16,13 @@ namespace game {
 class Explosion : public engine::Component {
   public:
     float radius = 6;  // the blast's reach, metres
+    engine::Asset<engine::AudioClip> sound;
 
     void started() override;
 
-    static void reflect(engine::TypeBuilder<Explosion>& t) { t.field("radius", &Explosion::radius); }
+    static void reflect(engine::TypeBuilder<Explosion>& t) {
+        t.field("radius", &Explosion::radius).field("sound", &Explosion::sound);
+    }
 
   private:
     // The smoke rolls out once the fireball has flared, not through it.
@@ -25,6 +31,7 @@ class Explosion : public engine::Component {
     void throwDebris();
     void scorchGround();
     void charWrecks();
+    void bang(float scale);
 };
 
 }  // namespace game

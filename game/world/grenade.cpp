@@ -12,6 +12,10 @@ namespace game {
 
 using namespace engine;
 
+void Grenade::created() {
+    look_ = Asset<Template>::load("Explosion");
+}
+
 void Grenade::explode() {
     if (Scene* s = scene()) {
         const Vec3 centre = transform().position();
@@ -25,8 +29,9 @@ void Grenade::explode() {
         // The bullet camera watching the shot keeps the blast in its picture.
         if (auto* cam = s->findObjectOfType<AS_ActionCamera>()) cam->watchBlast(centre, blastRadius);
         // The sight of it: fire, smoke, flash, debris, a scorch mark and a burnt wreck.
-        if (const Asset<Template> look = Asset<Template>::load("Explosion"))
-            if (SceneObject* blast = s->instantiate(*look, centre, kIdentity))
+        if (!look_) look_ = Asset<Template>::load("Explosion");  // set off while switched off
+        if (look_)
+            if (SceneObject* blast = s->instantiate(*look_, centre, kIdentity))
                 if (auto* explosion = blast->getComponent<Explosion>()) explosion->radius = blastRadius;
     }
     destroy(object());

@@ -324,10 +324,10 @@ TEST(AudioDevice, WithSoundWhatASceneNamesIsMadeAsItLoadsAndSilentRunsMakeNothin
 }
 
 TEST(SoundLibrary, EveryNamedSoundIsThereAudibleAndEndsInSilence) {
-    const char* names[] = {"shot_rifle1", "shot_rifle2", "shot_rifle3",  "shot_rifle4", "shot_rifle5",
-                           "bolt_start",  "bolt_end",    "reload_start", "reload_end",  "case_clink1",
-                           "case_clink2", "case_clink3", "hit_thud1",    "hit_thud2",   "hit_thud3",
-                           "click",       "star1",       "star2",        "star3",       "celebrate"};
+    const char* names[] = {
+        "shot_rifle1",  "shot_rifle2", "shot_rifle3", "shot_rifle4", "shot_rifle5", "bolt_start", "bolt_end",
+        "reload_start", "reload_end",  "case_clink1", "case_clink2", "case_clink3", "hit_thud1",  "hit_thud2",
+        "hit_thud3",    "click",       "star1",       "star2",       "star3",       "celebrate",  "blast"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto clip = SoundLibrary::get(name);
@@ -351,16 +351,17 @@ TEST(SoundLibrary, EverySoundIsTheSameSampleForSample) {
         std::uint64_t fnv1a;  // over the 16-bit samples, low byte first
     };
     const Expected expected[] = {
-        {"bolt_end", 17640, 0x8e0e8f55bc4cddbfull},     {"bolt_start", 17640, 0x9b2a26a539f17e84ull},
-        {"case_clink1", 19911, 0x85079091f9fd6c0eull},  {"case_clink2", 18206, 0x0cd7bb361c9b82f4ull},
-        {"case_clink3", 18206, 0x244302ff3eb4add7ull},  {"celebrate", 105840, 0x7cd922ebb3515686ull},
-        {"click", 2646, 0xfc2419f5a71a4b41ull},         {"hit_thud1", 17640, 0x181999b3283465a7ull},
-        {"hit_thud2", 17640, 0x4467576d6cde487eull},    {"hit_thud3", 17640, 0xcbb5187a0056da71ull},
-        {"reload_end", 18522, 0x9906b7faf433dcd9ull},   {"reload_start", 22050, 0x747b09af9be3f9d5ull},
-        {"shot_rifle1", 70560, 0xcd70120bcdf39995ull},  {"shot_rifle2", 79380, 0x9288fc8e38e1e1acull},
-        {"shot_rifle3", 85995, 0xa2f16b4eafc07ab2ull},  {"shot_rifle4", 94815, 0x70a3b028a0ec5d10ull},
-        {"shot_rifle5", 105840, 0x0d1ce9ecb4db97f8ull}, {"star1", 44100, 0x43078114ddee9619ull},
-        {"star2", 48510, 0x42a8f74566a58ed3ull},        {"star3", 66150, 0x786d1d3f3c3dbc11ull},
+        {"blast", 158760, 0xa18b4ba7f48130ddull},       {"bolt_end", 17640, 0x8e0e8f55bc4cddbfull},
+        {"bolt_start", 17640, 0x9b2a26a539f17e84ull},   {"case_clink1", 19911, 0x85079091f9fd6c0eull},
+        {"case_clink2", 18206, 0x0cd7bb361c9b82f4ull},  {"case_clink3", 18206, 0x244302ff3eb4add7ull},
+        {"celebrate", 105840, 0x7cd922ebb3515686ull},   {"click", 2646, 0xfc2419f5a71a4b41ull},
+        {"hit_thud1", 17640, 0x181999b3283465a7ull},    {"hit_thud2", 17640, 0x4467576d6cde487eull},
+        {"hit_thud3", 17640, 0xcbb5187a0056da71ull},    {"reload_end", 18522, 0x9906b7faf433dcd9ull},
+        {"reload_start", 22050, 0x747b09af9be3f9d5ull}, {"shot_rifle1", 70560, 0xcd70120bcdf39995ull},
+        {"shot_rifle2", 79380, 0x9288fc8e38e1e1acull},  {"shot_rifle3", 85995, 0xa2f16b4eafc07ab2ull},
+        {"shot_rifle4", 94815, 0x70a3b028a0ec5d10ull},  {"shot_rifle5", 105840, 0x0d1ce9ecb4db97f8ull},
+        {"star1", 44100, 0x43078114ddee9619ull},        {"star2", 48510, 0x42a8f74566a58ed3ull},
+        {"star3", 66150, 0x786d1d3f3c3dbc11ull},
     };
     // Every sound made whole is listed (the streamed ambiences are checked on their own).
     const auto made = std::count_if(SoundLibrary::names().begin(), SoundLibrary::names().end(),

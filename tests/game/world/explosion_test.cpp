@@ -1,5 +1,5 @@
-// A blast as the player sees it: fire, a flash, flying debris, a scorch mark on the ground, and
-// what stood beside it burnt, people aside.
+// A blast as the player sees and hears it: fire, a flash, flying debris, a scorch mark on the
+// ground, what stood beside it burnt, people aside, and a bang heard as late as the way is long.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_subsystem.h"
 #include "engine/physics/rigid_body.h"
@@ -74,6 +77,32 @@ TEST_F(ExplosionTest, ABlastBurnsFlashesScattersAndScorches) {
     t.seconds(0.5);
     EXPECT_TRUE(blast->transform().find("Smoke")->object().activeSelf());
     EXPECT_TRUE(blast->transform().find("Wreck Smoke")->object().activeSelf());
+}
+
+TEST_F(ExplosionTest, TheBangIsHeardOnceItHasCrossedTheWayAndCarriesFarther) {
+    SceneObject& ears = t.scene().createObject("Ears");
+    ears.addComponent<AudioListener>();
+    ears.transform().setPosition(Vec3(0, 0.5f, 10 - 343));  // a second away from the drum
+    const NullAudioBackend& silent = *AudioSystem::of(t.game()).silentBackend();
+    t.frames(1);
+    const size_t before = silent.playCount();
+    t.scene().find("Drum")->getComponent<Grenade>()->explode();
+    int frames = 0;
+    while (silent.playCount() == before && frames < 200) {
+        t.frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 60, 2);
+    ASSERT_GT(silent.playCount(), before);
+    const NullAudioBackend::Play& bang = silent.plays().back();
+    EXPECT_EQ(bang.clip, "blast");
+    EXPECT_TRUE(bang.spatial);
+    EXPECT_NEAR(glm::distance(bang.position, Vec3(0, 0.5f, 10)), 0, 0.01f);
+    // Louder than a hit's knock at the same distance: full strength over the first tens of metres.
+    float carries = 0;
+    for (const auto& [voice, state] : silent.voices())
+        if (state.clip && state.clip->name() == "blast") carries = state.params.minDistance;
+    EXPECT_GT(carries, 30);
 }
 
 }  // namespace
