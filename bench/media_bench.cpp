@@ -33,6 +33,7 @@ void BM_SynthesizeSound(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_SynthesizeSound, shot_rifle5, "shot_rifle5")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SynthesizeSound, bolt_start, "bolt_start")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SynthesizeSound, star3, "star3")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeSound, blast, "blast")->Unit(benchmark::kMillisecond);
 
 // Every sound made whole (the streamed ones are made as they play: below).
 void BM_SynthesizeWholeLibrary(benchmark::State& state) {
