@@ -31,16 +31,20 @@ vec3 sunHaze(float towardsSun) {
 }
 )";
 
+// Where each drawn copy of a mesh stands: one matrix an instance, as instanceAttributes() sends it.
+const char* kInstanceModel = R"(
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+)";
+
 // Light is worked out per vertex: the faces of the low-poly shapes are flat, so that is exact on
 // them and close enough on the round ones, and it keeps the per-pixel work to what changes
 // across a face: shadow, grain, point lights, fog and the tone curve.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 iMaterial;
@@ -168,10 +172,6 @@ void main() {
 
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
 uniform mat4 uLightViewProj;
 void main() {
     gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
@@ -282,10 +282,10 @@ const GlShaderSources& glShaderSources() {
         const std::string v = kVersion;
         const std::string air = std::string(kFogAmount) + kAirLight + toneCurveGlsl();
         GlShaderSources s;
-        s.meshVertex = v + air + kMeshVertex;
+        s.meshVertex = v + kInstanceModel + air + kMeshVertex;
         s.meshFragment = v + air + kMeshFragment;
         s.meshFragmentWithPointLights = v + "#define POINT_LIGHTS\n" + air + kMeshFragment;
-        s.shadowVertex = v + kShadowVertex;
+        s.shadowVertex = v + kInstanceModel + kShadowVertex;
         s.shadowFragment = v + kShadowFragment;
         s.skyVertex = v + air + kSkyVertex;
         s.skyFragment = v + kAirLight + kSkyFragment;
