@@ -18,6 +18,8 @@ namespace {
 // Points along each side of a drawn part's bounds that are checked against the open middle.
 constexpr int kLattice = 4;
 constexpr float kMargin = 0.02f;
+// The least the barrel turns out to the right, degrees.
+constexpr float kLeastTurn = 42;
 // Nothing of a rifle shows nearer the eye than this, metres.
 constexpr float kNearestShown = 0.2f;
 // Part of what lies ahead of the bolt that must stay on screen, so a rifle is never fitted out
@@ -91,7 +93,10 @@ RifleFit::Pose RifleFit::restPose(const Gun& gun, float aspect) const {
     const Screen screen{tanY * aspect, tanY};
     const float nearest = cam ? cam->nearClipPlane : 0;
     // The barrel points past the corner of the part left open, so no length of it reaches in.
-    pose.rotation = lookRotation(glm::normalize(Vec3(pointsAt.x * screen.tanX, pointsAt.y * screen.tanY, 1)));
+    // On a narrow window that is nearly straight ahead, and the rifle would show only its back
+    // end: it turns out at least kLeastTurn, so its side shows.
+    const float across = std::max(pointsAt.x * screen.tanX, std::tan(glm::radians(kLeastTurn)));
+    pose.rotation = lookRotation(glm::normalize(Vec3(across, pointsAt.y * screen.tanY, 1)));
     const Vec3 eye = cameraPlace();
     // Standing still, the sway holds the rifle this much above its rest pose.
     const Vec3 lift(0, kStandingSway, 0);
