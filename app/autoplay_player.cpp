@@ -46,6 +46,9 @@ constexpr double kObjectiveSeconds = 5.0;
 constexpr double kNoTargetPatience = 3.0;
 // While it waits, it looks again this often (game seconds).
 constexpr double kLookAgain = 0.1;
+// Game seconds the bot waits, steadied, for the sway to bring its line back through everything it
+// planned the shot to pass (the men behind its target) before it settles for what the line holds.
+constexpr double kLineUpPatience = 2.0;
 // Simulated seconds after which a level that has not ended is given up.
 constexpr double kGiveUpSeconds = 900;
 // The breath counts as held, and the scope as settled, this close to their targets.
@@ -437,6 +440,7 @@ void AutoplayPlayer::update() {
             if (!rig.gun->Zooming) game::act(game_, game::ReplayAction::zoom());
             breathe(true);
             phase_ = Phase::Steadying;
+            steadyingSince_ = now;
             return;
         }
         case Phase::Steadying:
@@ -714,10 +718,12 @@ void AutoplayPlayer::steady() {
         Vec3 start = rig.camera->viewportToWorldPoint(Vec2(0, 0), rig.camera->nearClipPlane);
         std::vector<PathCrossing> path = pathCrossings(PhysicsWorld::of(scene), launch, start,
                                                        rig.camera->transform().forward(), kInnocentReach);
-        if (!shotValue(path, plan_->collider->object(), meets)) {
+        const std::optional<float> worth = shotValue(path, plan_->collider->object(), meets);
+        if (!worth) {
             phase_ = Phase::Choosing;
             return;
         }
+        if (*worth < plan_->value && game_.clock().playTime() - steadyingSince_ < kLineUpPatience) return;
         if (picture_ && !scopePictureTaken_) {
             scopePictureTaken_ = true;
             picture_(Picture::Scope);

@@ -147,6 +147,7 @@ class AutoplayPlayer {
     double startRealTime_ = 0;
     double noTargetSince_ = -1;
     double lookAgainAt_ = 0;
+    double steadyingSince_ = 0;
     int scoreBeforeShot_ = 0;
     std::unique_ptr<Plan> plan_;
     std::vector<Track> tracks_;
