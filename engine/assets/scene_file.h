@@ -4,8 +4,11 @@
 // the file, the JSON path and what was expected; a file with problems builds nothing usable and
 // the caller discards the target scene. A level file ("levels/...") that cannot be built is the
 // exception: it is logged and left out, its group stays empty and references into it are dropped.
+// A "deferred" instance is made as an empty object at load and filled in when first needed (see
+// Scene::deferContent); until then references into it are dropped, and set again once it is built.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +33,7 @@ class SceneBuilder : public SceneBuild {
     SceneBuilder(Scene& target, std::filesystem::path file, FileKind kind = FileKind::Scene);
     // From text already in memory; `label` names it in messages.
     SceneBuilder(Scene& target, std::string label, std::string text, FileKind kind = FileKind::Scene);
+    ~SceneBuilder() override;
 
     // Builds about `budget` objects; true once everything is built (or it failed).
     bool step(size_t budget) override;
@@ -44,6 +48,11 @@ class SceneBuilder : public SceneBuild {
     Scene& scene() const { return scene_; }
 
   private:
+    struct Groups;
+    // Fills in the deferred instance `into`, made from `node` at `path` of the file `groups` knows.
+    SceneBuilder(Scene& target, std::shared_ptr<Groups> groups, const nlohmann::json& node, std::string path,
+                 SceneObject& into);
+
     enum class Phase { Read, Create, Fields, Done };
     struct Pending {
         Component* component;
@@ -61,11 +70,17 @@ class SceneBuilder : public SceneBuild {
     bool read();
     void collect(const nlohmann::json& j, int parent, const std::string& path);
     void create(Node& node);
+    // The object of a template instance: a copy of the template, the deferred object being filled
+    // in, or an empty group for a level file that cannot be built; null on a problem.
+    SceneObject* instantiate(Node& node, const std::string& templateName, const std::string* name,
+                             Transform* parent);
+    void defer(Node& node, SceneObject& object);
+    bool checkDeferral(const Node& node);
     void addComponents(Node& node, SceneObject& obj, bool mergeWithExisting);
     void setFields(Node& node);
     void problem(const std::string& path, const std::string& what);
-    // `value` with its references into left-out levels dropped; nothing when it has none.
-    std::optional<nlohmann::json> withoutLeftOut(const nlohmann::json& value) const;
+    // Once deferred content is built: the fields that name objects in it are set again.
+    void settleFilledGroup();
 
     Scene& scene_;
     std::string label_;
@@ -78,7 +93,11 @@ class SceneBuilder : public SceneBuild {
     std::vector<Node> nodes_;
     size_t cursor_ = 0;
     std::vector<std::string> problems_;
-    std::vector<SceneObject*> leftOut_;  // groups of level files that could not be built
+    // Groups not built (left out, or deferred and not yet needed), and what deferral keeps of the
+    // file; shared with the scene's deferred content and the builders that fill it in.
+    std::shared_ptr<Groups> groups_;
+    const nlohmann::json* fillNode_ = nullptr;
+    SceneObject* fillTarget_ = nullptr;
 };
 
 }  // namespace engine

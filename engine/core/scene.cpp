@@ -143,7 +143,16 @@ void Scene::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) co
     for (Transform* k : root.transform_.children()) collectSubtree(k->object(), out);
 }
 
+void Scene::buildShownContent(SceneObject& object) {
+    if (!object.activeInHierarchy_) return;
+    buildDeferredContent(object);
+    const std::vector<Transform*> kids = object.transform_.children();
+    for (Transform* k : kids) buildShownContent(k->object());
+}
+
 void Scene::activate(SceneObject& root) {
+    // Deferred content that is shown from the start is built before anything goes live.
+    buildShownContent(root);
     std::vector<SceneObject*> subtree;
     collectSubtree(root, subtree);
     // Objects that are live already (survivors of a load) have had their hooks.
@@ -234,14 +243,24 @@ void Scene::dispatchQuitting() {
         if (Component* c = r.get()) c->quitting();
 }
 
-SceneObject* Scene::find(std::string_view path) const {
+SceneObject* Scene::find(std::string_view path) {
     if (path.empty()) return nullptr;
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
     for (SceneObject* r : roots_) {
         if (r->name() != rootName) continue;
         if (slash == std::string_view::npos) return r;
-        if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->object();
+        // Name by name, so that deferred content on the way is there to be looked into.
+        SceneObject* o = r;
+        std::string_view rest = path.substr(slash + 1);
+        while (o && !rest.empty()) {
+            buildDeferredContent(*o);
+            const size_t next = rest.find('/');
+            Transform* t = o->transform().find(rest.substr(0, next));
+            o = t ? &t->object() : nullptr;
+            rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+        }
+        if (o) return o;
     }
     return nullptr;
 }
@@ -284,19 +303,22 @@ size_t Scene::countActiveWithTag(std::string_view tag) const {
 
 // --- Copies ---
 
-SceneObject& Scene::cloneHierarchy(const SceneObject& original, Transform* parent) {
+SceneObject& Scene::cloneHierarchy(const SceneObject& original, Transform* parent, SceneObject* into) {
     RemapTable remap;
     std::vector<std::pair<const Component*, Component*>> pairs;
     auto build = [&](auto& self, const SceneObject& src, Transform* under) -> SceneObject& {
-        SceneObject& copy = createUnborn(src.name(), under);
-        copy.tag_ = src.tag_;
-        copy.layer_ = src.layer_;
-        copy.activeSelf_ = src.activeSelf_;
-        copy.activeInHierarchy_ = copy.activeSelf_ && (!under || under->object().activeInHierarchy_);
-        copy.transform_.localPosition_ = src.transform_.localPosition_;
-        copy.transform_.localRotation_ = src.transform_.localRotation_;
-        copy.transform_.localScale_ = src.transform_.localScale_;
-        copy.transform_.touch();
+        const bool filling = into && &src == &original;
+        SceneObject& copy = filling ? *into : createUnborn(src.name(), under);
+        if (!filling) {
+            copy.tag_ = src.tag_;
+            copy.layer_ = src.layer_;
+            copy.activeSelf_ = src.activeSelf_;
+            copy.activeInHierarchy_ = copy.activeSelf_ && (!under || under->object().activeInHierarchy_);
+            copy.transform_.localPosition_ = src.transform_.localPosition_;
+            copy.transform_.localRotation_ = src.transform_.localRotation_;
+            copy.transform_.localScale_ = src.transform_.localScale_;
+            copy.transform_.touch();
+        }
         remap.objects[&src] = &copy;
         for (const auto& c : src.components_) {
             const ComponentType* type = c->type();
@@ -322,6 +344,32 @@ SceneObject& Scene::cloneHierarchy(const SceneObject& original, Transform* paren
 SceneObject* Scene::instantiateUnborn(const Prototype& tmpl, Transform* parent) {
     const SceneObject* proto = tmpl.prototype();
     return proto ? &cloneHierarchy(*proto, parent) : nullptr;
+}
+
+void Scene::instantiateUnbornInto(const Prototype& tmpl, SceneObject& target) {
+    if (const SceneObject* proto = tmpl.prototype()) cloneHierarchy(*proto, nullptr, &target);
+}
+
+// --- Deferred content ---
+
+void Scene::deferContent(SceneObject& object, std::function<void(SceneObject&)> build) {
+    object.contentDeferred_ = true;
+    deferred_.emplace_back(Ref<SceneObject>(&object), std::move(build));
+}
+
+void Scene::buildDeferredContent(SceneObject& object) {
+    if (!object.contentDeferred_) return;
+    object.contentDeferred_ = false;
+    auto it =
+        std::find_if(deferred_.begin(), deferred_.end(), [&](const auto& e) { return e.first == &object; });
+    if (it == deferred_.end()) return;
+    std::function<void(SceneObject&)> build = std::move(it->second);
+    deferred_.erase(it);
+    // Nothing in it runs a hook while it is filled in; a live object's new parts go live after.
+    const bool wasLive = object.live_;
+    object.live_ = false;
+    build(object);
+    if (wasLive) activate(object);
 }
 
 SceneObject* Scene::instantiate(const Prototype& tmpl, const Vec3& position, const Quat& rotation,

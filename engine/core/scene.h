@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,8 +55,9 @@ class Scene {
 
     const std::vector<SceneObject*>& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
-    // By path of names from a root ("Player/ViewCamera"); inactive objects included.
-    SceneObject* find(std::string_view path) const;
+    // By path of names from a root ("Player/ViewCamera"); inactive objects included. Deferred
+    // content the path goes through is built on the way.
+    SceneObject* find(std::string_view path);
     // Active objects only, in hierarchy order.
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findObjectsWithTag(std::string_view tag) const;
@@ -143,6 +145,17 @@ class Scene {
     // Makes a loader-built subtree live and runs its hooks.
     void activate(SceneObject& root);
 
+    // --- Content built when first needed ---
+    // `build` fills `object` in (its components and children) the first time the object becomes
+    // active in the hierarchy or a path given to find() goes through it, and never before: a scene
+    // can hold many such groups and pay only for the ones it shows.
+    void deferContent(SceneObject& object, std::function<void(SceneObject&)> build);
+    // Builds `object`'s deferred content now; nothing when it has none waiting.
+    void buildDeferredContent(SceneObject& object);
+    // Copies a template's root components and its children into `target`, which keeps its own
+    // name, flags and pose; nothing is live until activate().
+    void instantiateUnbornInto(const Prototype& tmpl, SceneObject& target);
+
   private:
     friend class SceneObject;
     friend class Component;
@@ -162,7 +175,12 @@ class Scene {
     // Takes one object out of the scene's ownership (its hierarchy links stay as they are).
     std::unique_ptr<SceneObject> release(SceneObject& object);
     void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
-    SceneObject& cloneHierarchy(const SceneObject& original, Transform* parent);
+    // Builds the deferred content of `object` and of its descendants that are active in the
+    // hierarchy.
+    void buildShownContent(SceneObject& object);
+    // A copy of `original` under `parent`; with `into`, the root's components and children go into
+    // that object instead of a new one.
+    SceneObject& cloneHierarchy(const SceneObject& original, Transform* parent, SceneObject* into = nullptr);
     template <class F>
     void dispatch(unsigned hook, F&& call);
 
@@ -189,6 +207,7 @@ class Scene {
     std::vector<Ref<Component>> destroyComponents_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
     std::vector<std::type_index> extensionOrder_;
+    std::vector<std::pair<Ref<SceneObject>, std::function<void(SceneObject&)>>> deferred_;
 };
 
 }  // namespace engine

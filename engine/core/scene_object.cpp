@@ -29,6 +29,7 @@ void SceneObject::refreshActiveInHierarchy() {
     Transform* parent = transform_.parent();
     bool now = activeSelf_ && (parent ? parent->object().activeInHierarchy_ : true);
     if (now == activeInHierarchy_) return;
+    if (now && contentDeferred_ && scene_) scene_->buildDeferredContent(*this);
     activeInHierarchy_ = now;
     if (live_ && scene_) {
         // Hooks may add components; index so the loop survives it.

@@ -41,6 +41,8 @@ class SceneObject : public Object {
     // object can survive; a child is detached first.
     void markSurvivesLoads();
     bool survivesLoads() const { return survivesLoads_; }
+    // Its content is still to be built (see Scene::deferContent).
+    bool hasDeferredContent() const { return contentDeferred_; }
     bool isPendingDestroy() const { return pendingDestroy_; }
 
     template <class T, class... Args>
@@ -117,6 +119,7 @@ class SceneObject : public Object {
     bool live_ = true;
     bool survivesLoads_ = false;
     bool pendingDestroy_ = false;
+    bool contentDeferred_ = false;
     size_t sceneIndex_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -92,14 +92,15 @@ class RefResolver {
     virtual SceneObject* findObject(std::string_view path) = 0;
 };
 
-// Finds objects by their path in a scene, inactive objects included.
+// Finds objects by their path in a scene, inactive objects included (deferred content on the
+// way is built).
 class SceneResolver : public RefResolver {
   public:
-    explicit SceneResolver(const Scene& scene) : scene_(scene) {}
+    explicit SceneResolver(Scene& scene) : scene_(scene) {}
     SceneObject* findObject(std::string_view path) override;
 
   private:
-    const Scene& scene_;
+    Scene& scene_;
 };
 
 // Reads `text` as a value of `type`; on failure returns false with a reason in `error`.

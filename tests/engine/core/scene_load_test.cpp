@@ -189,6 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2, column 33: the number 1e999 is too large"},
         BadFile{"layer_out_of_range", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
                 "objects[0].layer: expected a layer number 0..31 or a layer name, got 4294967296"},
+        BadFile{"deferred_not_a_bool", R"({"objects": [{"template": "T", "name": "A", "deferred": 1}]})",
+                "objects[0].deferred: expected a bool, got 1"},
+        BadFile{"deferred_without_template", R"({"objects": [{"name": "A", "deferred": true}]})",
+                "objects[0].deferred: only a template instance can be deferred"},
+        BadFile{"deferred_without_name",
+                R"({"objects": [{"template": "levels/level-01", "deferred": true}]})",
+                "objects[0].deferred: a deferred instance needs a \"name\""},
+        BadFile{"deferred_survivor",
+                R"({"objects": [{"template": "T", "name": "A", "deferred": true, "survivesLoads": true}]})",
+                "objects[0].deferred: a deferred instance cannot survive loads"},
         BadFile{"too_deep", tooDeep(), tooDeepProblem()},
         BadFile{"value_too_deep", deepValue(), "values nested more than 256 levels deep"}),
     [](const auto& info) { return info.param.name; });
@@ -243,6 +253,122 @@ TEST_F(SceneLoading, ABadLevelFileIsReportedAndLeftOutAndTheOtherLevelsLoad) {
     EXPECT_EQ(rec->other.get(), nullptr);
     ASSERT_EQ(rec->crowd.size(), 1u);
     EXPECT_EQ(rec->crowd[0].get(), t.scene().find("Levels/Level 01/Robot"));
+}
+
+TEST_F(SceneLoading, DeferredContentIsBuiltWhenShownOrLookedIntoAndReferencesToItAreSetThen) {
+    t.assets().write("levels/level-01.json", R"({"name": "Level 01", "components": [{"type": "Recorder",
+        "label": "one"}], "children": [{"name": "Robot", "components": [{"type": "Recorder", "label": "robot"}]}]})");
+    t.assets().write("levels/level-02.json", R"({"name": "Level 02", "children": [{"name": "Tank",
+        "components": [{"type": "Recorder", "label": "tank"}]}]})");
+    t.writeScene("Play", R"({"objects": [
+        {"name": "Outside"},
+        {"name": "Levels", "children": [
+            {"template": "levels/level-01", "name": "Level 01", "active": false, "deferred": true,
+             "position": [0, 0, 10], "components": [{"type": "Recorder", "pings": 4}],
+             "children": [{"name": "Flag"}]},
+            {"template": "levels/level-02", "name": "Level 02", "active": false, "deferred": true},
+            {"template": "levels/level-02", "name": "Shown", "deferred": true}]},
+        {"name": "System", "components": [{"type": "Recorder", "label": "system", "other": "Levels/Level 02/Tank",
+            "partner": "Levels/Level 01:Recorder",
+            "crowd": ["Levels/Level 01/Robot", "Outside", "Levels/Level 02/Tank"]}]}
+    ]})");
+    ASSERT_TRUE(t.game().loadSceneNow("Play"));
+    t.frames(1);
+    SceneObject* one = t.scene().find("Levels/Level 01");
+    SceneObject* outside = t.scene().find("Outside");
+    auto* rec = t.scene().find("System")->getComponent<Recorder>();
+    ASSERT_TRUE(one && outside && rec);
+    // Only the group itself is there, where the file puts it; nothing in it has run.
+    EXPECT_TRUE(one->hasDeferredContent());
+    EXPECT_EQ(one->transform().childCount(), 0);
+    EXPECT_TRUE(one->components().empty());
+    EXPECT_EQ(one->transform().position(), Vec3(0, 0, 10));
+    EXPECT_EQ(rec->other.get(), nullptr);
+    EXPECT_EQ(rec->partner.get(), nullptr);
+    EXPECT_EQ(rec->crowd, (std::vector<Ref<SceneObject>>{outside}));
+    // A group shown from the start is built before its hooks run.
+    EXPECT_EQ(t.scene().find("Levels/Shown")->transform().childCount(), 1);
+    const auto& ev = core_test::events();
+    EXPECT_NE(std::find(ev.begin(), ev.end(), "tank:started"), ev.end());
+    EXPECT_EQ(std::find(ev.begin(), ev.end(), "robot:created"), ev.end());
+
+    // Shown: the template's root components with the instance's values, its children, then the
+    // instance's own; the fields that named into it now point there.
+    core_test::events().clear();
+    one->setActive(true);
+    t.frames(1);
+    EXPECT_FALSE(one->hasDeferredContent());
+    ASSERT_EQ(one->transform().childCount(), 2);
+    EXPECT_EQ(one->transform().child(0)->object().name(), "Robot");
+    EXPECT_EQ(one->transform().child(1)->object().name(), "Flag");
+    auto* oneRec = one->getComponent<Recorder>();
+    ASSERT_TRUE(oneRec);
+    EXPECT_EQ(oneRec->label, "one");
+    EXPECT_EQ(oneRec->pings, 4);
+    EXPECT_EQ(rec->partner.get(), oneRec);
+    SceneObject* robot = t.scene().find("Levels/Level 01/Robot");
+    EXPECT_EQ(rec->crowd, (std::vector<Ref<SceneObject>>{robot, outside}));
+    EXPECT_EQ(core_test::events(),
+              (std::vector<std::string>{"one:created", "one:enabled", "robot:created", "robot:enabled",
+                                        "one:started", "robot:started", "system:frame", "tank:frame",
+                                        "one:frame", "robot:frame"}));
+
+    // Looked into by path (the console, a test): built, still hidden, no hooks.
+    core_test::events().clear();
+    SceneObject* tank = t.scene().find("Levels/Level 02/Tank");
+    ASSERT_NE(tank, nullptr);
+    EXPECT_FALSE(tank->activeInHierarchy());
+    EXPECT_EQ(rec->other.get(), tank);
+    EXPECT_EQ(rec->crowd, (std::vector<Ref<SceneObject>>{robot, outside, tank}));
+    EXPECT_TRUE(core_test::events().empty()) << ::testing::PrintToString(core_test::events());
+}
+
+TEST_F(SceneLoading, DeferredContentThatCannotBeBuiltIsLeftOutWithItsReason) {
+    t.assets().write("levels/level-01.json",
+                     "{\"name\": \"Level 01\",\n \"children\": [{\"name\": \"Tank\",}]}");
+    t.assets().write("levels/level-02.json", R"({"name": "Level 02", "position": [0, 5, 0],
+        "children": [{"name": "Soldier"}]})");
+    t.writeScene("Play", R"({"objects": [
+        {"name": "Levels", "children": [
+            {"template": "levels/level-01", "name": "Level 01", "active": false, "deferred": true},
+            {"template": "levels/level-02", "name": "Level 02", "active": false, "deferred": true}]},
+        {"name": "System", "components": [{"type": "Recorder", "other": "Levels/Level 02/Soldier",
+            "crowd": ["Levels/Level 01/Tank", "Levels/Level 02/Soldier"]}]}
+    ]})");
+    ASSERT_TRUE(t.game().loadSceneNow("Play"));
+    LogCapture log;
+    for (const char* name : {"Levels/Level 01", "Levels/Level 02"}) {
+        SceneObject* group = t.scene().find(name);
+        ASSERT_TRUE(group);
+        group->setActive(true);
+        EXPECT_TRUE(group->activeInHierarchy());
+        EXPECT_EQ(group->transform().childCount(), 0) << name;
+    }
+    const std::string scene = scenePath("Play").string();
+    const std::string levels = (t.assets().path() / "levels").string();
+    const std::vector<std::string> expected = {
+        scene + ": objects[0].children[0].template: level \"levels/level-01\" left out: " + levels +
+            "/level-01.json: line 2, column 31: malformed JSON",
+        scene +
+            ": objects[0].children[1].template: level \"levels/level-02\" left out: the root of deferred "
+            "content "
+            "takes its tag, layer, active flag and pose from the scene file"};
+    for (const auto& e : expected)
+        EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& l) { return l.rfind(e, 0) == 0; }))
+            << "expected: " << e << "\nlogged:\n"
+            << ::testing::PrintToString(log.lines());
+    auto* rec = t.scene().find("System")->getComponent<Recorder>();
+    EXPECT_EQ(rec->other.get(), nullptr);
+    EXPECT_TRUE(rec->crowd.empty());
+    // A template is copied whole: it cannot defer what it holds.
+    std::string error;
+    EXPECT_EQ(Template::fromText("Holder", R"({"name": "Holder", "children": [
+        {"template": "levels/level-02", "name": "Inner", "deferred": true}]})",
+                                 error),
+              nullptr);
+    EXPECT_NE(error.find("children[0].deferred: only a scene file defers content"), std::string::npos)
+        << error;
 }
 
 TEST_F(SceneLoading, CopiesRepointInternalReferencesAndKeepOutsideOnes) {

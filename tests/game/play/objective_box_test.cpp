@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "game/play/dialog_script.h"
+#include "game/play/level_manager.h"
 #include "game/play/level_objective.h"
 #include "game/state/game_constants.h"
 #include "tests/support/test_env.h"
@@ -29,7 +30,9 @@ TEST(ObjectiveBox, EveryObjectiveWrapsInsideTheBoxAtEveryWindowSize) {
 
     std::vector<std::string> texts = {game::DialogScript::freeRoamText()};
     for (int level = 1; level <= 10; ++level) texts.push_back(game::DialogScript::objectiveOf(level));
-    // The later levels' objectives stand on their (inactive) content groups.
+    // The later levels' objectives stand on their content groups, built here as arming them would.
+    for (const Ref<SceneObject>& group : t.scene().findObjectOfType<game::LevelManager>()->levels)
+        t.scene().buildDeferredContent(*group);
     for (const game::LevelObjective* o : t.scene().findObjectsOfType<game::LevelObjective>(true))
         texts.push_back(o->text);
     ASSERT_EQ(texts.size(), 41u);
