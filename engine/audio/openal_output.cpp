@@ -31,8 +31,10 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const std::string& device, int 
         return nullptr;
     }
     // The mix arrives finished and limited: the device should neither limit it again nor place
-    // it around a virtual head.
-    std::vector<ALCint> attributes = {ALC_FREQUENCY, sampleRate};
+    // it around a virtual head. It plays one stereo stream and no effects, so the context is asked
+    // for one stereo source and no effect sends (each send costs room in every voice it keeps).
+    std::vector<ALCint> attributes = {ALC_FREQUENCY,      sampleRate, ALC_MONO_SOURCES,        0,
+                                      ALC_STEREO_SOURCES, 1,          ALC_MAX_AUXILIARY_SENDS, 0};
     if (alcIsExtensionPresent(d, "ALC_SOFT_output_limiter"))
         attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
     if (alcIsExtensionPresent(d, "ALC_SOFT_HRTF"))
