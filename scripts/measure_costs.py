@@ -110,7 +110,8 @@ class Runner:
         return str(d)
 
     def game(self, *flags, data_dir=None):
-        return [str(self.sniper), "--data-dir", data_dir or self.data_dir(), *flags]
+        assets = ["--assets", self.args.assets] if self.args.assets else []
+        return [str(self.sniper), "--data-dir", data_dir or self.data_dir(), *assets, *flags]
 
     def returning_player(self, scene):
         """A data directory that has seen `scene` once: a player who comes back to the game."""
@@ -290,6 +291,7 @@ def main():
                         help="comma-separated parts: cpu, fps, start, memory, autoplay")
     parser.add_argument("--build", default=str(REPO / "build"), help="the game's build folder")
     parser.add_argument("--sniper", help="the game to measure (default: the build folder's)")
+    parser.add_argument("--assets", help="the game's assets folder (default: its own), to set one content against another")
     parser.add_argument("--floor-src", help="the driver floor's folder (holding floor.c)")
     parser.add_argument("--display", default=":95", help="the Xvfb display made when $DISPLAY is not set")
     args = parser.parse_args()
