@@ -156,6 +156,9 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &detailTexture_);
     glDeleteTextures(1, &shadowMap_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteFramebuffers(1, &sceneFramebuffer_);
+    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteVertexArrays(1, &skyVao_);
@@ -526,13 +529,70 @@ bool GlRenderer::drawFrame(Scene& scene, bool mustDraw) {
         static const EnvironmentSettings defaults;
         const Environment* envComponent = world->environment();
         const EnvironmentSettings& env = envComponent ? envComponent->settings : defaults;
-        if (!cameras.empty()) bindDetail();
-        for (Camera* cam : cameras) drawCamera(*cam, *world, env);
+        if (!cameras.empty()) {
+            bindDetail();
+            beginScene();
+            for (Camera* cam : cameras) drawCamera(*cam, *world, env);
+            endScene();
+        }
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     painter_->paint(drawList2D().items(), width(), height());
     return true;
+}
+
+void GlRenderer::beginScene() {
+    sceneWidth_ = width();
+    sceneHeight_ = height();
+    sceneTarget_ = 0;
+    const double pixels = static_cast<double>(width()) * static_cast<double>(height());
+    if (pixels <= static_cast<double>(scenePixels_) || scenePixels_ <= 0) return;
+    const double k = std::sqrt(static_cast<double>(scenePixels_) / pixels);
+    sceneWidth_ = std::max(1, static_cast<int>(width() * k));
+    sceneHeight_ = std::max(1, static_cast<int>(height() * k));
+    if (sceneWidth_ != sceneTargetWidth_ || sceneHeight_ != sceneTargetHeight_) {
+        if (!sceneFramebuffer_) {
+            glGenFramebuffers(1, &sceneFramebuffer_);
+            glGenRenderbuffers(1, &sceneColor_);
+            glGenRenderbuffers(1, &sceneDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneWidth_, sceneHeight_);
+        // As fine as the window's own depth, so nothing fights in the image that did not on screen.
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthBits_ > 24 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24,
+                              sceneWidth_, sceneHeight_);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            // Then the window it is, at its full size.
+            sceneWidth_ = width();
+            sceneHeight_ = height();
+            return;
+        }
+        sceneTargetWidth_ = sceneWidth_;
+        sceneTargetHeight_ = sceneHeight_;
+    }
+    sceneTarget_ = sceneFramebuffer_;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::endScene() {
+    if (!sceneTarget_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width(), height(), GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width(), height());
+    sceneTarget_ = 0;
 }
 
 void GlRenderer::bindDetail() {
@@ -563,7 +623,7 @@ void GlRenderer::drawCamera(const Camera& camera, const RenderWorld& world, cons
     const Mat4 viewProj = proj * view;
     const Vec3 eye = camera.transform().position();
     const float pixelsPerUnitAtOne =
-        static_cast<float>(height()) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
+        static_cast<float>(sceneHeight_) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
 
     cull(camera, frustumPlanes(viewProj, reversedDepth_), eye);
     // A camera that draws the sky draws a whole view, and the shadows are fitted to it; one
@@ -574,7 +634,7 @@ void GlRenderer::drawCamera(const Camera& camera, const RenderWorld& world, cons
         else if (shadowMapUsed_)
             clearShadows();
     }
-    glViewport(0, 0, width(), height());
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glDepthMask(GL_TRUE);
     glClearDepth(reversedDepth_ ? 0.0 : 1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -726,7 +786,7 @@ void GlRenderer::drawShadows(const Camera& camera, const Vec3& eye, float pixels
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
 }
 
 void GlRenderer::clearShadows() {
@@ -735,7 +795,7 @@ void GlRenderer::clearShadows() {
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
     shadowMapUsed_ = false;
 }
 

@@ -56,6 +56,12 @@ class GlRenderer : public Renderer {
     // Whether the last frame was left as the screen showed it, drawn from the same as the one
     // before. On by default; benchmarks of the drawing itself turn it off.
     bool lastFrameStill() const { return lastStill_; }
+    // The 3D view is drawn at no more than this many pixels and scaled up to fill a larger
+    // window; the 2D layer is always drawn at the window's own.
+    void setScenePixels(long pixels) { scenePixels_ = pixels; }
+    // The size the cameras drew the last frame at.
+    int sceneWidth() const { return sceneWidth_; }
+    int sceneHeight() const { return sceneHeight_; }
     void setSkipStillFrames(bool on) { skipStillFrames_ = on; }
 
   protected:
@@ -192,6 +198,18 @@ class GlRenderer : public Renderer {
     Mat4 shadowToMap_[2] = {Mat4(1), Mat4(1)};
     Vec2 shadowOffset_{0};
     bool shadowMapUsed_ = false;  // holds casters (else it is clear: all in sun)
+    // On the software driver nearly all of a gameplay frame is work per pixel: past 1280 x 720
+    // the view is drawn into an image of its own at that many pixels and stretched over the
+    // window, so a large window costs what the usual one does.
+    long scenePixels_ = 1280L * 720L;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneTargetWidth_ = 0, sceneTargetHeight_ = 0;  // the image's size, as made
+    GLuint sceneTarget_ = 0;  // where the cameras draw this frame: the window (0) or the image
+    // Chooses where and at what size the cameras draw this frame and clears it.
+    void beginScene();
+    // Stretches the image over the window, when the cameras drew into one.
+    void endScene();
     static constexpr int kMaxPointLights = 4;
     std::vector<std::pair<float, const PointLight*>> pointOrder_;
     std::array<glm::vec4, kMaxPointLights> pointPlaces_{};

@@ -359,6 +359,37 @@ TEST_F(GlRender, TheFrameFollowsTheSurfaceWhateverSizeTheWindowReports) {
     EXPECT_TRUE(near(img.pixel(kWidth / 2 - 4, kHeight / 2 - 4), kYellow));
 }
 
+// Past its budget of pixels the view is drawn smaller and stretched over the whole window, while
+// the 2D layer keeps the window's own pixels: its edges stay where they were, unblended.
+TEST_F(GlRender, ALargeWindowsViewIsDrawnSmallerAndStretchedOverItWhileTheUiKeepsItsPixels) {
+    const Image full = frame();
+    EXPECT_EQ(renderer->sceneWidth(), kWidth);
+    renderer->setScenePixels(kWidth * kHeight / 4);
+    const Image stretched = frame();
+    EXPECT_EQ(renderer->sceneWidth(), kWidth / 2);
+    EXPECT_EQ(renderer->sceneHeight(), kHeight / 2);
+    ASSERT_EQ(stretched.width(), kWidth);
+    ASSERT_EQ(stretched.height(), kHeight);
+    EXPECT_TRUE(near(centre(stretched), kRed));
+    for (Pixel p :
+         {bottomLeft(stretched), stretched.pixel(kWidth - 2, 1), stretched.pixel(kWidth - 2, kHeight - 2)})
+        EXPECT_TRUE(near(p, kBlue));
+    // The picture over the top-left quarter ends on the same pixel as at full size.
+    EXPECT_EQ(stretched.pixel(kWidth / 2 - 1, 4), full.pixel(kWidth / 2 - 1, 4));
+    EXPECT_EQ(stretched.pixel(kWidth / 2, 4), full.pixel(kWidth / 2, 4));
+    // The box stands as wide as before, give or take its softer edges.
+    auto redAcross = [](const Image& img) {
+        int n = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            const Pixel p = img.pixel(x, img.height() / 2 + 3);
+            n += p.r > 128 && p.b < 128;
+        }
+        return n;
+    };
+    EXPECT_GT(redAcross(full), 10);
+    EXPECT_NEAR(redAcross(stretched), redAcross(full), 2);
+}
+
 // A screen that holds still is drawn once and left as it stands; a frame about to be read is
 // drawn whatever it is.
 TEST_F(GlRender, AStillScreenIsDrawnOnceAndLeftOnTheScreen) {
