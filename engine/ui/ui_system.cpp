@@ -37,25 +37,36 @@ Rect mapped(const Rect& r, const Mapping& m) {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void collect(SceneObject& obj, const Rect& parent, const Mapping& parentMap,
-             std::vector<UiSystem::Element>& out) {
+// The one rule of what the UI draws and in which order: the drawing canvases in turn (see
+// UiWorld::drawingCanvases), each depth-first through its active objects, except the subtree of an
+// enabled canvas further down, which is a root of its own drawn in its own turn. `visit` gets an
+// object and what its parent passed down, and returns what the object's children get.
+template <class State, class Visit>
+void walkFrom(SceneObject& obj, const State& parent, Visit& visit) {
     if (!obj.activeInHierarchy()) return;
-    const RectLayout* layout = obj.getComponent<RectLayout>();
-    const bool laidOut = layout && layout->isEnabled();
-    const Rect rect = laidOut ? layout->place(parent) : parent;
-    // The object's own scale grows or shrinks it, and everything under it, about its pivot (a
-    // score that pops, a dialog that grows in).
-    const Vec2 local(obj.transform().localScale());
-    const Vec2 pivot = rect.min() + (laidOut ? layout->pivot : Vec2(0.5f)) * Vec2(rect.width, rect.height);
-    const Mapping map{parentMap.scale * local, parentMap.apply(pivot - local * pivot)};
-    out.push_back({&obj, mapped(rect, map), std::abs(map.scale.y)});
+    const State mine = visit(obj, parent);
     for (Transform* child : obj.transform().children()) {
-        // A canvas further down is a root of its own, drawn in its own turn.
-        if (const Canvas* inner = child->object().getComponent<Canvas>(); inner && inner->isEnabled())
-            continue;
-        collect(child->object(), rect, map, out);
+        SceneObject& o = child->object();
+        // Checked before the canvas test: most children a hidden panel has are switched off.
+        if (!o.activeInHierarchy()) continue;
+        if (const Canvas* inner = o.getComponent<Canvas>(); inner && inner->isEnabled()) continue;
+        walkFrom(o, mine, visit);
     }
 }
+
+template <class State, class Visit>
+void walk(Scene& scene, const State& root, Visit&& visit) {
+    const UiWorld* world = scene.findExt<UiWorld>();
+    if (!world) return;
+    for (Canvas* canvas : world->drawingCanvases()) walkFrom(canvas->object(), root, visit);
+}
+
+// What a parent passes down in the layout: its rectangle in reference pixels and the mapping of
+// those to the screen.
+struct Placement {
+    Rect rect;
+    Mapping map;
+};
 
 }  // namespace
 
@@ -84,14 +95,23 @@ float UiSystem::screenHeight() const {
 
 std::vector<UiSystem::Element> UiSystem::layout(Scene& scene) const {
     std::vector<Element> out;
-    const UiWorld* world = scene.findExt<UiWorld>();
-    if (!world) return out;
     const float w = screenWidth(), h = screenHeight();
     const float scale = RectLayout::screenScale(w, h);
     // The canvas covers the window; in reference pixels that may be wider or taller than 1280 x 720.
-    const Rect screen{0, 0, w / scale, h / scale};
-    for (Canvas* canvas : world->drawingCanvases())
-        collect(canvas->object(), screen, Mapping{Vec2(scale), Vec2(0)}, out);
+    const Placement screen{{0, 0, w / scale, h / scale}, Mapping{Vec2(scale), Vec2(0)}};
+    walk(scene, screen, [&out](SceneObject& obj, const Placement& parent) {
+        const RectLayout* layout = obj.getComponent<RectLayout>();
+        const bool laidOut = layout && layout->isEnabled();
+        const Rect rect = laidOut ? layout->place(parent.rect) : parent.rect;
+        // The object's own scale grows or shrinks it, and everything under it, about its pivot (a
+        // score that pops, a dialog that grows in).
+        const Vec2 local(obj.transform().localScale());
+        const Vec2 pivot =
+            rect.min() + (laidOut ? layout->pivot : Vec2(0.5f)) * Vec2(rect.width, rect.height);
+        const Mapping map{parent.map.scale * local, parent.map.apply(pivot - local * pivot)};
+        out.push_back({&obj, mapped(rect, map), std::abs(map.scale.y)});
+        return Placement{rect, map};
+    });
     return out;
 }
 
@@ -114,11 +134,14 @@ bool UiSystem::mayHaveFocus(Scene& scene, const Button& button) const {
 }
 
 SceneObject* UiSystem::topModal(Scene& scene) const {
+    // Asked every frame by the game's input: the same walk as the layout, without the rectangles.
+    struct Nothing {};
     SceneObject* top = nullptr;
-    for (const Element& e : layout(scene))
-        if (const Picture* pic = e.object->getComponent<Picture>();
-            pic && pic->isEnabled() && pic->blocksPointer)
-            top = e.object;
+    walk(scene, Nothing{}, [&top](SceneObject& obj, Nothing) {
+        if (const Picture* pic = obj.getComponent<Picture>(); pic && pic->isEnabled() && pic->blocksPointer)
+            top = &obj;
+        return Nothing{};
+    });
     return top;
 }
 
