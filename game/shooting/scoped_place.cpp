@@ -9,8 +9,9 @@ namespace game {
 
 using namespace engine;
 
-bool ScopedPlace::scopeRaised(Scene& scene) {
-    const GunHanddle* guns = scene.findObjectOfType<GunHanddle>();
+bool ScopedPlace::scopeRaised() {
+    if (!guns_ || !guns_->object().activeInHierarchy()) guns_ = scene()->findObjectOfType<GunHanddle>();
+    const GunHanddle* guns = guns_.get();
     const Gun* gun = guns ? guns->CurrentGun.get() : nullptr;
     // Open sights leave the view clear; only a scope picture covers it.
     return gun && gun->Active && gun->Zooming && gun->HideGunWhileZooming && gun->CrosshairZoom;
@@ -18,7 +19,7 @@ bool ScopedPlace::scopeRaised(Scene& scene) {
 
 // After the frame's work, so the place matches the scope the frame draws.
 void ScopedPlace::afterFrame() {
-    put(scopeRaised(*scene()));
+    put(scopeRaised());
 }
 
 void ScopedPlace::disabled() {

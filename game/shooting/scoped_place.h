@@ -12,6 +12,8 @@
 
 namespace game {
 
+class GunHanddle;
+
 class ScopedPlace : public engine::Component {
   public:
     engine::Vec2 anchor{0, 0};
@@ -20,8 +22,6 @@ class ScopedPlace : public engine::Component {
     // Of the element and everything under it, about the pivot.
     float scale = 1;
 
-    // Whether the scene's player looks through a scope now.
-    static bool scopeRaised(engine::Scene& scene);
     bool moved() const { return saved_.has_value(); }
 
     void afterFrame() override;
@@ -29,6 +29,8 @@ class ScopedPlace : public engine::Component {
     static void reflect(engine::TypeBuilder<ScopedPlace>& t);
 
   private:
+    // Whether the scene's player looks through a scope now.
+    bool scopeRaised();
     void put(bool scoped);
 
     struct Saved {
@@ -36,6 +38,9 @@ class ScopedPlace : public engine::Component {
         engine::Vec3 scale;
     };
     std::optional<Saved> saved_;
+    // The player's rifles, found once and kept while they are active: looked up every frame, the
+    // walk over the scene (all forty levels' objects) was the larger part of the gameplay frame.
+    engine::Ref<GunHanddle> guns_;
 };
 
 }  // namespace game
