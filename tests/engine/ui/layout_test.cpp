@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/overlay.h"
+#include "engine/ui/picture.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/test_env.h"
@@ -177,6 +178,60 @@ class PaintsOverlay : public Component {
     }
     static void reflect(TypeBuilder<PaintsOverlay>&) {}
 };
+
+// The panel on top is the last pointer-blocking picture in drawing order (canvases by sort order,
+// a canvas further down in its own turn), the same one the layout ends with, whatever is shown.
+TEST(UiLayout, ThePanelOnTopIsTheLastBlockingPictureTheLayoutDraws) {
+    testing_support::TestGame t;
+    UiSystem ui(t.game(), nullptr);
+    t.writeScene("Panels", R"({"objects": [
+        {"name": "Top", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
+            {"name": "Fade", "active": false, "components": [{"type": "Picture", "blocksPointer": true}]}]},
+        {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Inner", "components": [{"type": "Canvas", "sortOrder": 9}], "children": [
+                {"name": "Ad", "active": false, "components": [{"type": "Picture", "blocksPointer": true}]}]},
+            {"name": "Dialog", "active": false, "components": [{"type": "Picture", "blocksPointer": true}],
+             "children": [{"name": "Glass", "components": [{"type": "Picture"}]}]},
+            {"name": "Tint", "components": [{"type": "Picture"}]}]}
+    ]})");
+    ASSERT_TRUE(t.game().loadSceneNow("Panels"));
+    t.frames(1);
+    Scene& scene = t.scene();
+    const auto lastBlockingLaidOut = [&]() -> SceneObject* {
+        SceneObject* last = nullptr;
+        for (const UiSystem::Element& e : ui.layout(scene))
+            if (const Picture* p = e.object->getComponent<Picture>(); p && p->isEnabled() && p->blocksPointer)
+                last = e.object;
+        return last;
+    };
+    struct Step {
+        const char* show;  // made active, or with a leading '-' made inactive
+        const char* top;   // null: no panel up
+    };
+    const Step steps[] = {
+        {nullptr, nullptr},
+        {"Hud/Dialog", "Hud/Dialog"},
+        {"Top/Fade", "Top/Fade"},
+        {"Hud/Inner/Ad", "Hud/Inner/Ad"},
+        {"-Hud/Inner/Ad", "Top/Fade"},
+        {"-Top/Fade", "Hud/Dialog"},
+        {"-Hud", nullptr},
+    };
+    for (const Step& s : steps) {
+        if (s.show) {
+            const bool on = s.show[0] != '-';
+            scene.find(on ? s.show : s.show + 1)->setActive(on);
+        }
+        SceneObject* top = ui.topModal(scene);
+        EXPECT_EQ(top, s.top ? scene.find(s.top) : nullptr) << (s.show ? s.show : "nothing shown");
+        EXPECT_EQ(top, lastBlockingLaidOut()) << (s.show ? s.show : "nothing shown");
+        EXPECT_EQ(ui.modalUp(scene), s.top != nullptr);
+    }
+    // A blocking picture switched off no longer blocks.
+    scene.find("Hud")->setActive(true);
+    scene.find("Hud/Dialog")->getComponent<Picture>()->setEnabled(false);
+    EXPECT_EQ(ui.topModal(scene), nullptr);
+}
 
 TEST(UiPaint, OverlayFirstThenCanvasesBySortOrderWithScaledTextAndPressedTint) {
     testing_support::TestGame t;
