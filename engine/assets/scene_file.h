@@ -22,6 +22,7 @@ namespace engine {
 class Component;
 class Scene;
 class SceneObject;
+class Transform;
 
 // The file of the scene called `name`: scenes/NAME.json in the assets (or their overlay).
 std::filesystem::path scenePath(const std::string& name);
